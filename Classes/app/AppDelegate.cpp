@@ -1,0 +1,35 @@
+#include "app/AppDelegate.h"
+
+#include "app/SceneManager.h"
+#include "data/GameConfig.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "ui/Base/DataDecode.h"
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    director->setShowStats(false);
+
+    eng::FileUtils& files = eng::FileUtils::get();
+    files.addSearchPath("plist");
+    files.setDecodeHook(vok_DataDecodeFun);
+    files.enableDecode("png", assetDecodeKey());
+    files.enableDecode("jpg", assetDecodeKey());
+
+    if (!director->hasView())
+        director->createView("Corvanta", eng::Size(static_cast<float>(kDesktopFrameWidth),
+                                                   static_cast<float>(kDesktopFrameHeight)));
+
+    GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
+    GameConfig::getInstance();
+    GameConfig::adpativeScreen();
+
+    SceneManager::getInstance()->replaceScene("SplashLayer");
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { eng::Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }

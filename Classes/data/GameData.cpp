@@ -1,0 +1,6 @@
+#include "data/GameData.h"
+
+GameData* GameData::getInstance() {
+    static GameData* instance = new GameData();
+    return instance;
+}

@@ -1,0 +1,4 @@
+list(APPEND GAME_SOURCES
+  ${MODULE_DIR}/GameConfig.cpp
+  ${MODULE_DIR}/GameData.cpp
+)

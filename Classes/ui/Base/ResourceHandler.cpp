@@ -1,0 +1,69 @@
+#include "ui/Base/ResourceHandler.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+ResourceHandler* ResourceHandler::getInstance() {
+    static ResourceHandler* instance = new ResourceHandler();
+    return instance;
+}
+
+std::string ResourceHandler::sheetPicturePath(const std::string& plistPath) {
+    size_t dot = plistPath.find_last_of('.');
+    size_t slash = plistPath.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return plistPath + ".png";
+    return plistPath.substr(0, dot) + ".png";
+}
+
+// Until the texture and sheet caches exist these complete at once without caching anything.
+void ResourceHandler::toloadImage(const std::string& path) {}
+void ResourceHandler::toloadImageAsync(const std::string& path, std::function<void()> callback) {
+    if (callback) callback();
+}
+void ResourceHandler::toloadPlist(const std::string& path) {}
+void ResourceHandler::toloadPlistAsync(const std::string& path, std::function<void()> callback) {
+    if (callback) callback();
+}
+void ResourceHandler::toloadArmature(const std::string& path) {}
+void ResourceHandler::toloadArmatureAsync(const std::string& path, std::function<void()> callback) {
+    toloadArmature(path);
+    if (callback) callback();
+}
+void ResourceHandler::toloadArmatureAsync(const std::string& path, const std::string& picture,
+                                          std::function<void()> callback) {
+    toloadImageAsync(picture, [this, path, callback]() {
+        toloadArmature(path);
+        if (callback) callback();
+    });
+}
+void ResourceHandler::unloadImage(const std::string& path) {}
+void ResourceHandler::unloadPlist(const std::string& path) {}
+void ResourceHandler::unloadArmature(const std::string& path) {}
+void ResourceHandler::unloadArmature(const std::string& path, const std::string& picture) {
+    unloadArmature(path);
+    unloadImage(picture);
+}
+int ResourceHandler::getTextureReferenceCount(const std::string& path) const { return 0; }
+
+const std::vector<unsigned char>& ResourceHandler::getData(const std::string& fileName) {
+    static const std::vector<unsigned char> kEmpty;
+    auto it = data_.find(fileName);
+    if (it != data_.end()) return it->second;
+    eng::FileUtils& files = eng::FileUtils::get();
+    std::string path = files.fullPathForFilename(fileName);
+    if (path.empty()) eng::log("%s function:%s line:%d", "ResourceHandler", "loadData", 51);
+    std::vector<unsigned char> bytes = files.getData(fileName);
+    eng::log("QQQ ResHandler::getData fileName %s", fileName.c_str());
+    eng::log("QQQ ResHandler::getData size %d", static_cast<int>(bytes.size()));
+    if (bytes.empty()) {
+        eng::log("%s function:%s line:%d", "ResourceHandler", "loadData", 60);
+        return kEmpty;
+    }
+    return data_.emplace(fileName, std::move(bytes)).first->second;
+}
+
+void ResourceHandler::printLog() const {
+    size_t total = 0;
+    for (const auto& [name, bytes] : data_) total += bytes.size();
+    eng::log("QQQ ResHandler::printLog CS size = %f MB", static_cast<double>(total) / (1024.0 * 1024.0));
+}

@@ -1,0 +1,80 @@
+#include "AppRunner.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace {
+
+bool makeDirs(const std::string& path) {
+    if (path.empty()) return false;
+    std::string cur;
+    for (size_t i = 0; i < path.size(); ++i) {
+        cur += path[i];
+        if (path[i] == '/' || i + 1 == path.size()) {
+            if (cur == "/") continue;
+            if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return true;
+}
+
+std::string executableDir() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    buf[n] = '\0';
+    std::string p(buf);
+    size_t slash = p.find_last_of('/');
+    return slash == std::string::npos ? "." : p.substr(0, slash);
+}
+
+// The generated asset pack sits next to the executable in the build tree.
+std::string findAssets(const AppOptions& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    std::string beside = executableDir() + "/assets";
+    struct stat st {};
+    if (::stat(beside.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return beside;
+    return executableDir() + "/../assets";
+}
+
+}  // namespace
+
+int runApp(const AppOptions& o) {
+    eng::Director* director = eng::Director::getInstance();
+    if (o.seedGiven) eng::Random::get().seed(o.seed);
+
+    std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    if (!makeDirs(dataDir)) {
+        std::fprintf(stderr, "corvanta: cannot create the data directory %s\n", dataDir.c_str());
+        return 1;
+    }
+    eng::FileUtils& files = eng::FileUtils::get();
+    files.setWritablePath(dataDir);
+    files.setAssetRoots({findAssets(o)});
+
+    AppDelegate app;
+    if (!app.applicationDidFinishLaunching()) return 1;
+
+    // Headless: a fixed 1/60 s clock, as fast as the machine goes.
+    long frame = 0;
+    const long frameLimit = o.frames >= 0 ? o.frames
+                            : o.seconds >= 0 ? static_cast<long>(o.seconds / eng::Director::kFixedStep + 0.5)
+                                             : -1;
+    while (!director->isEnding() && (frameLimit < 0 || frame < frameLimit)) {
+        director->tick(eng::Director::kFixedStep);
+        ++frame;
+        if (frameLimit < 0 && o.headless && frame >= 60L * 60 * 60) break;  // an unbounded headless run stops after an hour of game time
+    }
+    eng::log("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The persistent key-value store of the player's data: SQLite in WAL mode, one row per key with its
+// type. Every set is written through as its own transaction before it returns, so a value that was
+// set survives a crash right after. A value read with another type than it was stored with reads
+// as the caller's default. A store that cannot be opened or is corrupt is moved aside (renamed with
+// a ".corrupt-<time>" suffix) with a log line, and a fresh one is started.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class KeyValueStore {
+public:
+    enum class Type { Bool = 0, Int = 1, Float = 2, Text = 3 };
+    struct Entry {
+        std::string key;
+        Type type;
+        std::string value;  // as text: "true"/"false", decimal, or the text itself
+    };
+
+    // The store the game uses, at "<writable path>/<kDefaultFileName>", opened on first use.
+    static KeyValueStore& get();
+    static constexpr const char* kDefaultFileName = "corvanta.db";
+    // Closes the shared store so the next get() opens the file at the current writable path (tests, tools).
+    static void resetShared();
+
+    KeyValueStore() = default;
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Opens (or creates) the file; recovers from a corrupt file as described above.
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& getPath() const { return path_; }
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    int64_t getInt64ForKey(const std::string& key, int64_t defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.f);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+    // Each returns false (with a log line) when the write did not reach the disk.
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setIntegerForKey(const std::string& key, int value);
+    bool setInt64ForKey(const std::string& key, int64_t value);
+    bool setFloatForKey(const std::string& key, float value);
+    bool setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key);
+    bool deleteValueForKey(const std::string& key);
+    // Every entry, sorted by key.
+    std::vector<Entry> allEntries();
+
+private:
+    bool openFile(const std::string& path);
+    bool write(const std::string& key, Type type, const std::string& text, int64_t i, double d);
+    bool readRow(const std::string& key, Type& type, sqlite3_stmt*& stmt);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+// Text: TrueType (SDL2_ttf) with a box, alignment, wrapping, line spacing and shadow; AngelCode
+// bitmap fonts; and character maps (a picture of equal-size glyphs starting at a given character).
+
+#include <string>
+
+#include "engine/Node.h"
+
+namespace eng {
+
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Center, Bottom };
+
+class Label : public Node {
+public:
+    // A missing font falls back to the system's DejaVu Sans with a log line.
+    static Label* createWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
+                                const Size& dimensions = Size(), TextHAlign hAlign = TextHAlign::Left,
+                                TextVAlign vAlign = TextVAlign::Top);
+    static Label* createWithBMFont(const std::string& fntPath, const std::string& text,
+                                   TextHAlign hAlign = TextHAlign::Left, float maxLineWidth = 0.f);
+    // Glyph k of the picture (left to right, top to bottom) shows the character startChar + k.
+    static Label* createWithCharMap(const std::string& picturePath, int itemWidth, int itemHeight, int startChar);
+    bool init() override;
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    void setTextColor(const Color4B& color);
+    void setDimensions(float width, float height);
+    void setAlignment(TextHAlign h, TextVAlign v);
+    void setLineSpacing(float spacing);
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2));
+    void disableShadow();
+    void setMaxLineWidth(float width);
+
+    void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
+
+    Label();
+
+protected:
+    ~Label() override;
+
+private:
+    std::string text_;
+    struct Impl;
+    Impl* impl_ = nullptr;  // font, glyph cache and laid-out quads, owned by the label
+};
+
+}  // namespace eng

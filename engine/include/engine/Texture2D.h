@@ -1,0 +1,46 @@
+#pragma once
+// A picture in memory: decoded RGBA pixels, uploaded to the GPU when a renderer exists. Headless
+// tests without a GL context keep the pixels only; the size is known either way.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+namespace eng {
+
+class Texture2D : public Ref {
+public:
+    // Takes RGBA8 pixels, rows from the top.
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key = "");
+    bool init() { return true; }
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+    const std::string& getKey() const { return key_; }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    // A stand-in made for a missing picture (drawn as a visible checker).
+    bool isPlaceholder() const { return placeholder_; }
+    void setPlaceholder(bool on) { placeholder_ = on; }
+
+    // GPU name, 0 until uploaded. The renderer uploads lazily on first draw.
+    unsigned getGLName() const { return glName_; }
+    void setGLName(unsigned name) { glName_ = name; }
+
+    Texture2D() = default;
+
+protected:
+    ~Texture2D() override;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+    std::string key_;
+    bool placeholder_ = false;
+    unsigned glName_ = 0;
+};
+
+}  // namespace eng

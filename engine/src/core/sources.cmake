@@ -1,0 +1,19 @@
+list(APPEND ENGINE_SOURCES
+  ${MODULE_DIR}/Action.cpp
+  ${MODULE_DIR}/ActionManager.cpp
+  ${MODULE_DIR}/AutoreleasePool.cpp
+  ${MODULE_DIR}/Director.cpp
+  ${MODULE_DIR}/EventBus.cpp
+  ${MODULE_DIR}/FileUtils.cpp
+  ${MODULE_DIR}/Geometry.cpp
+  ${MODULE_DIR}/InputDispatcher.cpp
+  ${MODULE_DIR}/InputListener.cpp
+  ${MODULE_DIR}/Layer.cpp
+  ${MODULE_DIR}/Log.cpp
+  ${MODULE_DIR}/Node.cpp
+  ${MODULE_DIR}/Random.cpp
+  ${MODULE_DIR}/Ref.cpp
+  ${MODULE_DIR}/Scene.cpp
+  ${MODULE_DIR}/Scheduler.cpp
+  ${MODULE_DIR}/WallClock.cpp
+)

@@ -1,0 +1,44 @@
+#pragma once
+// Shared fixture: a fresh headless director on the fixed clock, seeded random, a pinned wall clock,
+// a private temporary data directory and captured log lines.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
+
+namespace test {
+
+// A new empty directory under the system's temporary folder; removed by removeTree.
+std::string makeTempDir(const std::string& prefix = "corvanta");
+void removeTree(const std::string& path);
+// Folder of the generated assets of this build (empty when they were not generated).
+std::string builtAssetsDir();
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    eng::Director* director() { return eng::Director::getInstance(); }
+    // The running scene, created on first use.
+    eng::Scene* scene();
+    // Fast-forwards the fixed clock.
+    void advance(double seconds) { director()->advance(seconds); }
+    void frames(int n);
+    const std::string& dataDir() const { return dataDir_; }
+
+    // Captured log lines since SetUp.
+    const std::vector<std::string>& logLines() const { return logLines_; }
+    bool logged(const std::string& fragment) const;
+    void clearLog() { logLines_.clear(); }
+
+private:
+    std::string dataDir_;
+    std::vector<std::string> logLines_;
+};
+
+}  // namespace test
