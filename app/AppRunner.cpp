@@ -5,8 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "EventTrace.h"
+#include "ScriptRunner.h"
 #include "app/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -62,6 +65,29 @@ int runApp(const AppOptions& o) {
     files.setWritablePath(dataDir);
     files.setAssetRoots({findAssets(o)});
 
+    // The input script is read before anything starts, so a bad line fails fast.
+    std::unique_ptr<ScriptRunner> script;
+    if (!o.script.empty()) {
+        std::vector<ScriptCommand> commands;
+        ScriptParseError err;
+        if (!loadScriptFile(o.script, commands, err)) {
+            std::fprintf(stderr, "corvanta: %s\n", err.message().c_str());
+            return ScriptRunner::kMalformed;
+        }
+        script = std::make_unique<ScriptRunner>(std::move(commands), o.script);
+    }
+    EventTrace trace;
+    if (!o.eventsFile.empty() && !trace.open(o.eventsFile)) {
+        std::fprintf(stderr, "corvanta: cannot open the event trace %s\n", o.eventsFile.c_str());
+        return 1;
+    }
+    const bool tracing = !o.eventsFile.empty();
+    ScriptRunner* scriptPtr = script.get();
+    director->getEventBus().setPostHook([&trace, tracing, scriptPtr, director](const std::string& name, eng::Ref* payload) {
+        if (tracing) trace.record(director->getTime(), name, payload);
+        if (scriptPtr) scriptPtr->onEventPosted(name);
+    });
+
     AppDelegate app;
     if (!app.applicationDidFinishLaunching()) return 1;
 
@@ -71,10 +97,20 @@ int runApp(const AppOptions& o) {
                             : o.seconds >= 0 ? static_cast<long>(o.seconds / eng::Director::kFixedStep + 0.5)
                                              : -1;
     while (!director->isEnding() && (frameLimit < 0 || frame < frameLimit)) {
+        if (script) {
+            script->beforeFrame();
+            if (script->isFinished() && (script->exitCode() != ScriptRunner::kOk || frameLimit < 0)) break;
+        }
         director->tick(eng::Director::kFixedStep);
         ++frame;
-        if (frameLimit < 0 && o.headless && frame >= 60L * 60 * 60) break;  // an unbounded headless run stops after an hour of game time
+        // An unbounded headless run without a script stops after an hour of game time.
+        if (frameLimit < 0 && !script && o.headless && frame >= 60L * 60 * 60) break;
     }
+    director->getEventBus().setPostHook(nullptr);
     eng::log("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
+    if (script && script->exitCode() != ScriptRunner::kOk) {
+        std::fprintf(stderr, "corvanta: %s\n", script->failure().c_str());
+        return script->exitCode();
+    }
     return 0;
 }

@@ -1,0 +1,37 @@
+#pragma once
+// The input-script language: one command per line, run on the game clock, coordinates in design
+// units (origin bottom-left). Blank lines and lines starting with '#' are ignored.
+//
+//   wait SECONDS                     down X Y | move X Y | up X Y | tap X Y
+//   drag X1 Y1 X2 Y2 SECONDS         key back
+//   place SLOT ROW COL               rotate SLOT
+//   expect-event NAME [SECONDS]      screenshot FILE        quit
+
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    enum class Kind { Wait, Down, Move, Up, Tap, Drag, KeyBack, Place, Rotate, ExpectEvent, Screenshot, Quit };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    double seconds = 0;         // wait, drag, expect-event time-out
+    float x1 = 0, y1 = 0;       // down/move/up/tap, drag start
+    float x2 = 0, y2 = 0;       // drag end
+    int slot = 0, row = 0, col = 0;
+    std::string text;           // event name or file
+};
+
+struct ScriptParseError {
+    std::string file;
+    int line = 0;
+    std::string reason;
+    std::string message() const;  // "FILE:LINE: REASON"
+};
+
+// Parses a whole script; on the first bad line fills `error` and returns false.
+bool parseScript(const std::string& text, const std::string& fileName, std::vector<ScriptCommand>& out,
+                 ScriptParseError& error);
+bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, ScriptParseError& error);
+
+// Default time-out of expect-event.
+constexpr double kExpectEventDefaultSeconds = 5.0;

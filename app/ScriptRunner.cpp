@@ -1,0 +1,149 @@
+#include "ScriptRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/Director.h"
+#include "engine/InputListener.h"
+#include "engine/Log.h"
+
+namespace {
+ScriptGameTargets g_targets;
+constexpr int kFinger = 0;
+}  // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName)
+    : commands_(std::move(commands)), fileName_(std::move(fileName)) {}
+
+void ScriptRunner::setGameTargets(ScriptGameTargets targets) { g_targets = std::move(targets); }
+
+void ScriptRunner::clearGameTargets() { g_targets = ScriptGameTargets(); }
+
+double ScriptRunner::now() const { return eng::Director::getInstance()->getTime(); }
+
+void ScriptRunner::onEventPosted(const std::string& name) { events_.push_back(name); }
+
+void ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
+    failure_ = fileName_ + ":" + std::to_string(c.line) + ": " + why;
+    eng::log("script: %s", failure_.c_str());
+    exitCode_ = kFailed;
+    finished_ = true;
+}
+
+// Returns true when the command is complete at once.
+bool ScriptRunner::startCommand(const ScriptCommand& c) {
+    auto& input = eng::Director::getInstance()->getInputDispatcher();
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+        case K::Wait: return c.seconds <= 0;
+        case K::Down: input.touchBegan(kFinger, {c.x1, c.y1}); return true;
+        case K::Move: input.touchMoved(kFinger, {c.x1, c.y1}); return true;
+        case K::Up: input.touchEnded(kFinger, {c.x1, c.y1}); return true;
+        case K::Tap:
+            input.touchBegan(kFinger, {c.x1, c.y1});
+            pendingUp_ = true;
+            pendingUpAt_ = {c.x1, c.y1};
+            return true;
+        case K::KeyBack:
+            input.keyPressed(eng::KeyCode::Back);
+            input.keyReleased(eng::KeyCode::Back);
+            return true;
+        case K::Drag:
+            dragFrom_ = {c.x1, c.y1};
+            dragTo_ = {c.x2, c.y2};
+            dragSeconds_ = c.seconds;
+            input.touchBegan(kFinger, dragFrom_);
+            return false;
+        case K::Place: {
+            eng::Vec2 from, to;
+            if (!g_targets.trayPiecePoint || !g_targets.trayPiecePoint(c.slot, from)) {
+                fail(c, "place: no tray piece in slot " + std::to_string(c.slot));
+                return true;
+            }
+            if (!g_targets.dropPoint || !g_targets.dropPoint(c.slot, c.row, c.col, to)) {
+                fail(c, "place: cell (" + std::to_string(c.row) + ", " + std::to_string(c.col) +
+                            ") cannot be reached");
+                return true;
+            }
+            dragFrom_ = from;
+            dragTo_ = to;
+            dragSeconds_ = 0.25;  // an unhurried finger
+            input.touchBegan(kFinger, dragFrom_);
+            return false;
+        }
+        case K::Rotate: {
+            eng::Vec2 at;
+            if (!g_targets.trayPiecePoint || !g_targets.trayPiecePoint(c.slot, at)) {
+                fail(c, "rotate: no tray piece in slot " + std::to_string(c.slot));
+                return true;
+            }
+            input.touchBegan(kFinger, at);
+            pendingUp_ = true;
+            pendingUpAt_ = at;
+            return true;
+        }
+        case K::ExpectEvent: return false;
+        case K::Screenshot:
+            if (!screenshot_ || !screenshot_(c.text)) fail(c, "screenshot: could not write " + c.text);
+            return true;
+        case K::Quit:
+            finished_ = true;
+            eng::Director::getInstance()->end();
+            return true;
+    }
+    return true;
+}
+
+void ScriptRunner::beforeFrame() {
+    auto& input = eng::Director::getInstance()->getInputDispatcher();
+    if (pendingUp_) {
+        pendingUp_ = false;
+        input.touchEnded(kFinger, pendingUpAt_);
+        return;  // the up takes this frame, as a lifted finger would
+    }
+    while (!finished_ && index_ < commands_.size()) {
+        const ScriptCommand& c = commands_[index_];
+        if (!started_) {
+            started_ = true;
+            startedAt_ = now();
+            bool done = startCommand(c);
+            if (finished_) return;
+            if (done) {
+                ++index_;
+                started_ = false;
+                if (pendingUp_) return;  // finish the tap before anything else
+                continue;
+            }
+        }
+        // A command that spans frames.
+        double elapsed = now() - startedAt_;
+        using K = ScriptCommand::Kind;
+        if (c.kind == K::Wait) {
+            if (elapsed + 1e-9 < c.seconds) return;
+        } else if (c.kind == K::Drag || c.kind == K::Place) {
+            double t = dragSeconds_ > 0 ? std::min(1.0, elapsed / dragSeconds_) : 1.0;
+            eng::Vec2 p = dragFrom_ + (dragTo_ - dragFrom_) * static_cast<float>(t);
+            input.touchMoved(kFinger, p);
+            if (t < 1.0) return;
+            pendingUp_ = true;
+            pendingUpAt_ = dragTo_;
+            ++index_;
+            started_ = false;
+            return;
+        } else if (c.kind == K::ExpectEvent) {
+            auto it = std::find(events_.begin() + static_cast<long>(eventCursor_), events_.end(), c.text);
+            if (it == events_.end()) {
+                if (elapsed + 1e-9 >= c.seconds) {
+                    char secs[32];
+                    std::snprintf(secs, sizeof secs, "%g", c.seconds);
+                    fail(c, "expect-event: no '" + c.text + "' within " + secs + " s");
+                }
+                return;
+            }
+            eventCursor_ = static_cast<size_t>(it - events_.begin()) + 1;
+        }
+        ++index_;
+        started_ = false;
+    }
+    if (index_ >= commands_.size()) finished_ = true;
+}
