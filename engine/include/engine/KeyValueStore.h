@@ -6,6 +6,7 @@
 // a ".corrupt-<time>" suffix) with a log line, and a fresh one is started.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,10 @@ public:
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // The file in use; ":memory:" when the data directory could not hold a store.
     const std::string& getPath() const { return path_; }
+    bool isInMemory() const { return db_ != nullptr && path_ == kMemoryPath; }
+    static constexpr const char* kMemoryPath = ":memory:";
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
@@ -58,13 +62,28 @@ public:
     // Every entry, sorted by key.
     std::vector<Entry> allEntries();
 
+    // "bool", "int", "float", "text".
+    static const char* typeName(Type type);
+
 private:
+    enum class OpenResult { Ok, Unusable, CannotCreate };
     bool openFile(const std::string& path);
+    OpenResult tryOpen(const std::string& path, std::string& reason);
+    bool openMemory();
+    bool prepareStatements();
+    void finalizeStatements();
     bool write(const std::string& key, Type type, const std::string& text, int64_t i, double d);
     bool readRow(const std::string& key, Type& type, sqlite3_stmt*& stmt);
+    bool readInteger(const std::string& key, int64_t& out);
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    sqlite3_stmt* selectStmt_ = nullptr;
+    sqlite3_stmt* upsertStmt_ = nullptr;
+    sqlite3_stmt* deleteStmt_ = nullptr;
+    sqlite3_stmt* allStmt_ = nullptr;
+    // Platform callbacks may reach the store from other threads; the cached statements are shared.
+    std::recursive_mutex mutex_;
 };
 
 }  // namespace eng

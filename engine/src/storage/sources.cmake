@@ -1,0 +1,4 @@
+list(APPEND ENGINE_SOURCES
+  ${MODULE_DIR}/KeyValueStore.cpp
+)
+list(APPEND ENGINE_LIBS SQLite::SQLite3)

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/KeyValueStore.h"
+#include "engine/WallClock.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using eng::KeyValueStore;
+
+bool exists(const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes, std::ios::openmode mode = std::ios::trunc) {
+    std::ofstream out(path, std::ios::binary | std::ios::out | mode);
+    out << bytes;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void execSql(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// A healthy store of several pages, closed so everything sits in the main file.
+void writeFullStore(const std::string& path) {
+    KeyValueStore s;
+    ASSERT_TRUE(s.open(path));
+    for (int i = 0; i < 400; ++i) ASSERT_TRUE(s.setStringForKey("key" + std::to_string(i), std::string(100, 'v')));
+    s.close();
+}
+
+struct BadFile {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+};
+
+const BadFile kBadFiles[] = {
+    {"GarbageBytes", [](const std::string& p) { writeBytes(p, std::string(4096, '\xA7') + "not a store"); }},
+    {"HeaderThenGarbage",
+     [](const std::string& p) { writeBytes(p, std::string("SQLite format 3", 16) + std::string(8000, '\x11')); }},
+    {"Truncated",
+     [](const std::string& p) {
+         writeFullStore(p);
+         ASSERT_EQ(::truncate(p.c_str(), 4096 * 3 + 100), 0);
+     }},
+    {"PageOverwritten",
+     [](const std::string& p) {
+         writeFullStore(p);
+         std::string bytes = readBytes(p);
+         ASSERT_GT(bytes.size(), 4096u * 4);
+         for (size_t i = 4096 * 2; i < 4096 * 3; ++i) bytes[i] = static_cast<char>(i * 31);
+         writeBytes(p, bytes);
+     }},
+    {"OtherTables", [](const std::string& p) { execSql(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+    {"KvWithOtherColumns", [](const std::string& p) { execSql(p, "CREATE TABLE kv (k TEXT, v TEXT)"); }},
+    {"DirectoryInTheWay", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }},
+};
+
+class KeyValueStoreRecovery : public test::EngineTest, public ::testing::WithParamInterface<BadFile> {
+protected:
+    void TearDown() override {
+        KeyValueStore::resetShared();
+        test::EngineTest::TearDown();
+    }
+};
+
+TEST_P(KeyValueStoreRecovery, MovesTheFileAsideWithOneLogLineAndStartsFresh) {
+    const std::string path = dataDir() + "/corvanta.db";
+    GetParam().make(path);
+    ASSERT_TRUE(exists(path));
+    clearLog();
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_FALSE(store.isInMemory());
+    EXPECT_EQ(store.getPath(), path);
+
+    const std::string aside = path + ".corrupt-" + std::to_string(eng::WallClock::now());
+    EXPECT_TRUE(exists(aside));
+    int lines = 0;
+    for (const std::string& l : logLines())
+        if (l.find(path) != std::string::npos && l.find(aside) != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+
+    EXPECT_TRUE(store.allEntries().empty());
+    EXPECT_EQ(store.getIntegerForKey("key1", -1), -1);
+    ASSERT_TRUE(store.setIntegerForKey("bestScore", 1200));
+    store.close();
+    clearLog();
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getIntegerForKey("bestScore"), 1200);
+    EXPECT_FALSE(logged("unusable")) << "the fresh store must open cleanly";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, KeyValueStoreRecovery, ::testing::ValuesIn(kBadFiles),
+                         [](const ::testing::TestParamInfo<BadFile>& p) { return p.param.name; });
+
+class KeyValueStoreRecoveryFiles : public test::EngineTest {};
+
+TEST_F(KeyValueStoreRecoveryFiles, SideFilesMoveWithTheStoreAndAnEarlierCopyIsKept) {
+    const std::string path = dataDir() + "/corvanta.db";
+    const std::string aside = path + ".corrupt-" + std::to_string(eng::WallClock::now());
+    writeBytes(path, std::string(1000, 'x'));
+    writeBytes(path + "-wal", "stale wal");
+    writeBytes(path + "-shm", "stale shm");
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+    }
+    EXPECT_EQ(readBytes(aside), std::string(1000, 'x'));
+    EXPECT_EQ(readBytes(aside + "-wal"), "stale wal");
+    EXPECT_EQ(readBytes(aside + "-shm"), "stale shm");
+
+    // A second bad file within the same second must not overwrite the first copy.
+    writeBytes(path, std::string(1000, 'y'));
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+    }
+    EXPECT_EQ(readBytes(aside), std::string(1000, 'x'));
+    EXPECT_EQ(readBytes(aside + "-2"), std::string(1000, 'y'));
+}
+
+TEST_F(KeyValueStoreRecoveryFiles, AHealthyStoreIsNeverMovedAndKeepsItsData) {
+    const std::string path = dataDir() + "/corvanta.db";
+    writeFullStore(path);
+    clearLog();
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_TRUE(logLines().empty());
+    EXPECT_EQ(store.allEntries().size(), 400u);
+    EXPECT_FALSE(exists(path + ".corrupt-" + std::to_string(eng::WallClock::now())));
+}
+
+TEST_F(KeyValueStoreRecoveryFiles, AnEmptyFileIsAFreshStore) {
+    const std::string path = dataDir() + "/corvanta.db";
+    writeBytes(path, "");
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_FALSE(logged("unusable"));
+    EXPECT_TRUE(store.setBoolForKey("sound", true));
+    EXPECT_TRUE(store.getBoolForKey("sound"));
+}
+
+}  // namespace
