@@ -5,12 +5,22 @@
 // frame's delta. Interval actions map elapsed time to a progress 0..1 and call update(t); the last
 // step always delivers t = 1 exactly, so end states are exact. Instant actions do their work on the
 // first step. Every action can be cloned, so one description can run on many nodes.
+//
+// Writing a custom timed action: derive from ActionInterval, call initWithDuration() from a static
+// create(), remember what you need in startWithTarget() (call the base first), set the target's
+// state from the progress in update(t), and return a fresh copy from clone(). If stopping early
+// must put something back (a shake returns to its rest position), override stop() and call the
+// base last. The catalogue lives in engine/Actions.h.
 
 #include "engine/Ref.h"
 
 namespace eng {
 
 class Node;
+
+// Tolerance when deciding that a point in time has been reached: fixed-clock frames are sums of
+// float 1/60 steps, which land a hair before or after round values such as 0.1 s.
+constexpr double kActionTimeEpsilon = 1e-6;
 
 class Action : public Ref {
 public:
@@ -44,6 +54,11 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
+    // Drives the action at `elapsed` seconds after its start. Containers (sequences, repeats,
+    // spawns) step their parts through this in double precision, so a part that is due at 0.1 s
+    // is never a frame late through float rounding. The default maps the time to update(t) and
+    // gives t = 1 exactly once the duration is reached.
+    virtual void updateAt(double elapsed);
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override { return nullptr; }
 
@@ -57,6 +72,7 @@ public:
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
     bool isDone() const override;
+    // Adds dt and calls updateAt(); the step that reaches the duration passes the duration itself.
     void step(float dt) override;
     double getElapsed() const { return elapsed_; }
     ActionInterval* clone() const override = 0;

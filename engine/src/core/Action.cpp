@@ -1,12 +1,6 @@
 #include "engine/Action.h"
 
-#include <algorithm>
-
 namespace eng {
-
-namespace {
-constexpr double kTimeEpsilon = 1e-6;
-}
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
@@ -14,6 +8,13 @@ void Action::startWithTarget(Node* target) {
 }
 
 void Action::stop() { target_ = nullptr; }
+
+void FiniteTimeAction::updateAt(double elapsed) {
+    float t = 1.f;
+    if (duration_ > 0.f && elapsed + kActionTimeEpsilon < duration_)
+        t = elapsed <= 0.0 ? 0.f : static_cast<float>(elapsed / duration_);
+    update(t);
+}
 
 bool ActionInterval::initWithDuration(float duration) {
     duration_ = duration < 0.f ? 0.f : duration;
@@ -31,13 +32,8 @@ bool ActionInterval::isDone() const { return done_; }
 void ActionInterval::step(float dt) {
     if (done_) return;
     elapsed_ += dt;
-    float t = 1.f;
-    if (elapsed_ + kTimeEpsilon >= duration_) {
-        done_ = true;
-    } else if (duration_ > 0.f) {
-        t = static_cast<float>(std::min(1.0, elapsed_ / duration_));
-    }
-    update(t);
+    if (elapsed_ + kActionTimeEpsilon >= duration_) done_ = true;
+    updateAt(done_ ? static_cast<double>(duration_) : elapsed_);
 }
 
 void ActionInstant::startWithTarget(Node* target) {
