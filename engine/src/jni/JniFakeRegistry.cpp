@@ -1,0 +1,83 @@
+#include "engine/JniFakeRegistry.h"
+
+#include "engine/Log.h"
+
+namespace eng {
+
+void JniFakeRegistry::define(const std::string& classPath, const std::string& method,
+                             const std::string& signature, Method fn) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    methods_[Key(classPath, method, signature)] = std::move(fn);
+}
+
+void JniFakeRegistry::remove(const std::string& classPath, const std::string& method,
+                             const std::string& signature) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    methods_.erase(Key(classPath, method, signature));
+}
+
+void JniFakeRegistry::removeClass(const std::string& classPath) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = methods_.begin(); it != methods_.end();)
+        it = std::get<0>(it->first) == classPath ? methods_.erase(it) : std::next(it);
+}
+
+void JniFakeRegistry::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    methods_.clear();
+    calls_.clear();
+}
+
+bool JniFakeRegistry::has(const std::string& classPath, const std::string& method,
+                          const std::string& signature) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return methods_.count(Key(classPath, method, signature)) != 0;
+}
+
+size_t JniFakeRegistry::methodCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return methods_.size();
+}
+
+std::vector<JniFakeRegistry::Call> JniFakeRegistry::calls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+}
+
+std::vector<JniFakeRegistry::Call> JniFakeRegistry::callsTo(const std::string& method) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Call> out;
+    for (const Call& c : calls_)
+        if (c.method == method) out.push_back(c);
+    return out;
+}
+
+void JniFakeRegistry::clearCalls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.clear();
+}
+
+JniCallStatus JniFakeRegistry::callStatic(const std::string& classPath, const std::string& method,
+                                          const std::string& signature, const std::vector<JniValue>& args,
+                                          JniValue& result) {
+    Method fn;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        bool classKnown = false;
+        for (const auto& entry : methods_)
+            if (std::get<0>(entry.first) == classPath) {
+                classKnown = true;
+                break;
+            }
+        if (!classKnown) return JniCallStatus::ClassNotFound;
+        auto it = methods_.find(Key(classPath, method, signature));
+        if (it == methods_.end()) return JniCallStatus::MethodNotFound;
+        fn = it->second;
+        calls_.push_back(Call{classPath, method, signature, args});
+    }
+    // Called unlocked: a method may define others or call back into the registry.
+    result = fn(args);
+    return JniCallStatus::Ok;
+}
+
+}  // namespace eng
