@@ -1,0 +1,35 @@
+#pragma once
+// A container widget with an optional solid background colour; with clipping on, children are
+// meant to show only inside its box (the flag is kept for the renderer's clipping node).
+
+#include "engine/ui/Widget.h"
+
+namespace eng::ui {
+
+class Panel : public Widget {
+public:
+    static Panel* create();
+    bool init() override;
+    std::string getDescription() const override { return "Panel"; }
+
+    void setBackGroundColor(const Color3B& color, uint8_t opacity);
+    void removeBackGroundColor() { hasBackground_ = false; }
+    bool hasBackGroundColor() const { return hasBackground_; }
+    const Color4B& getBackGroundColor() const { return background_; }
+    void setClippingEnabled(bool on) { clipping_ = on; }
+    bool isClippingEnabled() const { return clipping_; }
+    void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
+
+    Panel() = default;
+
+protected:
+    Widget* createCloneInstance() const override { return Panel::create(); }
+    void copySpecialProperties(const Widget* from) override;
+
+private:
+    bool hasBackground_ = false;
+    Color4B background_{0, 0, 0, 0};
+    bool clipping_ = false;
+};
+
+}  // namespace eng::ui

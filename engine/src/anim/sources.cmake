@@ -1,0 +1,4 @@
+list(APPEND ENGINE_SOURCES
+  ${MODULE_DIR}/Timeline.cpp
+  ${MODULE_DIR}/TimelinePlayer.cpp
+)
