@@ -24,8 +24,8 @@ public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     static Sequence* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     template <class... Ts>
-    static Sequence* create(Ts*... actions) {
-        static_assert((std::is_convertible_v<Ts*, FiniteTimeAction*> && ...),
+    static Sequence* create(Ts... actions) {
+        static_assert((std::is_convertible_v<Ts, FiniteTimeAction*> && ...),
                       "a sequence is made of finite-time actions");
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }
@@ -52,8 +52,8 @@ public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     static Spawn* createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     template <class... Ts>
-    static Spawn* create(Ts*... actions) {
-        static_assert((std::is_convertible_v<Ts*, FiniteTimeAction*> && ...),
+    static Spawn* create(Ts... actions) {
+        static_assert((std::is_convertible_v<Ts, FiniteTimeAction*> && ...),
                       "a spawn is made of finite-time actions");
         return create(std::vector<FiniteTimeAction*>{static_cast<FiniteTimeAction*>(actions)...});
     }

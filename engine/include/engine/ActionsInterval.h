@@ -18,6 +18,8 @@ namespace eng {
 
 class ProgressTarget;
 
+// Relative moves (MoveBy, JumpBy, BezierBy) add up: when something else moves the node while one
+// runs, the path shifts along, so a MoveBy and a JumpBy on one node combine.
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
@@ -27,7 +29,7 @@ public:
     MoveBy* reverse() const override;
 
 private:
-    Vec2 delta_, start_;
+    Vec2 delta_, start_, previous_;
 };
 
 class MoveTo : public ActionInterval {
@@ -173,7 +175,7 @@ public:
 
 protected:
     BezierConfig config_;
-    Vec2 start_;
+    Vec2 start_, previous_;
 };
 
 // Points in the parent's coordinates; ends exactly on the end point.
@@ -199,7 +201,7 @@ public:
     JumpBy* reverse() const override;
 
 protected:
-    Vec2 delta_, start_;
+    Vec2 delta_, start_, previous_;
     float height_ = 0.f;
     int jumps_ = 1;
 };

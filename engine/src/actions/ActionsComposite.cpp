@@ -8,6 +8,13 @@ namespace eng {
 
 namespace {
 
+// A part that began within the timing tolerance of now is taken to begin now, so rounds whose
+// length is a whole number of frames stay on frame boundaries instead of creeping.
+double sinceStart(double elapsed, double begin) {
+    double local = elapsed - begin;
+    return local < kActionTimeEpsilon ? 0.0 : local;
+}
+
 template <class T>
 T* handOut(T* action) {
     action->autorelease();
@@ -75,9 +82,9 @@ void Sequence::updateAt(double elapsed) {
             nextStarted_ = true;
             a->startWithTarget(target_);
         }
-        double local = elapsed - begins_[next_];
+        double local = sinceStart(elapsed, begins_[next_]);
         if (local + kActionTimeEpsilon < a->getDuration()) {
-            a->updateAt(std::max(0.0, local));
+            a->updateAt(local);
             return;
         }
         a->updateAt(a->getDuration());
@@ -148,7 +155,7 @@ void Spawn::updateAt(double elapsed) {
         if (!running_[i]) continue;
         FiniteTimeAction* a = actions_[i].get();
         if (elapsed + kActionTimeEpsilon < a->getDuration()) {
-            a->updateAt(std::max(0.0, elapsed));
+            a->updateAt(sinceStart(elapsed, 0.0));
             continue;
         }
         a->updateAt(a->getDuration());
@@ -211,9 +218,9 @@ void Repeat::updateAt(double elapsed) {
             innerStarted_ = true;
             inner_->startWithTarget(target_);
         }
-        double local = elapsed - round * count_;
+        double local = sinceStart(elapsed, round * count_);
         if (local + kActionTimeEpsilon < round) {
-            inner_->updateAt(std::max(0.0, local));
+            inner_->updateAt(local);
             return;
         }
         inner_->updateAt(round);
@@ -265,17 +272,17 @@ void RepeatForever::step(float dt) {
             inner_->startWithTarget(target_);
         }
         if (elapsed_ + kActionTimeEpsilon < round) {
-            inner_->updateAt(std::max(0.0, elapsed_));
+            inner_->updateAt(elapsed_);
             return;
         }
         inner_->updateAt(round);
         if (!target_) return;
         innerStarted_ = false;
         inner_->stop();
-        elapsed_ -= round;
+        elapsed_ = sinceStart(elapsed_, round);
         // A round of zero length runs once per frame; very short ones are capped.
         if (round <= 0.0 || rounds + 1 >= kMaxRoundsPerStep) {
-            elapsed_ = std::max(0.0, std::min(elapsed_, round));
+            elapsed_ = std::min(elapsed_, round);
             return;
         }
     }

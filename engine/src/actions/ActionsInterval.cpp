@@ -39,10 +39,15 @@ MoveBy* MoveBy::create(float duration, const Vec2& delta) {
 }
 void MoveBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target ? target->getPosition() : Vec2();
+    start_ = previous_ = target ? target->getPosition() : Vec2();
 }
 void MoveBy::update(float t) {
-    if (target_) target_->setPosition(t == 1.f ? start_ + delta_ : start_ + delta_ * t);
+    if (!target_) return;
+    // Whatever else moved the node since our last step moves our path along with it, so
+    // several relative moves on one node add up.
+    start_ += target_->getPosition() - previous_;
+    previous_ = t == 1.f ? start_ + delta_ : start_ + delta_ * t;
+    target_->setPosition(previous_);
 }
 MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
 MoveBy* MoveBy::reverse() const { return create(duration_, Vec2(-delta_.x, -delta_.y)); }
@@ -233,16 +238,15 @@ BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
 }
 void BezierBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target ? target->getPosition() : Vec2();
+    start_ = previous_ = target ? target->getPosition() : Vec2();
 }
 void BezierBy::update(float t) {
     if (!target_) return;
-    if (t == 1.f) {
-        target_->setPosition(start_ + config_.endPosition);
-        return;
-    }
-    target_->setPosition(start_ + cubicBezier(Vec2(), config_.controlPoint1, config_.controlPoint2,
-                                              config_.endPosition, t));
+    start_ += target_->getPosition() - previous_;  // relative, so other moves add up (see MoveBy)
+    previous_ = t == 1.f ? start_ + config_.endPosition
+                         : start_ + cubicBezier(Vec2(), config_.controlPoint1, config_.controlPoint2,
+                                                config_.endPosition, t);
+    target_->setPosition(previous_);
 }
 BezierBy* BezierBy::clone() const { return create(duration_, config_); }
 BezierBy* BezierBy::reverse() const {
@@ -286,19 +290,20 @@ JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jump
 }
 void JumpBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    start_ = target ? target->getPosition() : Vec2();
+    start_ = previous_ = target ? target->getPosition() : Vec2();
 }
 void JumpBy::update(float t) {
     if (!target_) return;
+    start_ += target_->getPosition() - previous_;  // relative, so other moves add up (see MoveBy)
     if (t == 1.f) {
-        target_->setPosition(start_ + delta_);
-        return;
+        previous_ = start_ + delta_;
+    } else {
+        // Each hop is a parabola over its share of the run.
+        float hop = t * static_cast<float>(jumps_);
+        float frac = hop - std::floor(hop);
+        previous_ = start_ + delta_ * t + Vec2(0.f, height_ * 4.f * frac * (1.f - frac));
     }
-    // Each hop is a parabola over its share of the run.
-    float hop = t * static_cast<float>(jumps_);
-    float frac = hop - std::floor(hop);
-    float y = height_ * 4.f * frac * (1.f - frac);
-    target_->setPosition(start_ + delta_ * t + Vec2(0.f, y));
+    target_->setPosition(previous_);
 }
 JumpBy* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
 JumpBy* JumpBy::reverse() const { return create(duration_, Vec2(-delta_.x, -delta_.y), height_, jumps_); }
