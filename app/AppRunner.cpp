@@ -10,6 +10,7 @@
 
 #include "EventTrace.h"
 #include "ScriptRunner.h"
+#include "StoreTools.h"
 #include "app/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -64,6 +65,8 @@ int runApp(const AppOptions& o) {
     eng::FileUtils& files = eng::FileUtils::get();
     files.setWritablePath(dataDir);
     files.setAssetRoots({findAssets(o)});
+    // --set-store writes before anything reads the store; --dump-store prints it and stops here.
+    if (int storeExit = runStoreTools(o); storeExit >= 0) return storeExit;
 
     // The input script is read before anything starts, so a bad line fails fast.
     std::unique_ptr<ScriptRunner> script;

@@ -70,6 +70,13 @@ const BadFile kBadFiles[] = {
      }},
     {"OtherTables", [](const std::string& p) { execSql(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
     {"KvWithOtherColumns", [](const std::string& p) { execSql(p, "CREATE TABLE kv (k TEXT, v TEXT)"); }},
+    {"KeyNotPrimary", [](const std::string& p) { execSql(p, "CREATE TABLE kv (key TEXT, type INTEGER, value)"); }},
+    {"TriggerOnKv",
+     [](const std::string& p) {
+         execSql(p,
+                 "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                 "CREATE TRIGGER no_writes BEFORE INSERT ON kv BEGIN SELECT RAISE(FAIL, 'no'); END;");
+     }},
     {"DirectoryInTheWay", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }},
 };
 

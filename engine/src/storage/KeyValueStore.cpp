@@ -55,33 +55,36 @@ bool queryText(sqlite3* db, const char* sql, std::string& out, std::string& reas
     return rc == SQLITE_OK;
 }
 
-// Our table has exactly the columns key, type, value in that order; a file holding other tables
-// and no kv table belongs to something else.
+// Our table has exactly the columns key (the primary key), type and value, and the file holds
+// nothing else of its own: another table, a view or a trigger means the file belongs to something
+// else (or was tampered with) and writing into it could fail or do more than we ask.
 bool schemaMatches(sqlite3* db, std::string& reason) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1, &stmt, nullptr) !=
+    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid", -1, &stmt, nullptr) !=
         SQLITE_OK) {
         reason = std::string("reading the schema: ") + sqlite3_errmsg(db);
         return false;
     }
     std::vector<std::string> columns;
+    bool keyIsPrimary = false;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const unsigned char* t = sqlite3_column_text(stmt, 0);
         columns.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+        if (columns.back() == "key") keyIsPrimary = sqlite3_column_int(stmt, 1) == 1;
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         reason = std::string("reading the schema: ") + sqlite3_errmsg(db);
         return false;
     }
-    if (!columns.empty()) {
-        if (columns == std::vector<std::string>{"key", "type", "value"}) return true;
+    if (!columns.empty() && (columns != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary)) {
         reason = "the kv table has other columns";
         return false;
     }
     std::string count;
-    if (!queryText(db, "SELECT count(*) FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", count, reason))
+    if (!queryText(db, "SELECT count(*) FROM sqlite_master WHERE name <> 'kv' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                   count, reason))
         return false;
     if (count != "0") {
         reason = "the file holds other tables";

@@ -1,0 +1,141 @@
+#include "StoreTools.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "AppOptions.h"
+#include "engine/FileUtils.h"
+
+namespace {
+
+bool parseInt64(const std::string& s, int64_t& out) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno == ERANGE || end != s.c_str() + s.size()) return false;
+    out = static_cast<int64_t>(v);
+    return true;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    // A NaN or an overflow cannot be stored as the number the caller meant.
+    if (errno == ERANGE || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+std::string escaped(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\\': out += "\\\\"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool parseStoreAssignment(const std::string& line, StoreAssignment& out, std::string& error) {
+    auto fail = [&](const std::string& why) {
+        error = "--set-store \"" + line + "\": " + why + " (expected KEY=TYPE:VALUE, TYPE bool, int, float or text)";
+        return false;
+    };
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) return fail("no '='");
+    if (eq == 0) return fail("empty key");
+    size_t colon = line.find(':', eq + 1);
+    if (colon == std::string::npos) return fail("no ':' after the type");
+    StoreAssignment a;
+    a.key = line.substr(0, eq);
+    const std::string type = line.substr(eq + 1, colon - eq - 1);
+    const std::string value = line.substr(colon + 1);
+    if (type == "bool") {
+        a.type = eng::KeyValueStore::Type::Bool;
+        if (value == "true" || value == "1") {
+            a.boolValue = true;
+        } else if (value == "false" || value == "0") {
+            a.boolValue = false;
+        } else {
+            return fail("a bool is true, false, 1 or 0");
+        }
+    } else if (type == "int") {
+        a.type = eng::KeyValueStore::Type::Int;
+        if (!parseInt64(value, a.intValue)) return fail("not a whole number in the 64-bit range");
+    } else if (type == "float") {
+        a.type = eng::KeyValueStore::Type::Float;
+        if (!parseFloat(value, a.floatValue)) return fail("not a finite number");
+    } else if (type == "text") {
+        a.type = eng::KeyValueStore::Type::Text;
+        a.textValue = value;
+    } else {
+        return fail("unknown type \"" + type + "\"");
+    }
+    out = std::move(a);
+    return true;
+}
+
+bool applyStoreAssignment(eng::KeyValueStore& store, const StoreAssignment& a) {
+    switch (a.type) {
+        case eng::KeyValueStore::Type::Bool: return store.setBoolForKey(a.key, a.boolValue);
+        case eng::KeyValueStore::Type::Int: return store.setInt64ForKey(a.key, a.intValue);
+        case eng::KeyValueStore::Type::Float: return store.setFloatForKey(a.key, a.floatValue);
+        case eng::KeyValueStore::Type::Text: return store.setStringForKey(a.key, a.textValue);
+    }
+    return false;
+}
+
+std::string formatStoreEntry(const eng::KeyValueStore::Entry& e) {
+    return escaped(e.key) + "\t" + eng::KeyValueStore::typeName(e.type) + "\t" +
+           (e.type == eng::KeyValueStore::Type::Text ? escaped(e.value) : e.value);
+}
+
+void dumpStore(eng::KeyValueStore& store, FILE* out) {
+    for (const auto& e : store.allEntries()) std::fprintf(out, "%s\n", formatStoreEntry(e).c_str());
+    std::fflush(out);
+}
+
+int runStoreTools(const AppOptions& options) {
+    if (options.setStore.empty() && !options.dumpStore) return -1;
+    std::vector<StoreAssignment> assignments;
+    for (const std::string& line : options.setStore) {
+        StoreAssignment a;
+        std::string error;
+        if (!parseStoreAssignment(line, a, error)) {
+            std::fprintf(stderr, "corvanta: %s\n", error.c_str());
+            return kStoreToolMalformed;
+        }
+        assignments.push_back(std::move(a));
+    }
+    eng::KeyValueStore& store = eng::KeyValueStore::get();
+    // A store kept in memory would take the values and lose them at exit: say so instead.
+    if (!assignments.empty() && store.isInMemory()) {
+        std::fprintf(stderr, "corvanta: the store in %s cannot be written; --set-store not applied\n",
+                     eng::FileUtils::get().getWritablePath().c_str());
+        return 1;
+    }
+    for (const StoreAssignment& a : assignments) {
+        if (!applyStoreAssignment(store, a)) {
+            std::fprintf(stderr, "corvanta: could not write \"%s\" to the store %s\n", a.key.c_str(),
+                         store.getPath().c_str());
+            return 1;
+        }
+    }
+    if (options.dumpStore) {
+        dumpStore(store, stdout);
+        return 0;
+    }
+    return -1;
+}

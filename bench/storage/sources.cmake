@@ -1,0 +1,1 @@
+corvanta_bench(bench_storage ${MODULE_DIR}/StoreBench.cpp)

@@ -1,0 +1,1 @@
+corvanta_fuzz(fuzz_decode ${MODULE_DIR}/FuzzDecode.cpp)
