@@ -10,6 +10,7 @@ packages=(
   libcairo2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core xvfb xauth
   openjdk-17-jdk-headless
+  clang libclang-rt-14-dev
 )
 
 missing=()
