@@ -6,6 +6,7 @@
 # a crash leaves its input as build-fuzz/crashes/<target>/crash-* and fails the script.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
 build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-20}"
 jobs="${FUZZ_JOBS:-$(nproc)}"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "AppOptions.h"
@@ -35,6 +36,8 @@ const GoodLine kGood[] = {
     {"url=text:a:b=c", "url", Type::Text, "url\ttext\ta:b=c"},
     {"my key=text: spaced ", "my key", Type::Text, "my key\ttext\t spaced "},
 };
+
+void PrintTo(const GoodLine& c, std::ostream* os) { *os << c.line; }
 
 class StoreToolsTest : public test::EngineTest {
 protected:

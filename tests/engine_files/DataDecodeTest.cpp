@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ const Unchanged kUnchanged[] = {
     {"OtherCase", bytesOf("payloadDATAENCRYPTO")},
     {"OneByteOff", bytesOf("payloaddataencrypt0")},
 };
+
+void PrintTo(const Unchanged& c, std::ostream* os) { *os << c.name; }
 
 class DataDecodeUnchanged : public ::testing::TestWithParam<Unchanged> {};
 

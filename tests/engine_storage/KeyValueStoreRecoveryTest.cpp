@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/KeyValueStore.h"
@@ -79,6 +80,8 @@ const BadFile kBadFiles[] = {
      }},
     {"DirectoryInTheWay", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }},
 };
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class KeyValueStoreRecovery : public test::EngineTest, public ::testing::WithParamInterface<BadFile> {
 protected:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/FileUtils.h"
@@ -102,6 +103,8 @@ const RoundTrip kRoundTrips[] = {
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getStringForKey(k), std::string(100000, 'z')); },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getStringForKey(k), ""); }},
 };
+
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 class KeyValueStoreRoundTrip : public KeyValueStoreTest, public ::testing::WithParamInterface<RoundTrip> {};
 
