@@ -156,6 +156,22 @@ TEST_F(ManagerTest, ActionsAddedDuringAStepStartNextFrame) {
     EXPECT_NEAR(n->getPositionX(), 51.f, 1e-4);
 }
 
+TEST_F(ManagerTest, ActionsRestartedOnALaterNodeWithinTheFrameWaitForTheNextFrame) {
+    Node* a = child();
+    Node* b = child();
+    // a's actions step before b's; in frame 3 a's callback replaces b's move.
+    a->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([b] {
+        b->stopAllActions();
+        b->runAction(MoveBy::create(1.f, Vec2(0, 60)));
+    })));
+    b->runAction(MoveBy::create(1.f, Vec2(60, 0)));
+    advance(0.05);
+    EXPECT_NEAR(b->getPositionX(), 52.f, 1e-3) << "the old move had two frames";
+    EXPECT_EQ(b->getPositionY(), 50.f) << "the new move was not stepped in the frame it was started";
+    frames(1);
+    EXPECT_NEAR(b->getPositionY(), 51.f, 1e-3);
+}
+
 TEST_F(ManagerTest, TagsFindAndStopActions) {
     Node* n = child();
     n->runAction(MoveBy::create(1.f, Vec2(60, 0)))->setTag(7);

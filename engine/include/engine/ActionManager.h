@@ -1,10 +1,15 @@
 #pragma once
 // Runs the actions of every node. Actions are retained while they run; a finished action is
 // stopped and released. Adding or removing actions from inside an action's step is safe.
+//
+// Order and timing: targets are stepped in the order they first got an action, and each target's
+// actions in the order they were run. An action added during a frame gets its first step on the
+// next frame. While an action steps, both it and its target are retained, so a callback may
+// remove its own node or stop every action of it.
 
 #include <cstddef>
-#include <map>
-#include <cstddef>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -14,6 +19,9 @@ class Node;
 
 class ActionManager {
 public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
@@ -27,15 +35,32 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
+    // Steps every running action once. A call from inside a step (a callback ticking the
+    // director) does nothing: each action gets one step per frame.
     void update(float dt);
 
 private:
+    // One per target with actions. Entries are not freed while a frame runs, so the frame can
+    // hold plain pointers to them; emptied ones are dropped by compact() afterwards.
     struct Entry {
+        Node* target = nullptr;
         std::vector<Action*> actions;  // retained; null marks a removed slot
+        size_t live = 0;               // non-null slots
+        unsigned generation = 0;       // bumped when the list is taken away as a whole
         bool paused = false;
+        // What this frame may step: the slots that existed when the frame began, of that list.
+        size_t frameCount = 0;
+        unsigned frameGeneration = 0;
     };
+    Entry* find(const Node* target) const;
+    // Nulls slot i of e and releases the action (stopping it first).
+    void clearSlot(Entry* e, size_t i);
     void compact();
-    std::map<const Node*, Entry> targets_;
+
+    std::vector<std::unique_ptr<Entry>> entries_;  // in order of arrival
+    std::unordered_map<const Node*, Entry*> index_;
+    std::vector<Entry*> frame_;  // targets stepped this frame; kept to avoid an allocation per frame
+    size_t running_ = 0;         // non-null slots over all entries
     bool updating_ = false;
     bool needsCompact_ = false;
 };

@@ -9,40 +9,65 @@ namespace eng {
 
 ActionManager::~ActionManager() { removeAll(); }
 
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    auto it = targets_.find(target);
-    if (it == targets_.end()) {
-        it = targets_.emplace(target, Entry{}).first;
-        it->second.paused = paused;
+    Entry* e = find(target);
+    if (!e) {
+        entries_.push_back(std::make_unique<Entry>());
+        e = entries_.back().get();
+        e->target = target;
+        index_.emplace(target, e);
     }
+    // An emptied entry left over from this frame belongs to a new run: it takes the new state.
+    if (e->live == 0) e->paused = paused;
     action->retain();
-    it->second.actions.push_back(action);
+    e->actions.push_back(action);
+    ++e->live;
+    ++running_;
     action->startWithTarget(target);
+}
+
+void ActionManager::clearSlot(Entry* e, size_t i) {
+    Action* a = e->actions[i];
+    e->actions[i] = nullptr;
+    --e->live;
+    --running_;
+    needsCompact_ = true;
+    a->stop();
+    a->release();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (auto& [target, entry] : targets_) {
-        for (Action*& a : entry.actions) {
-            if (a == action) {
-                a = nullptr;
-                needsCompact_ = true;
-                action->stop();
-                action->release();
-                if (!updating_) compact();
-                return;
-            }
-        }
-    }
+    // An action runs on the target it was started with; look there first.
+    Entry* owner = find(action->getOriginalTarget());
+    auto tryEntry = [&](Entry* e) {
+        if (!e) return false;
+        auto it = std::find(e->actions.begin(), e->actions.end(), action);
+        if (it == e->actions.end()) return false;
+        clearSlot(e, static_cast<size_t>(it - e->actions.begin()));
+        return true;
+    };
+    bool removed = tryEntry(owner);
+    for (size_t i = 0; !removed && i < entries_.size(); ++i)
+        if (entries_[i].get() != owner) removed = tryEntry(entries_[i].get());
+    if (removed && !updating_) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
+    Entry* e = find(target);
+    if (!e || e->live == 0) return;
     // Take the list first: stopping an action may run code that touches this manager.
     std::vector<Action*> actions;
-    actions.swap(it->second.actions);
+    actions.swap(e->actions);
+    running_ -= e->live;
+    e->live = 0;
+    ++e->generation;
     needsCompact_ = true;
     for (Action* a : actions) {
         if (!a) continue;
@@ -53,114 +78,123 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
-    for (Action* a : it->second.actions) {
-        if (a && a->getTag() == tag) {
-            removeAction(a);
-            return;
+    Entry* e = find(target);
+    if (!e) return;
+    for (size_t i = 0; i < e->actions.size(); ++i) {
+        if (e->actions[i] && e->actions[i]->getTag() == tag) {
+            clearSlot(e, i);
+            break;
         }
     }
+    if (!updating_) compact();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
-    std::vector<Action*> matching;
-    for (Action* a : it->second.actions)
-        if (a && a->getTag() == tag) matching.push_back(a);
-    for (Action* a : matching) removeAction(a);
+    Entry* e = find(target);
+    if (!e) return;
+    // Index loop: a stopped action may add to this very list.
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        if (e->actions[i] && e->actions[i]->getTag() == tag) clearSlot(e, i);
+    if (!updating_) compact();
 }
 
 void ActionManager::removeAll() {
-    std::map<const Node*, Entry> old;
-    old.swap(targets_);
-    for (auto& [target, entry] : old)
-        for (Action* a : entry.actions)
+    std::vector<std::unique_ptr<Entry>> old;
+    old.swap(entries_);
+    index_.clear();
+    running_ = 0;
+    needsCompact_ = false;
+    // Entries the running frame still points at must outlive it; release their actions only.
+    for (auto& e : old) {
+        std::vector<Action*> actions;
+        actions.swap(e->actions);
+        e->live = 0;
+        ++e->generation;
+        for (Action* a : actions)
             if (a) {
                 a->stop();
                 a->release();
             }
+    }
+    if (updating_) {
+        // Keep the emptied entries until the frame ends.
+        for (auto& e : old) entries_.push_back(std::move(e));
+        needsCompact_ = true;
+    }
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return nullptr;
-    for (Action* a : it->second.actions)
+    Entry* e = find(target);
+    if (!e) return nullptr;
+    for (Action* a : e->actions)
         if (a && a->getTag() == tag) return a;
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return 0;
-    return static_cast<size_t>(std::count_if(it->second.actions.begin(), it->second.actions.end(),
-                                             [](const Action* a) { return a != nullptr; }));
+    Entry* e = find(target);
+    return e ? e->live : 0;
 }
 
-size_t ActionManager::getNumberOfRunningActions() const {
-    size_t n = 0;
-    for (const auto& [target, entry] : targets_) n += getNumberOfRunningActionsInTarget(target);
-    return n;
-}
+size_t ActionManager::getNumberOfRunningActions() const { return running_; }
 
 void ActionManager::pauseTarget(Node* target) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = true;
+    if (Entry* e = find(target)) e->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    if (Entry* e = find(target)) e->paused = false;
 }
 
 void ActionManager::update(float dt) {
-    bool outer = !updating_;
+    if (updating_) return;
     updating_ = true;
-    std::vector<const Node*> targets;
-    targets.reserve(targets_.size());
-    for (const auto& [target, entry] : targets_)
-        if (!entry.paused && !entry.actions.empty()) targets.push_back(target);
-    for (const Node* target : targets) {
-        auto it = targets_.find(target);
-        if (it == targets_.end() || it->second.paused) continue;
-        // Actions added during this step start with the next frame.
-        size_t count = it->second.actions.size();
-        RefPtr<Node> keepTarget(const_cast<Node*>(target));
-        for (size_t i = 0; i < count; ++i) {
-            it = targets_.find(target);
-            if (it == targets_.end() || it->second.paused || i >= it->second.actions.size()) break;
-            Action* a = it->second.actions[i];
+    // Only what exists now is stepped: targets and actions added during this frame (even on a
+    // reused entry of a node that died this frame) start with the next one.
+    frame_.clear();
+    for (const auto& e : entries_) {
+        if (e->live == 0 || e->paused) continue;
+        e->frameCount = e->actions.size();
+        e->frameGeneration = e->generation;
+        frame_.push_back(e.get());
+    }
+    for (Entry* e : frame_) {
+        if (e->paused || e->live == 0 || e->generation != e->frameGeneration) continue;
+        RefPtr<Node> keepTarget(e->target);
+        for (size_t i = 0; i < e->frameCount; ++i) {
+            if (e->paused || e->generation != e->frameGeneration) break;
+            Action* a = e->actions[i];
             if (!a) continue;
             RefPtr<Action> keep(a);
             a->step(dt);
             if (!a->isDone()) continue;
-            // The action may have been removed by its own step (a CallFunc stopping everything).
-            it = targets_.find(target);
-            if (it == targets_.end() || i >= it->second.actions.size() || it->second.actions[i] != a) continue;
-            it->second.actions[i] = nullptr;
-            needsCompact_ = true;
-            a->stop();
-            a->release();
+            // The action may have been removed by its own step (a callback stopping everything).
+            if (e->generation != e->frameGeneration || e->actions[i] != a) continue;
+            clearSlot(e, i);
         }
     }
-    if (outer) {
-        updating_ = false;
-        compact();
-    }
+    updating_ = false;
+    compact();
 }
 
 void ActionManager::compact() {
     if (!needsCompact_) return;
     needsCompact_ = false;
-    for (auto it = targets_.begin(); it != targets_.end();) {
-        auto& v = it->second.actions;
-        v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
-        if (v.empty())
-            it = targets_.erase(it);
-        else
-            ++it;
+    size_t kept = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry* e = entries_[i].get();
+        if (e->live == 0) {
+            auto it = index_.find(e->target);
+            if (it != index_.end() && it->second == e) index_.erase(it);
+            entries_[i].reset();
+            continue;
+        }
+        if (e->live != e->actions.size())
+            e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+        if (kept != i) entries_[kept] = std::move(entries_[i]);
+        ++kept;
     }
+    entries_.resize(kept);
 }
 
 }  // namespace eng

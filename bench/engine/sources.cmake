@@ -1,0 +1,3 @@
+corvanta_bench(bench_engine
+  ${MODULE_DIR}/TickBench.cpp
+)
