@@ -16,6 +16,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "platform/CPlatformSetup.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ int runApp(const AppOptions& o) {
         if (scriptPtr) scriptPtr->onEventPosted(name);
     });
 
+    // The platform answers from the first call on, so it is chosen before the game starts.
+    CPlatformSetup::install(o.platform, dataDir);
     AppDelegate app;
     if (!app.applicationDidFinishLaunching()) return 1;
 

@@ -1,0 +1,133 @@
+#include "platform/CPlatformSetup.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/JniFakeRegistry.h"
+#include "engine/JniHelper.h"
+#include "engine/JniVm.h"
+#include "engine/Log.h"
+#include "platform/CPlatformCallbacks.h"
+#include "platform/CPlatformDelegate.h"
+#include "platform/CPlatformStandIn.h"
+
+#ifndef CORVANTA_PLATFORM_JAR_PATH
+#define CORVANTA_PLATFORM_JAR_PATH ""
+#endif
+
+namespace {
+
+std::unique_ptr<CPlatformStandIn> g_standIn;
+
+std::string executableDir() {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return std::string();
+    buf[n] = '\0';
+    return std::filesystem::path(buf).parent_path().string();
+}
+
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+std::string CPlatformSetup::findPlatformJar() {
+    const char* fromEnv = std::getenv("CORVANTA_PLATFORM_JAR");
+    if (fromEnv && isFile(fromEnv)) return fromEnv;
+    const std::string dir = executableDir();
+    for (const std::string& candidate :
+         {dir + "/corvanta-platform.jar", dir + "/../corvanta-platform.jar", std::string(CORVANTA_PLATFORM_JAR_PATH)})
+        if (isFile(candidate)) return std::filesystem::weakly_canonical(candidate).string();
+    return std::string();
+}
+
+bool CPlatformSetup::startJvm(const std::string& jar, const std::string& dataDir, bool checkJni) {
+    eng::JniVm::Options options;
+    options.classPath = jar;
+    options.checkJni = checkJni;
+    options.extraOptions.push_back("-Dcorvanta.dataDir=" + dataDir);
+    // The stand-in is small; a small heap keeps start-up quick.
+    options.extraOptions.push_back("-Xmx64m");
+    options.extraOptions.push_back("-Xss2m");
+    std::string error;
+    std::shared_ptr<eng::JniVm> vm = eng::JniVm::start(options, &error);
+    if (!vm) return false;
+    int count = 0;
+    const CPlatformCallbacks::NativeTable* tables = CPlatformCallbacks::nativeTables(count);
+    bool ok = true;
+    for (int i = 0; i < count; ++i) {
+        if (!vm->registerNatives(tables[i].classPath, tables[i].methods, tables[i].count)) {
+            eng::log("platform: cannot bind the native methods of %s", tables[i].classPath);
+            ok = false;
+        }
+    }
+    eng::JniHelper::setBackend(vm);
+    return ok;
+}
+
+bool CPlatformSetup::install(const std::string& mode, const std::string& dataDir) {
+    uninstall();
+    if (mode == "none") {
+        eng::log("platform: none (every platform call answers its default)");
+        return true;
+    }
+    if (mode == "stub") {
+        auto registry = std::make_shared<eng::JniFakeRegistry>();
+        g_standIn = std::make_unique<CPlatformStandIn>(dataDir);
+        g_standIn->install(*registry);
+        eng::JniHelper::setBackend(registry);
+        eng::log("platform: in-process stand-in (settings %s/platform.properties)", dataDir.c_str());
+        logRemoteConfiguration();
+        return true;
+    }
+    if (mode == "jvm") {
+        const std::string jar = findPlatformJar();
+        if (jar.empty()) {
+            eng::log("platform: corvanta-platform.jar not found (set CORVANTA_PLATFORM_JAR); running without a platform");
+            return false;
+        }
+        if (!startJvm(jar, dataDir, false)) {
+            eng::log("platform: the Java VM did not start; running without a platform");
+            return false;
+        }
+        eng::log("platform: hosted Java VM with %s", jar.c_str());
+        logRemoteConfiguration();
+        return true;
+    }
+    eng::log("platform: unknown mode '%s'; running without a platform", mode.c_str());
+    return false;
+}
+
+CPlatformStandIn* CPlatformSetup::standIn() { return g_standIn.get(); }
+
+void CPlatformSetup::uninstall() {
+    eng::JniHelper::setBackend(nullptr);
+    g_standIn.reset();
+}
+
+void CPlatformSetup::logRemoteConfiguration() {
+    eng::log("platform: remote configuration: Types_cfg=%s Magnet_Unlock=%d Magnet_CDTime=%d rate_switch=%s",
+             CPlatformDelegate::getRemoteStringValue("Types_cfg").c_str(),
+             CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"),
+             CPlatformDelegate::getRemoteIntValue("Magnet_CDTime"),
+             CPlatformDelegate::getRemoteBoolValue("rate_switch") ? "true" : "false");
+    eng::log("platform: remote configuration: Rotate_Gift_Unlock=%d Rotate_Gift_CDTime=%d Rotate_Gift_cfg=%s "
+             "activity_level_guide=%s",
+             CPlatformDelegate::getRemoteIntValue("Rotate_Gift_Unlock"),
+             CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CDTime"),
+             CPlatformDelegate::getRemoteStringValue("Rotate_Gift_cfg").c_str(),
+             CPlatformDelegate::getRemoteBoolValue("activity_level_guide") ? "true" : "false");
+    eng::log("platform: remote configuration: classic_adi_cfg=%d,%d challenge_adi_cfg=%d,%d ads_limit_banner=%d "
+             "ads_limit_full_screen=%d",
+             CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 0),
+             CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 1),
+             CPlatformDelegate::getRemoteIntValue("challenge_adi_cfg", 0),
+             CPlatformDelegate::getRemoteIntValue("challenge_adi_cfg", 1),
+             CPlatformDelegate::getRemoteIntValue("ads_limit_banner"),
+             CPlatformDelegate::getRemoteIntValue("ads_limit_full_screen"));
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Chooses what answers the game's platform calls, once at start-up:
+//   "stub" - the in-process stand-in (CPlatformStandIn) in a fake JNI registry;
+//   "jvm"  - a hosted Java VM running the Java stand-in (corvanta-platform.jar), its native methods
+//            bound to the game's exports;
+//   "none" - nothing: every call answers its default.
+// The stand-ins read "<data dir>/platform.properties" and append to "<data dir>/analytics.log".
+
+#include <memory>
+#include <string>
+
+class CPlatformStandIn;
+
+class CPlatformSetup {
+public:
+    // False (with a log line) when the mode cannot be set up; the game then runs with no platform.
+    static bool install(const std::string& mode, const std::string& dataDir);
+    // The stub's stand-in, null in the other modes.
+    static CPlatformStandIn* standIn();
+    // Removes the backend and stops the stub's report thread (the VM itself stays: one per process).
+    static void uninstall();
+
+    // The jar of the Java stand-in: $CORVANTA_PLATFORM_JAR, then beside the executable, then the
+    // build tree's. Empty when none exists.
+    static std::string findPlatformJar();
+    // Starts (or reuses) the process's VM with the jar and binds the native methods.
+    static bool startJvm(const std::string& jar, const std::string& dataDir, bool checkJni);
+    // Logs the remote values the game reads at start-up, as the platform answers them.
+    static void logRemoteConfiguration();
+};

@@ -1,0 +1,413 @@
+#include "platform/CPlatformStandIn.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/WallClock.h"
+#include "platform/CPlatformCallbacks.h"
+
+using eng::JniValue;
+
+namespace {
+
+const char kFunctionLibrary[] = "org/tarnix/cpp/FunctionLibrary";
+const char kAds[] = "org/tarnix/cpp/ads/AdsJniHelper";
+const char kGameService[] = "org/tarnix/cpp/GameServiceLibrary";
+const char kConsent[] = "org/tarnix/cpp/AdmobConsentLibrary";
+
+std::string text(const JniValue& v) {
+    switch (v.kind) {
+        case JniValue::Kind::Bool: return v.b ? "true" : "false";
+        case JniValue::Kind::Int: return std::to_string(v.i);
+        case JniValue::Kind::Float: return std::to_string(v.f);
+        case JniValue::Kind::String: return v.s;
+        case JniValue::Kind::Void: break;
+    }
+    return std::string();
+}
+
+std::string clean(std::string s) {
+    for (char& c : s)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+// A file name that stays inside the folder it is joined to.
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+CPlatformStandIn::CPlatformStandIn(std::string dataDir) : dataDir_(std::move(dataDir)) {
+    reload();
+    worker_ = std::thread([this]() { run(); });
+}
+
+CPlatformStandIn::~CPlatformStandIn() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueChanged_.notify_all();
+    worker_.join();
+}
+
+void CPlatformStandIn::reload() {
+    std::lock_guard<std::mutex> lock(propsMutex_);
+    props_.load(dataDir_);
+    for (const auto& kv : overrides_) props_.set(kv.first, kv.second);
+}
+
+void CPlatformStandIn::set(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(propsMutex_);
+    overrides_[key] = value;
+    props_.set(key, value);
+}
+
+double CPlatformStandIn::seconds(const char* key) const {
+    std::lock_guard<std::mutex> lock(propsMutex_);
+    const float s = props_.getFloat(key);
+    return s > 0.f ? s : 0.0;
+}
+
+// ---- the report thread ------------------------------------------------------------------------------
+
+void CPlatformStandIn::later(double delaySeconds, std::function<void()> report) {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        const auto due = std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(delaySeconds));
+        queue_.push_back(Pending{due, std::move(report)});
+    }
+    queueChanged_.notify_all();
+}
+
+void CPlatformStandIn::run() {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    while (!stopping_) {
+        if (queue_.empty()) {
+            queueChanged_.wait(lock);
+            continue;
+        }
+        auto next = queue_.begin();
+        for (auto it = queue_.begin(); it != queue_.end(); ++it)
+            if (it->due < next->due) next = it;
+        if (std::chrono::steady_clock::now() < next->due) {
+            queueChanged_.wait_until(lock, next->due);
+            continue;
+        }
+        std::function<void()> report = std::move(next->report);
+        queue_.erase(next);
+        running_ = true;
+        lock.unlock();
+        report();
+        lock.lock();
+        running_ = false;
+        queueChanged_.notify_all();
+    }
+}
+
+void CPlatformStandIn::waitIdle() {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    const auto now = std::chrono::steady_clock::now();
+    queueChanged_.wait(lock, [&]() {
+        if (running_) return false;
+        for (const Pending& p : queue_)
+            if (p.due <= now) return false;
+        return true;
+    });
+}
+
+// ---- analytics log ------------------------------------------------------------------------------------
+
+void CPlatformStandIn::logEvent(const std::string& method, const std::vector<std::string>& args) {
+    std::string line = method;
+    for (const std::string& a : args) line += "\t" + clean(a);
+    line += "\n";
+    std::lock_guard<std::mutex> lock(logMutex_);
+    std::ofstream out(dataDir_ + "/" + kAnalyticsFileName, std::ios::app | std::ios::binary);
+    if (!out) {
+        eng::log("platform stand-in: cannot append to %s/%s", dataDir_.c_str(), kAnalyticsFileName);
+        return;
+    }
+    out << line;
+}
+
+// ---- the methods ---------------------------------------------------------------------------------------
+
+void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
+    const std::string S = "Ljava/lang/String;";
+    const auto props = [this]() {
+        std::lock_guard<std::mutex> lock(propsMutex_);
+        return props_;
+    };
+    // Methods that only leave a line in the analytics log.
+    const auto logOnly = [this, &r](const char* cls, const std::string& name, const std::string& sig) {
+        r.define(cls, name, sig, [this, name](const std::vector<JniValue>& a) {
+            std::vector<std::string> args;
+            for (const JniValue& v : a) args.push_back(text(v));
+            logEvent(name, args);
+            return JniValue();
+        });
+    };
+    const auto constant = [&r](const char* cls, const std::string& name, const std::string& sig, JniValue v) {
+        r.define(cls, name, sig, [v](const std::vector<JniValue>&) { return v; });
+    };
+
+    // Analytics.
+    logOnly(kFunctionLibrary, "doEventByName", "(" + S + ")V");
+    logOnly(kFunctionLibrary, "doEventVaule", "(" + S + "I)V");
+    logOnly(kFunctionLibrary, "doEventVauleInt", "(" + S + S + "I)V");
+    logOnly(kFunctionLibrary, "doEventVaule2Int", "(" + S + S + S + "II)V");
+    logOnly(kFunctionLibrary, "doEventVaule2Bool", "(" + S + S + S + "ZZ)V");
+    logOnly(kFunctionLibrary, "doEventVaule2String", "(" + S + S + S + S + S + ")V");
+    logOnly(kFunctionLibrary, "doEventVauleByStrings", "(" + S + S + S + S + S + ")V");
+    logOnly(kFunctionLibrary, "doFireBaseEventByStrings", "(" + S + S + S + S + S + ")V");
+    logOnly(kFunctionLibrary, "doUmengEventByStrings", "(" + S + S + S + S + S + ")V");
+    logOnly(kFunctionLibrary, "doEventPageStart", "(" + S + ")V");
+    logOnly(kFunctionLibrary, "doEventPageEnd", "(" + S + ")V");
+    logOnly(kFunctionLibrary, "onPageStart", "(" + S + ")V");
+    logOnly(kFunctionLibrary, "onPageEnd", "(" + S + ")V");
+    logOnly(kFunctionLibrary, "setGameInfo", "(" + S + S + S + ")V");
+    logOnly(kFunctionLibrary, "setPlayerLevel", "(I)V");
+    logOnly(kFunctionLibrary, "initUmeng", "()V");
+    r.define(kFunctionLibrary, "qzLog", "(" + S + ")V", [](const std::vector<JniValue>& a) {
+        eng::log("[platform] %s", a[0].s.c_str());
+        return JniValue();
+    });
+
+    // Remote configuration.
+    r.define(kFunctionLibrary, "updateRemoteConfig", "()V", [this](const std::vector<JniValue>&) {
+        reload();
+        return JniValue();
+    });
+    r.define(kFunctionLibrary, "getRemoteIntValue", "(" + S + ")I",
+             [props](const std::vector<JniValue>& a) { return JniValue::ofInt(props().getInt(a[0].s)); });
+    r.define(kFunctionLibrary, "getRemoteIntValueEX", "(" + S + "I)I", [props](const std::vector<JniValue>& a) {
+        return JniValue::ofInt(props().getIntElement(a[0].s, a[1].i));
+    });
+    r.define(kFunctionLibrary, "getRemoteBoolValue", "(" + S + ")Z",
+             [props](const std::vector<JniValue>& a) { return JniValue::ofBool(props().getBool(a[0].s)); });
+    r.define(kFunctionLibrary, "getRemoteFloatValue", "(" + S + ")F",
+             [props](const std::vector<JniValue>& a) { return JniValue::ofFloat(props().getFloat(a[0].s)); });
+    r.define(kFunctionLibrary, "getRemoteStringValue", "(" + S + ")" + S,
+             [props](const std::vector<JniValue>& a) { return JniValue::ofString(props().get(a[0].s)); });
+    r.define(kFunctionLibrary, "GetOnlineParam", "(" + S + ")" + S,
+             [props](const std::vector<JniValue>& a) { return JniValue::ofString(props().get(a[0].s)); });
+
+    // Network and device.
+    r.define(kFunctionLibrary, "isNetworkConnected", "()Z",
+             [props](const std::vector<JniValue>&) { return JniValue::ofBool(props().getBool("standin.network")); });
+    r.define(kFunctionLibrary, "getCurVersionName", "()" + S, [props](const std::vector<JniValue>&) {
+        return JniValue::ofString(props().get("standin.version_name"));
+    });
+    r.define(kFunctionLibrary, "getCurVersionCode", "()I", [props](const std::vector<JniValue>&) {
+        return JniValue::ofInt(props().getInt("standin.version_code"));
+    });
+    r.define(kFunctionLibrary, "getCurrentCountry", "()" + S, [props](const std::vector<JniValue>&) {
+        std::string c = props().get("standin.country");
+        for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return JniValue::ofString(c);
+    });
+    constant(kFunctionLibrary, "GetInstallApps", "()" + S, JniValue::ofString(""));
+    constant(kFunctionLibrary, "GetDeviceIdentify", "()" + S, JniValue::ofString("desktop"));
+    constant(kFunctionLibrary, "GetReleaseVersion", "()" + S, JniValue::ofString("desktop"));
+    constant(kFunctionLibrary, "getTotalMemory", "()" + S, JniValue::ofString("0"));
+    constant(kFunctionLibrary, "getMemoryFree", "()" + S, JniValue::ofString("0"));
+    constant(kFunctionLibrary, "getInternalToatalSpace", "()" + S, JniValue::ofString("0"));
+
+    // Banner.
+    r.define(kFunctionLibrary, "startLoadAds", "()V", [this, props](const std::vector<JniValue>&) {
+        if (props().getBool("standin.ads_filled"))
+            later(seconds("standin.ad_seconds"), []() { CPlatformCallbacks::reportBannerShow(); });
+        return JniValue();
+    });
+    constant(kFunctionLibrary, "setBannerVisible", "(Z)V", JniValue());
+    constant(kFunctionLibrary, "setBannerIsTop", "(Z)V", JniValue());
+    r.define(kFunctionLibrary, "getBannerHeight", "()F", [props](const std::vector<JniValue>&) {
+        return JniValue::ofFloat(props().getFloat("standin.banner_height"));
+    });
+    logOnly(kFunctionLibrary, "setHalfBannerAdVisiable", "(Z)V");
+    r.define(kFunctionLibrary, "isBannerAdLoaded", "()Z", [props](const std::vector<JniValue>&) {
+        return JniValue::ofBool(props().getBool("standin.ads_filled"));
+    });
+    r.define(kFunctionLibrary, "isAdsInitialized", "()Z", [props](const std::vector<JniValue>&) {
+        return JniValue::ofBool(props().getBool("standin.ads_filled"));
+    });
+    r.define(kFunctionLibrary, "initializeAds", "()V", [this](const std::vector<JniValue>&) {
+        later(seconds("standin.ad_seconds"), []() { CPlatformCallbacks::reportAdsInitialized(); });
+        return JniValue();
+    });
+
+    // Interstitial and video.
+    r.define(kFunctionLibrary, "doRequestFullAd", "()V", [this, props](const std::vector<JniValue>&) {
+        if (props().getBool("standin.ads_filled"))
+            later(seconds("standin.ad_seconds"),
+                  []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::FullAdLoaded); });
+        return JniValue();
+    });
+    r.define(kFunctionLibrary, "isFullAdFinished", "()Z", [props](const std::vector<JniValue>&) {
+        return JniValue::ofBool(props().getBool("standin.ads_filled"));
+    });
+    r.define(kFunctionLibrary, "doShowFullAd", "()V", [this](const std::vector<JniValue>&) {
+        later(seconds("standin.ad_seconds"), []() { CPlatformCallbacks::reportInterstitialClosed(); });
+        return JniValue();
+    });
+    r.define(kFunctionLibrary, "canShowVedioAd", "()Z", [props](const std::vector<JniValue>&) {
+        return JniValue::ofBool(props().getBool("standin.ads_filled"));
+    });
+    r.define(kFunctionLibrary, "doShowVedioAd", "()V", [this](const std::vector<JniValue>&) {
+        later(seconds("standin.video_seconds"), []() { CPlatformCallbacks::reportVedioAdEnd(); });
+        return JniValue();
+    });
+
+    // Store, sharing, web, feedback.
+    logOnly(kFunctionLibrary, "doRate", "(Z)V");
+    logOnly(kFunctionLibrary, "doShareText", "(" + S + ")V");
+    logOnly(kFunctionLibrary, "doShareImage", "(" + S + S + S + ")V");
+    logOnly(kFunctionLibrary, "openWebUrl", "(" + S + ")V");
+    logOnly(kFunctionLibrary, "doOpenStoreUrl", "(" + S + ")V");
+    logOnly(kFunctionLibrary, "doOpenStoreUrlForLumora", "(" + S + ")V");
+    logOnly(kFunctionLibrary, "doListDeveloperApps", "(" + S + ")V");
+    logOnly(kFunctionLibrary, "doSendEmail", "()V");
+    logOnly(kFunctionLibrary, "showAppWall", "()V");
+    r.define(kFunctionLibrary, "copyToPhoto", "(" + S + S + ")Z", [this](const std::vector<JniValue>& a) {
+        const std::string& path = a[0].s;
+        const std::string& name = a[1].s;
+        if (!isPlainFileName(name)) return JniValue::ofBool(false);
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return JniValue::ofBool(false);
+        const std::string gallery = dataDir_ + "/gallery";
+        std::error_code ec;
+        std::filesystem::create_directories(gallery, ec);
+        if (ec) return JniValue::ofBool(false);
+        std::ofstream out(gallery + "/" + name, std::ios::binary | std::ios::trunc);
+        if (!out) return JniValue::ofBool(false);
+        out << in.rdbuf();
+        return JniValue::ofBool(static_cast<bool>(out));
+    });
+    r.define(kFunctionLibrary, "alert", "(" + S + ")V", [](const std::vector<JniValue>& a) {
+        eng::log("[platform alert] %s", a[0].s.c_str());
+        return JniValue();
+    });
+    logOnly(kFunctionLibrary, "doShake", "(I)V");
+    logOnly(kFunctionLibrary, "setHorizontalAlignment", "(I)V");
+    logOnly(kFunctionLibrary, "vibrate", "(I)V");
+    logOnly(kFunctionLibrary, "cancelVibrate", "()V");
+
+    // Rewarded video and ad limits.
+    const auto rewardReady = [props]() { return props().getBool("standin.ads_filled"); };
+    r.define(kAds, "startLoadAds", "()V", [this, rewardReady](const std::vector<JniValue>&) {
+        if (rewardReady())
+            later(seconds("standin.ad_seconds"),
+                  []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::NativeRewardedAdLoaded); });
+        return JniValue();
+    });
+    r.define(kAds, "requestAds", "()V", [this, rewardReady](const std::vector<JniValue>&) {
+        if (rewardReady())
+            later(seconds("standin.ad_seconds"),
+                  []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::NativeRewardedAdLoaded); });
+        return JniValue();
+    });
+    r.define(kAds, "isRewardedAdLoaded", "()Z",
+             [rewardReady](const std::vector<JniValue>&) { return JniValue::ofBool(rewardReady()); });
+    r.define(kAds, "isFullRewardedAdLoaded", "()Z",
+             [rewardReady](const std::vector<JniValue>&) { return JniValue::ofBool(rewardReady()); });
+    r.define(kAds, "showRewardedAd", "(Z)V", [this, rewardReady](const std::vector<JniValue>& a) {
+        logEvent("showRewardedAd", {text(a[0])});
+        if (!rewardReady()) {
+            later(0, []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::RewardedAdCanceled); });
+        } else {
+            later(seconds("standin.video_seconds"),
+                  []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::RewardedAdViewed); });
+        }
+        return JniValue();
+    });
+    logOnly(kAds, "forbidBannerAds", "()V");
+    logOnly(kAds, "forbidFullAds", "()V");
+    logOnly(kAds, "forbidRewardAds", "()V");
+    r.define(kAds, "getAdsLoadErrorCode", "()I",
+             [rewardReady](const std::vector<JniValue>&) { return JniValue::ofInt(rewardReady() ? 0 : 3); });
+
+    // Game service.
+    r.define(kGameService, "isGooglePlayServicesAvailable", "()Z", [props](const std::vector<JniValue>&) {
+        return JniValue::ofBool(props().getBool("standin.game_service"));
+    });
+    r.define(kGameService, "isConnected", "()Z", [this](const std::vector<JniValue>&) {
+        std::lock_guard<std::mutex> lock(propsMutex_);
+        return JniValue::ofBool(gameServiceConnected_);
+    });
+    const auto connect = [this, props](const std::vector<JniValue>&) {
+        if (!props().getBool("standin.game_service")) {
+            later(seconds("standin.ad_seconds"),
+                  []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::GameServiceUnFinished); });
+            return JniValue();
+        }
+        later(seconds("standin.ad_seconds"), [this]() {
+            {
+                std::lock_guard<std::mutex> lock(propsMutex_);
+                gameServiceConnected_ = true;
+            }
+            CPlatformCallbacks::report(CPlatformCallbacks::Report::GameServiceConnected);
+            CPlatformCallbacks::report(CPlatformCallbacks::Report::GameServiceFinish);
+        });
+        return JniValue();
+    };
+    r.define(kGameService, "reConnectGameService", "()V", connect);
+    r.define(kGameService, "connectForcely", "()V", connect);
+    r.define(kGameService, "getAchievementInfos", "()V", [this, props](const std::vector<JniValue>&) {
+        const std::string cups = props().get("standin.achievements");
+        later(seconds("standin.ad_seconds"), [cups]() {
+            CPlatformCallbacks::report(CPlatformCallbacks::TextReport::AchievementInfos, cups);
+        });
+        return JniValue();
+    });
+    r.define(kGameService, "getWebsiteDatetime", "()V", [this](const std::vector<JniValue>&) {
+        // The computer's clock stands in for the website's, in UTC.
+        const std::time_t now = static_cast<std::time_t>(eng::WallClock::now());
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char buf[32];
+        std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &utc);
+        const std::string stamp = buf;
+        later(seconds("standin.ad_seconds"), [stamp]() {
+            CPlatformCallbacks::report(CPlatformCallbacks::TextReport::UpdateNetworkTime, stamp);
+        });
+        return JniValue();
+    });
+    r.define(kGameService, "submitScore", "(" + S + "I)V", [this](const std::vector<JniValue>& a) {
+        {
+            std::lock_guard<std::mutex> lock(propsMutex_);
+            auto it = scores_.find(a[0].s);
+            if (it == scores_.end() || a[1].i > it->second) scores_[a[0].s] = a[1].i;
+        }
+        logEvent("submitScore", {a[0].s, text(a[1])});
+        return JniValue();
+    });
+    logOnly(kGameService, "showLeaderboard", "(" + S + ")V");
+    logOnly(kGameService, "unlockAchievement", "(" + S + ")V");
+    logOnly(kGameService, "showAchievement", "()V");
+    r.define(kGameService, "getLeaderboardRank", "(" + S + ")" + S, [this](const std::vector<JniValue>& a) {
+        std::lock_guard<std::mutex> lock(propsMutex_);
+        return JniValue::ofString(scores_.count(a[0].s) ? "1" : "");
+    });
+    r.define(kGameService, "getTopScore", "(" + S + ")" + S, [this](const std::vector<JniValue>& a) {
+        std::lock_guard<std::mutex> lock(propsMutex_);
+        auto it = scores_.find(a[0].s);
+        return JniValue::ofString(it == scores_.end() ? "" : std::to_string(it->second));
+    });
+
+    // Consent.
+    r.define(kConsent, "isConsentInfoReceived", "()Z", [props](const std::vector<JniValue>&) {
+        return JniValue::ofBool(props().getBool("standin.consent_received"));
+    });
+    r.define(kConsent, "isLocationInEeaOrUnknown", "()Z",
+             [props](const std::vector<JniValue>&) { return JniValue::ofBool(props().getBool("standin.eea")); });
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The in-process desktop stand-in of the platform layer (--platform stub): the methods of the four
+// Java classes, defined in a fake JNI registry, behaving as the Java stand-in does - a friendly phone
+// with the network on, ads always filled, remote configuration from "<data dir>/platform.properties"
+// over built-in defaults, analytics appended to "<data dir>/analytics.log". Ads, videos and game
+// services report back from the stand-in's own thread after the configured delay, through the same
+// entry points the Java VM's native methods use.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/JniFakeRegistry.h"
+#include "platform/PlatformProperties.h"
+
+class CPlatformStandIn {
+public:
+    static constexpr const char* kAnalyticsFileName = "analytics.log";
+
+    explicit CPlatformStandIn(std::string dataDir);
+    ~CPlatformStandIn();
+    CPlatformStandIn(const CPlatformStandIn&) = delete;
+    CPlatformStandIn& operator=(const CPlatformStandIn&) = delete;
+
+    // Defines every method of the four classes in `registry`.
+    void install(eng::JniFakeRegistry& registry);
+
+    // Rereads the properties file (as "updateRemoteConfig" does).
+    void reload();
+    // Tests: a setting for this case, over the file.
+    void set(const std::string& key, const std::string& value);
+    const PlatformProperties& properties() const { return props_; }
+    const std::string& dataDir() const { return dataDir_; }
+
+    // Blocks until every report due so far has been sent (tests use 0-second delays).
+    void waitIdle();
+
+private:
+    void later(double seconds, std::function<void()> report);
+    void logEvent(const std::string& method, const std::vector<std::string>& args);
+    void run();
+    double seconds(const char* key) const;
+
+    std::string dataDir_;
+    mutable std::mutex propsMutex_;
+    PlatformProperties props_;
+    std::map<std::string, std::string> overrides_;
+    std::mutex logMutex_;
+
+    std::map<std::string, int> scores_;
+    bool gameServiceConnected_ = false;
+
+    struct Pending {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> report;
+    };
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::vector<Pending> queue_;
+    bool running_ = false;  // a report is being sent
+    bool stopping_ = false;
+    std::thread worker_;
+};

@@ -1,0 +1,171 @@
+package org.tarnix.cpp;
+
+import java.io.BufferedReader;
+import java.io.File;
+import java.io.FileOutputStream;
+import java.io.IOException;
+import java.io.InputStreamReader;
+import java.io.OutputStreamWriter;
+import java.io.Writer;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.util.HashMap;
+import java.util.Locale;
+import java.util.Map;
+import java.util.concurrent.Executors;
+import java.util.concurrent.ScheduledExecutorService;
+import java.util.concurrent.TimeUnit;
+
+/**
+ * What the desktop stand-in of the platform layer shares: its settings, read from
+ * "platform.properties" in the data directory (system property "corvanta.dataDir") over built-in
+ * defaults, the analytics log "analytics.log" beside it, and the thread that sends reports back.
+ */
+public final class StandIn {
+    private static final Map<String, String> DEFAULTS = new HashMap<>();
+    private static volatile Map<String, String> values = new HashMap<>();
+    private static final ScheduledExecutorService REPORTS =
+            Executors.newSingleThreadScheduledExecutor(r -> {
+                Thread t = new Thread(r, "corvanta-platform");
+                t.setDaemon(true);
+                return t;
+            });
+
+    static {
+        // Remote configuration the game reads.
+        DEFAULTS.put("Types_cfg", "types_v1");
+        DEFAULTS.put("Magnet_Unlock", "3");
+        DEFAULTS.put("Magnet_CDTime", "30");
+        DEFAULTS.put("Rotate_Gift_Unlock", "2");
+        DEFAULTS.put("Rotate_Gift_CDTime", "300");
+        DEFAULTS.put("Rotate_Gift_CountDown", "10");
+        DEFAULTS.put("Rotate_Gift_cfg", "3,1|5,2|8,3");
+        DEFAULTS.put("rate_switch", "true");
+        DEFAULTS.put("activity_level_guide", "true");
+        DEFAULTS.put("classic_adi_cfg", "300,60");
+        DEFAULTS.put("challenge_adi_cfg", "300,60");
+        DEFAULTS.put("ads_limit_banner", "10");
+        DEFAULTS.put("ads_limit_full_screen", "10");
+        DEFAULTS.put("relive_button_delay", "2.0");
+        DEFAULTS.put("full_video_delay", "3.0");
+        // How the stand-in itself behaves.
+        DEFAULTS.put("standin.network", "true");
+        DEFAULTS.put("standin.ads_filled", "true");
+        DEFAULTS.put("standin.ad_seconds", "0.2");
+        DEFAULTS.put("standin.video_seconds", "1.0");
+        DEFAULTS.put("standin.banner_height", "100");
+        DEFAULTS.put("standin.version_name", "1.0.0");
+        DEFAULTS.put("standin.version_code", "1");
+        DEFAULTS.put("standin.country", "US");
+        DEFAULTS.put("standin.consent_received", "true");
+        DEFAULTS.put("standin.eea", "false");
+        DEFAULTS.put("standin.game_service", "true");
+        DEFAULTS.put("standin.achievements", "");
+        reload();
+    }
+
+    private StandIn() {}
+
+    public static File dataDir() {
+        String dir = System.getProperty("corvanta.dataDir");
+        return new File(dir == null || dir.isEmpty() ? "." : dir);
+    }
+
+    /** Rereads the properties file; a missing or unreadable file leaves the defaults. */
+    public static synchronized void reload() {
+        Map<String, String> next = new HashMap<>(DEFAULTS);
+        File file = new File(dataDir(), "platform.properties");
+        if (file.isFile()) {
+            try (BufferedReader in = new BufferedReader(
+                         new InputStreamReader(Files.newInputStream(file.toPath()), StandardCharsets.UTF_8))) {
+                String line;
+                while ((line = in.readLine()) != null) {
+                    String t = line.trim();
+                    if (t.isEmpty() || t.startsWith("#") || t.startsWith("!")) continue;
+                    int eq = t.indexOf('=');
+                    if (eq <= 0) continue;  // not a setting: skipped, like the C++ stand-in
+                    next.put(t.substring(0, eq).trim(), t.substring(eq + 1).trim());
+                }
+            } catch (IOException e) {
+                System.err.println("platform stand-in: cannot read " + file + ": " + e.getMessage());
+            }
+        }
+        values = next;
+    }
+
+    /** The value, or null when unset. */
+    public static String get(String key) {
+        return key == null ? null : values.get(key);
+    }
+
+    public static int parseInt(String text) {
+        if (text == null) return 0;
+        try {
+            return Integer.parseInt(text.trim());
+        } catch (NumberFormatException e) {
+            return 0;
+        }
+    }
+
+    public static float parseFloat(String text) {
+        if (text == null) return 0f;
+        try {
+            float f = Float.parseFloat(text.trim());
+            return Float.isFinite(f) ? f : 0f;
+        } catch (NumberFormatException e) {
+            return 0f;
+        }
+    }
+
+    public static boolean parseBool(String text) {
+        if (text == null) return false;
+        String t = text.trim().toLowerCase(Locale.ROOT);
+        return t.equals("true") || t.equals("1") || t.equals("yes");
+    }
+
+    public static int getInt(String key) { return parseInt(get(key)); }
+    public static float getFloat(String key) { return parseFloat(get(key)); }
+    public static boolean getBool(String key) { return parseBool(get(key)); }
+
+    /** Element `index` of a comma-separated value; the value itself when single; `index` when unset. */
+    public static int getIntElement(String key, int index) {
+        String v = get(key);
+        if (v == null) return index;
+        if (v.indexOf(',') < 0) return parseInt(v);
+        String[] parts = v.split(",", -1);
+        return index >= 0 && index < parts.length ? parseInt(parts[index]) : 0;
+    }
+
+    /** One line of the analytics log: the method, then its arguments, tab-separated. */
+    public static synchronized void logEvent(String method, Object... args) {
+        StringBuilder line = new StringBuilder(method);
+        for (Object a : args) line.append('\t').append(clean(String.valueOf(a)));
+        line.append('\n');
+        File file = new File(dataDir(), "analytics.log");
+        try (Writer out = new OutputStreamWriter(new FileOutputStream(file, true), StandardCharsets.UTF_8)) {
+            out.write(line.toString());
+        } catch (IOException e) {
+            System.err.println("platform stand-in: cannot append to " + file + ": " + e.getMessage());
+        }
+    }
+
+    private static String clean(String s) {
+        return s.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
+    }
+
+    /** Runs `report` on the stand-in's own thread after `seconds`. */
+    public static void later(double seconds, Runnable report) {
+        long ms = (long) Math.max(0, seconds * 1000.0);
+        REPORTS.schedule(() -> {
+            try {
+                report.run();
+            } catch (Throwable t) {
+                System.err.println("platform stand-in: report failed: " + t);
+            }
+        }, ms, TimeUnit.MILLISECONDS);
+    }
+
+    public static double adSeconds() { return getFloat("standin.ad_seconds"); }
+    public static double videoSeconds() { return getFloat("standin.video_seconds"); }
+    public static boolean adsFilled() { return getBool("standin.ads_filled"); }
+}
