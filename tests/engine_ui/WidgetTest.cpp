@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/PageView.h"
+#include "engine/ui/Panel.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using eng::ui::TouchEventType;
+
+class WidgetTest : public test::EngineTest {
+protected:
+    eng::InputDispatcher& input() { return director()->getInputDispatcher(); }
+    eng::ui::Button* addButton(const std::string& name, eng::Vec2 at) {
+        auto* b = eng::ui::Button::create("btn.png", "btn_on.png");
+        b->setName(name);
+        b->setContentSize(eng::Size(100, 60));
+        b->setPosition(at);
+        scene()->addChild(b);
+        return b;
+    }
+};
+
+TEST_F(WidgetTest, ButtonClicksOnlyWhenReleasedInsideAndEnabled) {
+    auto* b = addButton("b", eng::Vec2(200, 200));
+    std::vector<TouchEventType> touches;
+    int clicks = 0;
+    b->addTouchEventListener([&](eng::Ref*, TouchEventType t) { touches.push_back(t); });
+    b->addClickEventListener([&](eng::Ref*) { ++clicks; });
+
+    input().touchBegan(1, eng::Vec2(210, 205));
+    EXPECT_EQ(1, b->getShownState());  // pressed picture
+    input().touchEnded(1, eng::Vec2(210, 205));
+    EXPECT_EQ(1, clicks);
+    EXPECT_EQ(0, b->getShownState());
+
+    input().touchBegan(2, eng::Vec2(210, 205));
+    input().touchMoved(2, eng::Vec2(400, 400));
+    EXPECT_FALSE(b->isHighlighted());
+    input().touchEnded(2, eng::Vec2(400, 400));
+    EXPECT_EQ(1, clicks);  // released outside
+
+    b->setEnabled(false);
+    input().touchBegan(3, eng::Vec2(210, 205));
+    input().touchEnded(3, eng::Vec2(210, 205));
+    EXPECT_EQ(1, clicks);
+    EXPECT_EQ((std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended, TouchEventType::Began,
+                                           TouchEventType::Moved, TouchEventType::Ended}),
+              touches);
+}
+
+TEST_F(WidgetTest, HiddenAncestorKeepsTouchesAway) {
+    auto* panel = eng::ui::Panel::create();
+    scene()->addChild(panel);
+    auto* b = eng::ui::Button::create("btn.png");
+    b->setContentSize(eng::Size(100, 60));
+    b->setPosition(100, 100);
+    panel->addChild(b);
+    int clicks = 0;
+    b->addClickEventListener([&](eng::Ref*) { ++clicks; });
+    panel->setVisible(false);
+    input().touchBegan(1, eng::Vec2(100, 100));
+    input().touchEnded(1, eng::Vec2(100, 100));
+    EXPECT_EQ(0, clicks);
+}
+
+TEST_F(WidgetTest, CloneCopiesSettingsAndChildrenButNotCallbacks) {
+    auto* b = addButton("orig", eng::Vec2(50, 60));
+    b->setTag(4);
+    b->setScale(1.5f);
+    b->setEnabled(false);
+    auto* sign = eng::Node::create();
+    sign->setName("sign");
+    b->addChild(sign);
+    int clicks = 0;
+    b->addClickEventListener([&](eng::Ref*) { ++clicks; });
+
+    auto* copy = dynamic_cast<eng::ui::Button*>(b->clone());
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ("orig", copy->getName());
+    EXPECT_EQ(4, copy->getTag());
+    EXPECT_FLOAT_EQ(1.5f, copy->getScale());
+    EXPECT_FALSE(copy->isEnabled());
+    EXPECT_EQ("btn_on.png", copy->getPressedPicture());
+    EXPECT_EQ(eng::Size(100, 60), copy->getContentSize());
+    EXPECT_NE(nullptr, copy->getChildByName("sign"));
+    EXPECT_NE(sign, copy->getChildByName("sign"));
+
+    copy->setEnabled(true);
+    copy->setPosition(500, 500);
+    scene()->addChild(copy);
+    input().touchBegan(1, eng::Vec2(500, 500));
+    input().touchEnded(1, eng::Vec2(500, 500));
+    EXPECT_EQ(0, clicks);
+}
+
+TEST_F(WidgetTest, DetachKeepsTheNodeAliveForAnotherParent) {
+    auto* b = addButton("b", eng::Vec2(0, 0));
+    eng::Node* detached = eng::ui::detachFromParent(b);
+    EXPECT_EQ(b, detached);
+    EXPECT_EQ(nullptr, b->getParent());
+    auto* other = eng::Node::create();
+    scene()->addChild(other);
+    other->addChild(b);
+    frames(1);  // the pool drains; the new parent keeps it
+    EXPECT_EQ(other, b->getParent());
+}
+
+TEST_F(WidgetTest, LoadingBarClampsAndCutsThePicture) {
+    auto* bar = eng::ui::LoadingBar::create("bar.png", 150.f);
+    EXPECT_FLOAT_EQ(100.f, bar->getPercent());
+    bar->setPercent(-3.f);
+    EXPECT_FLOAT_EQ(0.f, bar->getPercent());
+    bar->setPercent(25.f);
+    float full = bar->getContentSize().width;
+    EXPECT_FLOAT_EQ(full * 0.25f, bar->getShownRect().size.width);
+    bar->setDirection(eng::ui::LoadingBar::Direction::Right);
+    EXPECT_FLOAT_EQ(full * 0.75f, bar->getShownRect().origin.x);
+}
+
+TEST_F(WidgetTest, PageViewScrollsToAPageOnTheClockAndReportsTheTurn) {
+    auto* pv = eng::ui::PageView::create();
+    pv->setContentSize(eng::Size(300, 200));
+    for (int i = 0; i < 3; ++i) pv->addPage(eng::ui::Panel::create());
+    scene()->addChild(pv);
+    std::vector<eng::ui::ScrollEvent> seen;
+    pv->addEventListener([&](eng::Ref*, eng::ui::ScrollEvent e) { seen.push_back(e); });
+
+    pv->scrollToPage(2, 0.3f);
+    EXPECT_TRUE(pv->isScrolling());
+    advance(0.15);
+    EXPECT_EQ(0u, pv->getCurrentPageIndex());
+    advance(0.2);
+    EXPECT_EQ(2u, pv->getCurrentPageIndex());
+    EXPECT_FLOAT_EQ(-600.f, pv->getScrollOffset());
+    EXPECT_FLOAT_EQ(0.f, pv->getPage(2)->getPositionX());
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(eng::ui::ScrollEvent::PageTurned, seen.back());
+    EXPECT_EQ(eng::ui::ScrollEvent::ScrollEnded, seen[seen.size() - 2]);
+    pv->scrollToPage(9, 0.f);  // clamped
+    EXPECT_EQ(2u, pv->getCurrentPageIndex());
+}
+
+TEST_F(WidgetTest, PageViewWithoutInertiaSettlesOnTheNearestPage) {
+    for (bool inertia : {true, false}) {
+        auto* pv = eng::ui::PageView::create();
+        pv->setContentSize(eng::Size(300, 200));
+        pv->setInertiaScrollEnabled(inertia);
+        for (int i = 0; i < 3; ++i) pv->addPage(eng::ui::Panel::create());
+        scene()->addChild(pv);
+        // A quick, short flick to the left: 60 px in one frame.
+        input().touchBegan(1, eng::Vec2(200, 100));
+        input().touchMoved(1, eng::Vec2(140, 100));
+        frames(1);
+        input().touchEnded(1, eng::Vec2(140, 100));
+        advance(0.5);
+        EXPECT_EQ(inertia ? 1u : 0u, pv->getCurrentPageIndex()) << inertia;
+        pv->removeFromParent();
+    }
+}
+
+class ListViewTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        list = eng::ui::ListView::create();
+        list->setContentSize(eng::Size(300, 250));
+        scene()->addChild(list);
+        eng::ui::ListView::DataSource src;
+        src.count = [this] { return count; };
+        src.cellHeight = [](int idx) { return idx % 2 ? 50.f : 100.f; };  // two kinds of rows
+        src.cellAt = [this](eng::ui::ListView* view, int idx) {
+            std::string type = idx % 2 ? "small" : "big";
+            eng::ui::ListCell* c = view->dequeueCell(type);
+            if (c) {
+                ++reused;
+            } else {
+                c = eng::ui::ListCell::create(type);
+                ++made;
+            }
+            return c;
+        };
+        list->setDataSource(src);
+    }
+    eng::ui::ListView* list = nullptr;
+    int count = 20;
+    int made = 0, reused = 0;
+};
+
+TEST_F(ListViewTest, ShowsOnlyTheCellsInViewAndReusesByType) {
+    // Rows: 100,50,100,50,... -> 250 px shows rows 0..2 exactly; row 3 starts at the bottom edge.
+    EXPECT_EQ(3u, list->getShownCells().size());
+    EXPECT_FLOAT_EQ(1500.f, list->getContentHeight());
+    EXPECT_FLOAT_EQ(1250.f, list->getMaxOffset());
+    ASSERT_NE(nullptr, list->cellAtIndex(0));
+    EXPECT_FLOAT_EQ(150.f, list->cellAtIndex(0)->getPositionY());  // top row at the top
+
+    list->setContentOffset(300.f);  // rows 4..6
+    EXPECT_EQ(nullptr, list->cellAtIndex(0));
+    ASSERT_NE(nullptr, list->cellAtIndex(4));
+    EXPECT_EQ("big", list->cellAtIndex(4)->getReuseType());
+    EXPECT_EQ(4, list->cellAtIndex(4)->getIdx());
+    EXPECT_EQ(3, made);
+    EXPECT_EQ(3, reused);
+    for (auto* c : list->getShownCells()) EXPECT_EQ(c->getIdx() % 2 ? "small" : "big", c->getReuseType());
+
+    list->setContentOffset(99999.f);
+    EXPECT_FLOAT_EQ(1250.f, list->getContentOffset());
+    list->setContentOffset(-5.f);
+    EXPECT_FLOAT_EQ(0.f, list->getContentOffset());
+}
+
+TEST_F(ListViewTest, AnimatedOffsetArrivesOnTheClock) {
+    std::vector<eng::ui::ScrollEvent> seen;
+    list->addEventListener([&](eng::Ref*, eng::ui::ScrollEvent e) { seen.push_back(e); });
+    list->setContentOffsetInDuration(list->offsetForIndex(6), 0.5f);
+    advance(0.25);
+    EXPECT_GT(list->getContentOffset(), 0.f);
+    EXPECT_LT(list->getContentOffset(), 450.f);
+    advance(0.3);
+    EXPECT_FLOAT_EQ(450.f, list->getContentOffset());
+    EXPECT_FALSE(list->isScrolling());
+    EXPECT_EQ(eng::ui::ScrollEvent::ScrollEnded, seen.back());
+}
+
+TEST_F(ListViewTest, ReloadWithFewerCellsKeepsTheOffsetInRange) {
+    list->setContentOffset(1250.f);
+    count = 3;
+    list->reloadData();
+    EXPECT_FLOAT_EQ(0.f, list->getContentOffset());
+    EXPECT_EQ(3u, list->getShownCells().size());
+    count = 0;
+    list->reloadData();
+    EXPECT_TRUE(list->getShownCells().empty());
+}
+
+}  // namespace
