@@ -3,13 +3,25 @@
 // bitmap fonts; and character maps (a picture of equal-size glyphs starting at a given character).
 
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 
 namespace eng {
 
+class Texture2D;
+
 enum class TextHAlign { Left, Center, Right };
 enum class TextVAlign { Top, Center, Bottom };
+
+// One laid-out quad of a label: where it sits in the label (node coordinates, y up) and the part of
+// its texture it shows (pixels, origin top-left). A TrueType label has one quad per line.
+struct LabelGlyph {
+    Rect local;
+    Rect texRect;
+    Texture2D* texture = nullptr;
+    int codepoint = 0;  // 0 for a TrueType line
+};
 
 class Label : public Node {
 public:
@@ -32,6 +44,14 @@ public:
     void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2));
     void disableShadow();
     void setMaxLineWidth(float width);
+    void setFontSize(float size);
+    float getLineSpacing() const;
+
+    // The laid-out quads and the number of lines, for layout checks.
+    const std::vector<LabelGlyph>& getGlyphs() const;
+    int getLineCount() const;
+    // False when the label's font could not be had (it then draws nothing).
+    bool hasFont() const;
 
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
 
@@ -41,6 +61,10 @@ protected:
     ~Label() override;
 
 private:
+    void relayout();
+    void layoutTTF();
+    void layoutBitmap();
+
     std::string text_;
     struct Impl;
     Impl* impl_ = nullptr;  // font, glyph cache and laid-out quads, owned by the label

@@ -45,6 +45,8 @@ public:
     bool isAdditive() const { return additive_; }
 
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
+    // Where the texture rectangle is drawn, in node coordinates (trimmed frames sit inside the box).
+    Rect getQuadRect() const;
 
     Sprite() = default;
 
@@ -56,6 +58,7 @@ private:
     SpriteFrame* frame_ = nullptr;  // retained
     Rect textureRect_;
     bool rectRotated_ = false;
+    Vec2 frameOffset_;
     bool flipX_ = false, flipY_ = false;
     bool grey_ = false;
     bool additive_ = false;

@@ -26,9 +26,17 @@ public:
     bool isPlaceholder() const { return placeholder_; }
     void setPlaceholder(bool on) { placeholder_ = on; }
 
+    // RGBA of one pixel (origin top-left); transparent black outside the picture.
+    Color4B getPixel(int x, int y) const;
+    // The magenta and black checker shown for a missing picture.
+    static Texture2D* createPlaceholder(const std::string& key);
+
     // GPU name, 0 until uploaded. The renderer uploads lazily on first draw.
     unsigned getGLName() const { return glName_; }
     void setGLName(unsigned name) { glName_ = name; }
+    // The renderer installs how GPU names are given back when a texture dies (no GL, no hook).
+    using GLReleaseHook = void (*)(unsigned name);
+    static void setGLReleaseHook(GLReleaseHook hook);
 
     Texture2D() = default;
 

@@ -1,0 +1,58 @@
+#include "engine/Texture2D.h"
+
+#include <atomic>
+
+#include "engine/Log.h"
+
+namespace eng {
+
+namespace {
+std::atomic<Texture2D::GLReleaseHook> g_releaseHook{nullptr};
+constexpr int kPlaceholderSize = 16;
+constexpr int kPlaceholderCell = 4;
+}  // namespace
+
+Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key) {
+    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        log("Texture2D: '%s': %dx%d does not match %zu bytes of pixels", key.c_str(), width, height, rgba.size());
+        return nullptr;
+    }
+    Texture2D* t = makeAutoreleased<Texture2D>();
+    t->width_ = width;
+    t->height_ = height;
+    t->pixels_ = std::move(rgba);
+    t->key_ = key;
+    return t;
+}
+
+Texture2D* Texture2D::createPlaceholder(const std::string& key) {
+    std::vector<uint8_t> px(kPlaceholderSize * kPlaceholderSize * 4);
+    for (int y = 0; y < kPlaceholderSize; ++y) {
+        for (int x = 0; x < kPlaceholderSize; ++x) {
+            bool magenta = ((x / kPlaceholderCell) + (y / kPlaceholderCell)) % 2 == 0;
+            uint8_t* p = &px[(y * kPlaceholderSize + x) * 4];
+            p[0] = magenta ? 255 : 0;
+            p[1] = 0;
+            p[2] = magenta ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    Texture2D* t = createWithPixels(kPlaceholderSize, kPlaceholderSize, std::move(px), key);
+    if (t) t->placeholder_ = true;
+    return t;
+}
+
+Color4B Texture2D::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+void Texture2D::setGLReleaseHook(GLReleaseHook hook) { g_releaseHook.store(hook); }
+
+Texture2D::~Texture2D() {
+    if (glName_ == 0) return;
+    if (GLReleaseHook hook = g_releaseHook.load()) hook(glName_);
+}
+
+}  // namespace eng
