@@ -230,6 +230,24 @@ TEST_F(ManagerTest, NodeDestroyedOutsideTheTreeTakesItsActionsAlong) {
     frames(2);
 }
 
+TEST_F(ManagerTest, RunningOneActionTwiceIsRefused) {
+    Node* a = child();
+    Node* b = child();
+    RefPtr<MoveBy> keep(MoveBy::create(0.5f, Vec2(10, 0)));  // outlives its first run
+    MoveBy* move = keep.get();
+    a->runAction(move);
+    b->runAction(move);
+    a->runAction(move);
+    EXPECT_TRUE(logged("action is already running"));
+    EXPECT_EQ(manager().getNumberOfRunningActions(), 1u);
+    advance(0.5);
+    EXPECT_EQ(a->getPosition(), Vec2(60, 50));
+    EXPECT_EQ(b->getPosition(), Vec2(50, 50));
+    b->runAction(move);  // finished, so free to run again
+    advance(0.5);
+    EXPECT_EQ(b->getPosition(), Vec2(60, 50));
+}
+
 TEST_F(ManagerTest, OneActionManyTimesThroughClones) {
     auto* pulse = Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.f));
     std::vector<Node*> nodes;

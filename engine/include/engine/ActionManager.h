@@ -23,6 +23,8 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
+    // Starts `action` on `target`. An action that is still running (on any node) is refused with a
+    // log line: one action object holds the state of one run, so run a clone instead.
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);

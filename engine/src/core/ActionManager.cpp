@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Action.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 
 namespace eng {
@@ -16,6 +17,11 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    // One action object holds one run's state; a second run would corrupt the first.
+    if (action->getTarget()) {
+        log("ActionManager::addAction: action is already running; run a clone of it instead");
+        return;
+    }
     Entry* e = find(target);
     if (!e) {
         entries_.push_back(std::make_unique<Entry>());
