@@ -231,6 +231,27 @@ TEST_F(KeyValueStoreTest, SharedStoreOpensInTheWritablePathAndResetFollowsANewPa
     test::removeTree(other);
 }
 
+TEST_F(KeyValueStoreTest, SharedStoreFollowsAChangedWritablePathAndStaysOneObject) {
+    KeyValueStore& kept = KeyValueStore::get();
+    ASSERT_TRUE(kept.setIntegerForKey("score", 77));
+
+    // A new data folder (the next test's, a tool's) must not receive the old folder's values.
+    std::string other = test::makeTempDir();
+    eng::FileUtils::get().setWritablePath(other);
+    KeyValueStore& now = KeyValueStore::get();
+    EXPECT_EQ(&now, &kept);
+    EXPECT_EQ(now.getPath(), other + "/corvanta.db");
+    EXPECT_FALSE(now.hasKey("score"));
+
+    // resetShared closes but keeps the object, so the old reference still answers safely.
+    KeyValueStore::resetShared();
+    EXPECT_EQ(kept.getIntegerForKey("score", -1), -1);
+    eng::FileUtils::get().setWritablePath(dataDir());
+    EXPECT_EQ(KeyValueStore::get().getIntegerForKey("score", -1), 77);
+    KeyValueStore::resetShared();
+    test::removeTree(other);
+}
+
 TEST_F(KeyValueStoreTest, AnUnwritableDataDirectoryKeepsTheGameRunningInMemory) {
     // Running as root defeats permission bits, so the directory simply cannot exist.
     eng::FileUtils::get().setWritablePath(dataDir() + "/missing/deeper");

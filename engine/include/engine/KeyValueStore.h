@@ -24,7 +24,10 @@ public:
         std::string value;  // as text: "true"/"false", decimal, or the text itself
     };
 
-    // The store the game uses, at "<writable path>/<kDefaultFileName>", opened on first use.
+    // The store the game uses, at "<writable path>/<kDefaultFileName>", opened on first use; when
+    // the writable path has changed since, get() closes the old file and opens the new one. Always
+    // the same object, so a reference kept from get() stays valid. In memory when no writable path
+    // is set or the folder cannot hold the file.
     static KeyValueStore& get();
     static constexpr const char* kDefaultFileName = "corvanta.db";
     // Closes the shared store so the next get() opens the file at the current writable path (tests, tools).

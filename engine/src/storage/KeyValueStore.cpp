@@ -137,14 +137,23 @@ std::mutex& sharedMutex() {
     return m;
 }
 
+// The writable path the shared store was opened for; when it changes (a test's fresh data
+// folder, a tool's --data-dir) the next get() follows it instead of writing into the old folder.
+std::string& sharedOpenedFor() {
+    static std::string dir;
+    return dir;
+}
+
 }  // namespace
 
 KeyValueStore& KeyValueStore::get() {
     std::lock_guard<std::mutex> lock(sharedMutex());
     std::unique_ptr<KeyValueStore>& slot = sharedSlot();
+    const std::string& dir = FileUtils::get().getWritablePath();
+    if (slot && slot->isOpen() && sharedOpenedFor() != dir) slot->close();
     if (!slot) slot = std::make_unique<KeyValueStore>();
     if (!slot->isOpen()) {
-        const std::string& dir = FileUtils::get().getWritablePath();
+        sharedOpenedFor() = dir;
         if (dir.empty()) {
             log("KeyValueStore: no writable data directory is set; keeping the player's data in memory");
             slot->openMemory();
@@ -158,7 +167,8 @@ KeyValueStore& KeyValueStore::get() {
 
 void KeyValueStore::resetShared() {
     std::lock_guard<std::mutex> lock(sharedMutex());
-    sharedSlot().reset();
+    // Closed, not destroyed: references callers took from get() stay valid.
+    if (sharedSlot()) sharedSlot()->close();
 }
 
 KeyValueStore::~KeyValueStore() { close(); }
