@@ -11,22 +11,26 @@
 namespace {
 
 bool parseInt64(const std::string& s, int64_t& out) {
-    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])))
+        return false;
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno == ERANGE || end != s.c_str() + s.size()) return false;
+    if (errno == ERANGE || end != s.c_str() + s.size())
+        return false;
     out = static_cast<int64_t>(v);
     return true;
 }
 
 bool parseFloat(const std::string& s, float& out) {
-    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0]))) return false;
+    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])))
+        return false;
     errno = 0;
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
     // A NaN or an overflow cannot be stored as the number the caller meant.
-    if (errno == ERANGE || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    if (errno == ERANGE || end != s.c_str() + s.size() || !std::isfinite(v))
+        return false;
     out = v;
     return true;
 }
@@ -36,11 +40,20 @@ std::string escaped(const std::string& s) {
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\\': out += "\\\\"; break;
-            default: out += c;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -50,14 +63,18 @@ std::string escaped(const std::string& s) {
 
 bool parseStoreAssignment(const std::string& line, StoreAssignment& out, std::string& error) {
     auto fail = [&](const std::string& why) {
-        error = "--set-store \"" + line + "\": " + why + " (expected KEY=TYPE:VALUE, TYPE bool, int, float or text)";
+        error = "--set-store \"" + line + "\": " + why +
+                " (expected KEY=TYPE:VALUE, TYPE bool, int, float or text)";
         return false;
     };
     size_t eq = line.find('=');
-    if (eq == std::string::npos) return fail("no '='");
-    if (eq == 0) return fail("empty key");
+    if (eq == std::string::npos)
+        return fail("no '='");
+    if (eq == 0)
+        return fail("empty key");
     size_t colon = line.find(':', eq + 1);
-    if (colon == std::string::npos) return fail("no ':' after the type");
+    if (colon == std::string::npos)
+        return fail("no ':' after the type");
     StoreAssignment a;
     a.key = line.substr(0, eq);
     const std::string type = line.substr(eq + 1, colon - eq - 1);
@@ -73,10 +90,12 @@ bool parseStoreAssignment(const std::string& line, StoreAssignment& out, std::st
         }
     } else if (type == "int") {
         a.type = eng::KeyValueStore::Type::Int;
-        if (!parseInt64(value, a.intValue)) return fail("not a whole number in the 64-bit range");
+        if (!parseInt64(value, a.intValue))
+            return fail("not a whole number in the 64-bit range");
     } else if (type == "float") {
         a.type = eng::KeyValueStore::Type::Float;
-        if (!parseFloat(value, a.floatValue)) return fail("not a finite number");
+        if (!parseFloat(value, a.floatValue))
+            return fail("not a finite number");
     } else if (type == "text") {
         a.type = eng::KeyValueStore::Type::Text;
         a.textValue = value;
@@ -89,10 +108,14 @@ bool parseStoreAssignment(const std::string& line, StoreAssignment& out, std::st
 
 bool applyStoreAssignment(eng::KeyValueStore& store, const StoreAssignment& a) {
     switch (a.type) {
-        case eng::KeyValueStore::Type::Bool: return store.setBoolForKey(a.key, a.boolValue);
-        case eng::KeyValueStore::Type::Int: return store.setInt64ForKey(a.key, a.intValue);
-        case eng::KeyValueStore::Type::Float: return store.setFloatForKey(a.key, a.floatValue);
-        case eng::KeyValueStore::Type::Text: return store.setStringForKey(a.key, a.textValue);
+        case eng::KeyValueStore::Type::Bool:
+            return store.setBoolForKey(a.key, a.boolValue);
+        case eng::KeyValueStore::Type::Int:
+            return store.setInt64ForKey(a.key, a.intValue);
+        case eng::KeyValueStore::Type::Float:
+            return store.setFloatForKey(a.key, a.floatValue);
+        case eng::KeyValueStore::Type::Text:
+            return store.setStringForKey(a.key, a.textValue);
     }
     return false;
 }
@@ -108,7 +131,8 @@ void dumpStore(eng::KeyValueStore& store, FILE* out) {
 }
 
 int runStoreTools(const AppOptions& options) {
-    if (options.setStore.empty() && !options.dumpStore) return -1;
+    if (options.setStore.empty() && !options.dumpStore)
+        return -1;
     std::vector<StoreAssignment> assignments;
     for (const std::string& line : options.setStore) {
         StoreAssignment a;

@@ -17,11 +17,13 @@ class BenchDir {
 public:
     BenchDir() {
         const char* base = std::getenv("STORE_BENCH_DIR");
-        if (!base || !*base) base = std::getenv("TMPDIR");
+        if (!base || !*base)
+            base = std::getenv("TMPDIR");
         std::string tmpl = std::string(base && *base ? base : "/tmp") + "/store-bench-XXXXXX";
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
-        if (mkdtemp(buf.data())) path_ = buf.data();
+        if (mkdtemp(buf.data()))
+            path_ = buf.data();
         eng::setLogSink([](const std::string&) {});
     }
     ~BenchDir() {
@@ -47,11 +49,13 @@ const std::string kText(200, 'g');  // about the size of a saved game line
 void BM_SetInteger(benchmark::State& state) {
     BenchDir dir;
     eng::KeyValueStore store;
-    if (!dir.ok() || !store.open(dir.file())) return state.SkipWithError("cannot open a store");
+    if (!dir.ok() || !store.open(dir.file()))
+        return state.SkipWithError("cannot open a store");
     auto keys = makeKeys(100);
     int i = 0;
     for (auto _ : state) {
-        if (!store.setIntegerForKey(keys[static_cast<size_t>(i % 100)], i)) return state.SkipWithError("set failed");
+        if (!store.setIntegerForKey(keys[static_cast<size_t>(i % 100)], i))
+            return state.SkipWithError("set failed");
         ++i;
     }
     state.SetItemsProcessed(state.iterations());
@@ -61,7 +65,8 @@ BENCHMARK(BM_SetInteger)->UseRealTime();
 void BM_SetString200(benchmark::State& state) {
     BenchDir dir;
     eng::KeyValueStore store;
-    if (!dir.ok() || !store.open(dir.file())) return state.SkipWithError("cannot open a store");
+    if (!dir.ok() || !store.open(dir.file()))
+        return state.SkipWithError("cannot open a store");
     auto keys = makeKeys(100);
     std::string text = kText;
     int i = 0;
@@ -69,7 +74,8 @@ void BM_SetString200(benchmark::State& state) {
         // A text equal to the stored one changes no page and costs no sync; vary it like a real save.
         const std::string n = std::to_string(i);
         text.replace(0, n.size(), n);
-        if (!store.setStringForKey(keys[static_cast<size_t>(i % 100)], text)) return state.SkipWithError("set failed");
+        if (!store.setStringForKey(keys[static_cast<size_t>(i % 100)], text))
+            return state.SkipWithError("set failed");
         ++i;
     }
     state.SetItemsProcessed(state.iterations());
@@ -81,12 +87,14 @@ BENCHMARK(BM_SetString200)->UseRealTime();
 void BM_GetInteger(benchmark::State& state) {
     BenchDir dir;
     eng::KeyValueStore store;
-    if (!dir.ok() || !store.open(dir.file())) return state.SkipWithError("cannot open a store");
+    if (!dir.ok() || !store.open(dir.file()))
+        return state.SkipWithError("cannot open a store");
     const int n = static_cast<int>(state.range(0));
     auto keys = makeKeys(n);
     for (int i = 0; i < n; ++i) store.setIntegerForKey(keys[static_cast<size_t>(i)], i);
     int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(store.getIntegerForKey(keys[static_cast<size_t>(i++ % n)], -1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.getIntegerForKey(keys[static_cast<size_t>(i++ % n)], -1));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GetInteger)->Arg(100)->Arg(1000);
@@ -94,11 +102,13 @@ BENCHMARK(BM_GetInteger)->Arg(100)->Arg(1000);
 void BM_GetString200(benchmark::State& state) {
     BenchDir dir;
     eng::KeyValueStore store;
-    if (!dir.ok() || !store.open(dir.file())) return state.SkipWithError("cannot open a store");
+    if (!dir.ok() || !store.open(dir.file()))
+        return state.SkipWithError("cannot open a store");
     auto keys = makeKeys(100);
     for (const auto& k : keys) store.setStringForKey(k, kText);
     int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(store.getStringForKey(keys[static_cast<size_t>(i++ % 100)]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.getStringForKey(keys[static_cast<size_t>(i++ % 100)]));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GetString200);
@@ -108,13 +118,15 @@ void BM_OpenExisting(benchmark::State& state) {
     BenchDir dir;
     {
         eng::KeyValueStore store;
-        if (!dir.ok() || !store.open(dir.file())) return state.SkipWithError("cannot open a store");
+        if (!dir.ok() || !store.open(dir.file()))
+            return state.SkipWithError("cannot open a store");
         auto keys = makeKeys(static_cast<int>(state.range(0)));
         for (const auto& k : keys) store.setStringForKey(k, kText);
     }
     for (auto _ : state) {
         eng::KeyValueStore store;
-        if (!store.open(dir.file())) return state.SkipWithError("open failed");
+        if (!store.open(dir.file()))
+            return state.SkipWithError("open failed");
         benchmark::DoNotOptimize(store.isOpen());
     }
 }

@@ -17,15 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vok_DataDecodeFun("fuzz.png", buf.data(), length, key);
 
     const bool trailer =
-        size >= kScrambleTrailerLength && std::memcmp(data + size - kScrambleTrailerLength, kScrambleTrailer,
-                                                      kScrambleTrailerLength) == 0;
+        size >= kScrambleTrailerLength &&
+        std::memcmp(data + size - kScrambleTrailerLength, kScrambleTrailer, kScrambleTrailerLength) == 0;
     if (!trailer) {
-        if (length != size || (size > 0 && std::memcmp(buf.data(), data, size) != 0)) std::abort();
+        if (length != size || (size > 0 && std::memcmp(buf.data(), data, size) != 0))
+            std::abort();
         return 0;
     }
-    if (length != size - kScrambleTrailerLength) std::abort();
+    if (length != size - kScrambleTrailerLength)
+        std::abort();
     std::vector<unsigned char> plain(buf.begin(), buf.begin() + static_cast<long>(length));
     std::vector<unsigned char> again = vok_DataEncode(plain, key);
-    if (again.size() != size || std::memcmp(again.data(), data, size) != 0) std::abort();
+    if (again.size() != size || std::memcmp(again.data(), data, size) != 0)
+        std::abort();
     return 0;
 }

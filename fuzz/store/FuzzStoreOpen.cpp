@@ -23,9 +23,11 @@ struct ScratchDir {
     std::string path;
     ScratchDir() {
         // Memory-backed when there is one: every run syncs the store to disk.
-        std::string tmpl = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz-store-XXXXXX" : "/tmp/fuzz-store-XXXXXX";
+        std::string tmpl =
+            ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz-store-XXXXXX" : "/tmp/fuzz-store-XXXXXX";
         const char* made = mkdtemp(tmpl.data());
-        if (!made) std::abort();
+        if (!made)
+            std::abort();
         path = made;
     }
     ~ScratchDir() {
@@ -41,18 +43,22 @@ const std::string& scratchDir() {
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
+    if (!f)
+        std::abort();
+    if (size)
+        std::fwrite(data, 1, size, f);
     std::fclose(f);
 }
 
 // Every run starts from an empty folder: the store, its side files and the copies moved aside.
 void clearDir(const std::string& dir) {
     DIR* d = opendir(dir.c_str());
-    if (!d) return;
+    if (!d)
+        return;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
-        if (name != "." && name != "..") ::unlink((dir + "/" + name).c_str());
+        if (name != "." && name != "..")
+            ::unlink((dir + "/" + name).c_str());
     }
     closedir(d);
 }
@@ -79,14 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFile(path, data, mainSize);
 
     eng::KeyValueStore store;
-    if (!store.open(path)) std::abort();
+    if (!store.open(path))
+        std::abort();
     for (const auto& e : store.allEntries()) {
         store.getStringForKey(e.key);
         store.getInt64ForKey(e.key);
         store.getFloatForKey(e.key);
     }
     store.getIntegerForKey("bestScore", 3);
-    if (!store.setIntegerForKey("fuzz", 7) || store.getIntegerForKey("fuzz") != 7) std::abort();
+    if (!store.setIntegerForKey("fuzz", 7) || store.getIntegerForKey("fuzz") != 7)
+        std::abort();
     store.close();
     clearDir(dir);
     return 0;

@@ -37,7 +37,9 @@ const GoodLine kGood[] = {
     {"my key=text: spaced ", "my key", Type::Text, "my key\ttext\t spaced "},
 };
 
-void PrintTo(const GoodLine& c, std::ostream* os) { *os << c.line; }
+void PrintTo(const GoodLine& c, std::ostream* os) {
+    *os << c.line;
+}
 
 class StoreToolsTest : public test::EngineTest {
 protected:
@@ -80,11 +82,11 @@ TEST_P(StoreToolsBadLine, IsRejectedWithAMessageQuotingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, StoreToolsBadLine,
-                         ::testing::Values("", "noequals", "=int:1", "k=int", "k=:1", "k=INT:1", "k=integer:1",
-                                           "k=int:", "k=int:12x", "k=int: 1", "k=int:1.5",
-                                           "k=int:9223372036854775808", "k=bool:yes", "k=bool:", "k=bool:True",
-                                           "k=float:", "k=float:nan", "k=float:inf", "k=float:1e99",
-                                           "k=float:1,5"));
+                         ::testing::Values("", "noequals", "=int:1", "k=int", "k=:1", "k=INT:1",
+                                           "k=integer:1", "k=int:", "k=int:12x", "k=int: 1", "k=int:1.5",
+                                           "k=int:9223372036854775808", "k=bool:yes",
+                                           "k=bool:", "k=bool:True", "k=float:", "k=float:nan", "k=float:inf",
+                                           "k=float:1e99", "k=float:1,5"));
 
 TEST_F(StoreToolsTest, DumpIsSortedOneLinePerEntryWithEscapes) {
     KeyValueStore store;

@@ -11,7 +11,9 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes bytesOf(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 // Runs the routine the way the file reader does and returns what it leaves.
 Bytes decoded(Bytes buf, uint32_t key) {
@@ -52,7 +54,9 @@ const Unchanged kUnchanged[] = {
     {"OneByteOff", bytesOf("payloaddataencrypt0")},
 };
 
-void PrintTo(const Unchanged& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Unchanged& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DataDecodeUnchanged : public ::testing::TestWithParam<Unchanged> {};
 
@@ -63,7 +67,9 @@ TEST_P(DataDecodeUnchanged, BufferWithoutTheTrailerIsLeftAsItIs) {
 INSTANTIATE_TEST_SUITE_P(Buffers, DataDecodeUnchanged, ::testing::ValuesIn(kUnchanged),
                          [](const ::testing::TestParamInfo<Unchanged>& p) { return p.param.name; });
 
-TEST(DataDecode, TrailerAloneDecodesToNothing) { EXPECT_TRUE(decoded(bytesOf("dataencrypto"), 0x5A).empty()); }
+TEST(DataDecode, TrailerAloneDecodesToNothing) {
+    EXPECT_TRUE(decoded(bytesOf("dataencrypto"), 0x5A).empty());
+}
 
 TEST(DataDecode, NullBufferIsIgnored) {
     size_t length = 40;

@@ -29,7 +29,8 @@ protected:
     static void put(const std::string& dir, const std::string& name, const Bytes& bytes) {
         std::string path = dir + "/" + name;
         for (size_t i = 1; i < path.size(); ++i)
-            if (path[i] == '/') ::mkdir(path.substr(0, i).c_str(), 0755);
+            if (path[i] == '/')
+                ::mkdir(path.substr(0, i).c_str(), 0755);
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
@@ -87,10 +88,11 @@ TEST_F(FileUtilsTest, DecodeHookRunsOnlyForEnabledExtensionsWithTheirKey) {
     put(first_, "img/plain.png", plain);
 
     std::vector<std::pair<std::string, uint32_t>> calls;
-    files().setDecodeHook([&calls](const std::string& name, unsigned char* bytes, size_t& length, uint32_t key) {
-        calls.emplace_back(name, key);
-        vok_DataDecodeFun(name, bytes, length, key);
-    });
+    files().setDecodeHook(
+        [&calls](const std::string& name, unsigned char* bytes, size_t& length, uint32_t key) {
+            calls.emplace_back(name, key);
+            vok_DataDecodeFun(name, bytes, length, key);
+        });
     // Nothing is enabled yet: bytes come back raw and the hook is not asked.
     EXPECT_EQ(files().getData("img/a.png"), scrambled);
     EXPECT_TRUE(calls.empty());

@@ -18,18 +18,23 @@ using eng::KeyValueStore;
 
 constexpr int32_t kBurst = 1000000;  // more than the child can write before it is killed
 
-std::string textFor(int32_t i) { return "saved-" + std::to_string(i) + std::string(200, '.'); }
+std::string textFor(int32_t i) {
+    return "saved-" + std::to_string(i) + std::string(200, '.');
+}
 
 // The child writes k0, k1, ... as fast as it can (ints and ~200-byte texts alternately) and reports
 // each index on the pipe only after its set returned true.
 [[noreturn]] void writeBurst(const std::string& path, int reportFd) {
     KeyValueStore store;
-    if (!store.open(path)) ::_exit(3);
+    if (!store.open(path))
+        ::_exit(3);
     for (int32_t i = 0; i < kBurst; ++i) {
         const std::string key = "k" + std::to_string(i);
         bool ok = i % 2 == 0 ? store.setIntegerForKey(key, i) : store.setStringForKey(key, textFor(i));
-        if (!ok) ::_exit(4);
-        if (::write(reportFd, &i, sizeof i) != sizeof i) ::_exit(5);
+        if (!ok)
+            ::_exit(4);
+        if (::write(reportFd, &i, sizeof i) != sizeof i)
+            ::_exit(5);
     }
     ::_exit(0);
 }
@@ -58,8 +63,10 @@ TEST_F(KeyValueStoreCrash, EveryWriteThatReturnedSurvivesSigkill) {
         int32_t index;
         for (;;) {
             ssize_t n = ::read(fds[0], &index, sizeof index);
-            if (n < 0 && errno == EINTR) continue;
-            if (n != sizeof index) break;  // the child is gone and the pipe is drained
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n != sizeof index)
+                break;  // the child is gone and the pipe is drained
             confirmed.push_back(index);
             if (!killed && static_cast<int>(confirmed.size()) >= killAfter) {
                 ::kill(pid, SIGKILL);

@@ -22,7 +22,8 @@ bool exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-void writeBytes(const std::string& path, const std::string& bytes, std::ios::openmode mode = std::ios::trunc) {
+void writeBytes(const std::string& path, const std::string& bytes,
+                std::ios::openmode mode = std::ios::trunc) {
     std::ofstream out(path, std::ios::binary | std::ios::out | mode);
     out << bytes;
 }
@@ -43,7 +44,8 @@ void execSql(const std::string& path, const std::string& sql) {
 void writeFullStore(const std::string& path) {
     KeyValueStore s;
     ASSERT_TRUE(s.open(path));
-    for (int i = 0; i < 400; ++i) ASSERT_TRUE(s.setStringForKey("key" + std::to_string(i), std::string(100, 'v')));
+    for (int i = 0; i < 400; ++i)
+        ASSERT_TRUE(s.setStringForKey("key" + std::to_string(i), std::string(100, 'v')));
     s.close();
 }
 
@@ -55,7 +57,9 @@ struct BadFile {
 const BadFile kBadFiles[] = {
     {"GarbageBytes", [](const std::string& p) { writeBytes(p, std::string(4096, '\xA7') + "not a store"); }},
     {"HeaderThenGarbage",
-     [](const std::string& p) { writeBytes(p, std::string("SQLite format 3", 16) + std::string(8000, '\x11')); }},
+     [](const std::string& p) {
+         writeBytes(p, std::string("SQLite format 3", 16) + std::string(8000, '\x11'));
+     }},
     {"Truncated",
      [](const std::string& p) {
          writeFullStore(p);
@@ -69,9 +73,11 @@ const BadFile kBadFiles[] = {
          for (size_t i = 4096 * 2; i < 4096 * 3; ++i) bytes[i] = static_cast<char>(i * 31);
          writeBytes(p, bytes);
      }},
-    {"OtherTables", [](const std::string& p) { execSql(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+    {"OtherTables",
+     [](const std::string& p) { execSql(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
     {"KvWithOtherColumns", [](const std::string& p) { execSql(p, "CREATE TABLE kv (k TEXT, v TEXT)"); }},
-    {"KeyNotPrimary", [](const std::string& p) { execSql(p, "CREATE TABLE kv (key TEXT, type INTEGER, value)"); }},
+    {"KeyNotPrimary",
+     [](const std::string& p) { execSql(p, "CREATE TABLE kv (key TEXT, type INTEGER, value)"); }},
     {"TriggerOnKv",
      [](const std::string& p) {
          execSql(p,
@@ -81,7 +87,9 @@ const BadFile kBadFiles[] = {
     {"DirectoryInTheWay", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); }},
 };
 
-void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyValueStoreRecovery : public test::EngineTest, public ::testing::WithParamInterface<BadFile> {
 protected:
@@ -106,7 +114,8 @@ TEST_P(KeyValueStoreRecovery, MovesTheFileAsideWithOneLogLineAndStartsFresh) {
     EXPECT_TRUE(exists(aside));
     int lines = 0;
     for (const std::string& l : logLines())
-        if (l.find(path) != std::string::npos && l.find(aside) != std::string::npos) ++lines;
+        if (l.find(path) != std::string::npos && l.find(aside) != std::string::npos)
+            ++lines;
     EXPECT_EQ(lines, 1);
 
     EXPECT_TRUE(store.allEntries().empty());

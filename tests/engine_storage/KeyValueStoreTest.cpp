@@ -45,7 +45,9 @@ struct RoundTrip {
     std::function<void(KeyValueStore&, const std::string&)> expectDefault;
 };
 
-std::string withNul() { return std::string("a\0b", 3); }
+std::string withNul() {
+    return std::string("a\0b", 3);
+}
 
 const RoundTrip kRoundTrips[] = {
     {"BoolTrue", [](KeyValueStore& s, const std::string& k) { return s.setBoolForKey(k, true); },
@@ -58,22 +60,29 @@ const RoundTrip kRoundTrips[] = {
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getIntegerForKey(k, 7), 0); },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getIntegerForKey(k, 7), 7); }},
     {"IntMin",
-     [](KeyValueStore& s, const std::string& k) { return s.setIntegerForKey(k, std::numeric_limits<int>::min()); },
+     [](KeyValueStore& s, const std::string& k) {
+         return s.setIntegerForKey(k, std::numeric_limits<int>::min());
+     },
      [](KeyValueStore& s, const std::string& k) {
          EXPECT_EQ(s.getIntegerForKey(k, 7), std::numeric_limits<int>::min());
      },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getIntegerForKey(k), 0); }},
     {"IntMax",
-     [](KeyValueStore& s, const std::string& k) { return s.setIntegerForKey(k, std::numeric_limits<int>::max()); },
+     [](KeyValueStore& s, const std::string& k) {
+         return s.setIntegerForKey(k, std::numeric_limits<int>::max());
+     },
      [](KeyValueStore& s, const std::string& k) {
          EXPECT_EQ(s.getIntegerForKey(k, 7), std::numeric_limits<int>::max());
      },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getIntegerForKey(k, -3), -3); }},
-    {"Int64Wide", [](KeyValueStore& s, const std::string& k) { return s.setInt64ForKey(k, INT64_C(1) << 40); },
+    {"Int64Wide",
+     [](KeyValueStore& s, const std::string& k) { return s.setInt64ForKey(k, INT64_C(1) << 40); },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getInt64ForKey(k, 1), INT64_C(1) << 40); },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getInt64ForKey(k, -9), -9); }},
     {"Int64Min",
-     [](KeyValueStore& s, const std::string& k) { return s.setInt64ForKey(k, std::numeric_limits<int64_t>::min()); },
+     [](KeyValueStore& s, const std::string& k) {
+         return s.setInt64ForKey(k, std::numeric_limits<int64_t>::min());
+     },
      [](KeyValueStore& s, const std::string& k) {
          EXPECT_EQ(s.getInt64ForKey(k, 1), std::numeric_limits<int64_t>::min());
      },
@@ -82,7 +91,9 @@ const RoundTrip kRoundTrips[] = {
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getFloatForKey(k, 2.f), 0.1f); },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getFloatForKey(k, 2.5f), 2.5f); }},
     {"FloatInfinity",
-     [](KeyValueStore& s, const std::string& k) { return s.setFloatForKey(k, -std::numeric_limits<float>::infinity()); },
+     [](KeyValueStore& s, const std::string& k) {
+         return s.setFloatForKey(k, -std::numeric_limits<float>::infinity());
+     },
      [](KeyValueStore& s, const std::string& k) {
          EXPECT_EQ(s.getFloatForKey(k), -std::numeric_limits<float>::infinity());
      },
@@ -93,18 +104,24 @@ const RoundTrip kRoundTrips[] = {
          EXPECT_TRUE(s.hasKey(k));
      },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getStringForKey(k, "dflt"), "dflt"); }},
-    {"TextUtf8AndSeparators", [](KeyValueStore& s, const std::string& k) { return s.setStringForKey(k, "1,2;é_中|"); },
+    {"TextUtf8AndSeparators",
+     [](KeyValueStore& s, const std::string& k) { return s.setStringForKey(k, "1,2;é_中|"); },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getStringForKey(k), "1,2;é_中|"); },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getStringForKey(k), ""); }},
     {"TextWithNul", [](KeyValueStore& s, const std::string& k) { return s.setStringForKey(k, withNul()); },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getStringForKey(k), withNul()); },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getStringForKey(k, "x"), "x"); }},
-    {"TextLong", [](KeyValueStore& s, const std::string& k) { return s.setStringForKey(k, std::string(100000, 'z')); },
-     [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getStringForKey(k), std::string(100000, 'z')); },
+    {"TextLong",
+     [](KeyValueStore& s, const std::string& k) { return s.setStringForKey(k, std::string(100000, 'z')); },
+     [](KeyValueStore& s, const std::string& k) {
+         EXPECT_EQ(s.getStringForKey(k), std::string(100000, 'z'));
+     },
      [](KeyValueStore& s, const std::string& k) { EXPECT_EQ(s.getStringForKey(k), ""); }},
 };
 
-void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyValueStoreRoundTrip : public KeyValueStoreTest, public ::testing::WithParamInterface<RoundTrip> {};
 
@@ -189,8 +206,10 @@ TEST_F(KeyValueStoreTest, AllEntriesAreSortedByKeyWithTextValues) {
         KeyValueStore::Type type;
         const char* value;
     } expected[] = {
-        {"alpha", KeyValueStore::Type::Bool, "true"},   {"big", KeyValueStore::Type::Int, "-1099511627776"},
-        {"mid", KeyValueStore::Type::Float, "0.100000001"}, {"off", KeyValueStore::Type::Bool, "false"},
+        {"alpha", KeyValueStore::Type::Bool, "true"},
+        {"big", KeyValueStore::Type::Int, "-1099511627776"},
+        {"mid", KeyValueStore::Type::Float, "0.100000001"},
+        {"off", KeyValueStore::Type::Bool, "false"},
         {"zeta", KeyValueStore::Type::Text, "last"},
     };
     for (size_t i = 0; i < entries.size(); ++i) {

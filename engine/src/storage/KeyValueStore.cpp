@@ -30,8 +30,10 @@ bool pathExists(const std::string& path) {
 
 std::string parentDir(const std::string& path) {
     size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
@@ -44,13 +46,15 @@ bool queryText(sqlite3* db, const char* sql, std::string& out, std::string& reas
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             const unsigned char* t = sqlite3_column_text(stmt, 0);
-            if (t) out = reinterpret_cast<const char*>(t);
+            if (t)
+                out = reinterpret_cast<const char*>(t);
             rc = SQLITE_OK;
         } else if (rc == SQLITE_DONE) {
             rc = SQLITE_OK;
         }
     }
-    if (rc != SQLITE_OK) reason = std::string(sql) + ": " + sqlite3_errmsg(db);
+    if (rc != SQLITE_OK)
+        reason = std::string(sql) + ": " + sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     return rc == SQLITE_OK;
 }
@@ -60,8 +64,8 @@ bool queryText(sqlite3* db, const char* sql, std::string& out, std::string& reas
 // else (or was tampered with) and writing into it could fail or do more than we ask.
 bool schemaMatches(sqlite3* db, std::string& reason) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('kv') ORDER BY cid", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
         reason = std::string("reading the schema: ") + sqlite3_errmsg(db);
         return false;
     }
@@ -71,7 +75,8 @@ bool schemaMatches(sqlite3* db, std::string& reason) {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         const unsigned char* t = sqlite3_column_text(stmt, 0);
         columns.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-        if (columns.back() == "key") keyIsPrimary = sqlite3_column_int(stmt, 1) == 1;
+        if (columns.back() == "key")
+            keyIsPrimary = sqlite3_column_int(stmt, 1) == 1;
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
@@ -83,7 +88,9 @@ bool schemaMatches(sqlite3* db, std::string& reason) {
         return false;
     }
     std::string count;
-    if (!queryText(db, "SELECT count(*) FROM sqlite_master WHERE name <> 'kv' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+    if (!queryText(db,
+                   "SELECT count(*) FROM sqlite_master WHERE name <> 'kv' AND name NOT LIKE 'sqlite\\_%' "
+                   "ESCAPE '\\'",
                    count, reason))
         return false;
     if (count != "0") {
@@ -106,11 +113,14 @@ std::string asideName(const std::string& path) {
 // keeps its -wal/-shm files untouched for the copy that is moved aside.
 bool hasForeignHeader(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return false;
-    static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        return false;
+    static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                    'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     char head[16] = {};
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
     return n < sizeof head || std::memcmp(head, kMagic, sizeof head) != 0;
@@ -150,8 +160,10 @@ KeyValueStore& KeyValueStore::get() {
     std::lock_guard<std::mutex> lock(sharedMutex());
     std::unique_ptr<KeyValueStore>& slot = sharedSlot();
     const std::string& dir = FileUtils::get().getWritablePath();
-    if (slot && slot->isOpen() && sharedOpenedFor() != dir) slot->close();
-    if (!slot) slot = std::make_unique<KeyValueStore>();
+    if (slot && slot->isOpen() && sharedOpenedFor() != dir)
+        slot->close();
+    if (!slot)
+        slot = std::make_unique<KeyValueStore>();
     if (!slot->isOpen()) {
         sharedOpenedFor() = dir;
         if (dir.empty()) {
@@ -168,17 +180,24 @@ KeyValueStore& KeyValueStore::get() {
 void KeyValueStore::resetShared() {
     std::lock_guard<std::mutex> lock(sharedMutex());
     // Closed, not destroyed: references callers took from get() stay valid.
-    if (sharedSlot()) sharedSlot()->close();
+    if (sharedSlot())
+        sharedSlot()->close();
 }
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+    close();
+}
 
 const char* KeyValueStore::typeName(Type type) {
     switch (type) {
-        case Type::Bool: return "bool";
-        case Type::Int: return "int";
-        case Type::Float: return "float";
-        case Type::Text: return "text";
+        case Type::Bool:
+            return "bool";
+        case Type::Int:
+            return "int";
+        case Type::Float:
+            return "float";
+        case Type::Text:
+            return "text";
     }
     return "text";
 }
@@ -186,18 +205,20 @@ const char* KeyValueStore::typeName(Type type) {
 bool KeyValueStore::open(const std::string& path) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     close();
-    if (path.empty() || path == kMemoryPath) return openMemory();
+    if (path.empty() || path == kMemoryPath)
+        return openMemory();
     return openFile(path);
 }
 
 bool KeyValueStore::openFile(const std::string& path) {
     std::string reason;
     OpenResult r = tryOpen(path, reason);
-    if (r == OpenResult::Ok) return true;
+    if (r == OpenResult::Ok)
+        return true;
 
     if (r == OpenResult::CannotCreate) {
-        log("KeyValueStore: cannot create the store %s (%s); keeping the player's data in memory", path.c_str(),
-            reason.c_str());
+        log("KeyValueStore: cannot create the store %s (%s); keeping the player's data in memory",
+            path.c_str(), reason.c_str());
         return openMemory();
     }
 
@@ -211,14 +232,16 @@ bool KeyValueStore::openFile(const std::string& path) {
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::string side = path + suffix;
-        if (pathExists(side)) std::rename(side.c_str(), (aside + suffix).c_str());
+        if (pathExists(side))
+            std::rename(side.c_str(), (aside + suffix).c_str());
     }
     log("KeyValueStore: the store %s is unusable (%s); moved it to %s and started a fresh one", path.c_str(),
         reason.c_str(), aside.c_str());
     std::string again;
-    if (tryOpen(path, again) == OpenResult::Ok) return true;
-    log("KeyValueStore: cannot start a fresh store %s (%s); keeping the player's data in memory", path.c_str(),
-        again.c_str());
+    if (tryOpen(path, again) == OpenResult::Ok)
+        return true;
+    log("KeyValueStore: cannot start a fresh store %s (%s); keeping the player's data in memory",
+        path.c_str(), again.c_str());
     return openMemory();
 }
 
@@ -229,15 +252,15 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
         return OpenResult::Unusable;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
         // A file that is there but will not open (a folder, no permission) is moved aside; a file
         // that cannot even be created means the directory is not ours to write.
         return existed && ::access(parentDir(path).c_str(), W_OK) == 0 ? OpenResult::Unusable
-                                                                        : OpenResult::CannotCreate;
+                                                                       : OpenResult::CannotCreate;
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
@@ -255,16 +278,20 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
             return fail(OpenResult::CannotCreate);
         return fail(OpenResult::Unusable);
     }
-    if (mode != "wal") log("KeyValueStore: %s stays in journal mode %s (WAL unavailable)", path.c_str(), mode.c_str());
+    if (mode != "wal")
+        log("KeyValueStore: %s stays in journal mode %s (WAL unavailable)", path.c_str(), mode.c_str());
     std::string ignored;
-    if (!queryText(db, "PRAGMA synchronous=FULL", ignored, reason)) return fail(OpenResult::Unusable);
+    if (!queryText(db, "PRAGMA synchronous=FULL", ignored, reason))
+        return fail(OpenResult::Unusable);
     std::string check;
-    if (!queryText(db, "PRAGMA integrity_check", check, reason)) return fail(OpenResult::Unusable);
+    if (!queryText(db, "PRAGMA integrity_check", check, reason))
+        return fail(OpenResult::Unusable);
     if (check != "ok") {
         reason = "integrity check: " + check;
         return fail(OpenResult::Unusable);
     }
-    if (!schemaMatches(db, reason)) return fail(OpenResult::Unusable);
+    if (!schemaMatches(db, reason))
+        return fail(OpenResult::Unusable);
     char* err = nullptr;
     if (sqlite3_exec(db, kSchema, nullptr, nullptr, &err) != SQLITE_OK) {
         reason = std::string("creating the table: ") + (err ? err : "unknown error");
@@ -324,20 +351,24 @@ void KeyValueStore::finalizeStatements() {
 
 void KeyValueStore::close() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!db_) return;
+    if (!db_)
+        return;
     finalizeStatements();
-    if (sqlite3_close(db_) != SQLITE_OK) log("KeyValueStore: closing %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+    if (sqlite3_close(db_) != SQLITE_OK)
+        log("KeyValueStore: closing %s: %s", path_.c_str(), sqlite3_errmsg(db_));
     db_ = nullptr;
     path_.clear();
 }
 
 bool KeyValueStore::readRow(const std::string& key, Type& type, sqlite3_stmt*& stmt) {
     stmt = nullptr;
-    if (!db_) return false;
+    if (!db_)
+        return false;
     sqlite3_reset(selectStmt_);
     sqlite3_bind_text(selectStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(selectStmt_);
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE)
+        return false;
     if (rc != SQLITE_ROW) {
         log("KeyValueStore: reading \"%s\" from %s: %s", key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
         sqlite3_reset(selectStmt_);
@@ -346,8 +377,8 @@ bool KeyValueStore::readRow(const std::string& key, Type& type, sqlite3_stmt*& s
     bool known = false;
     type = typeFromColumn(sqlite3_column_int64(selectStmt_, 0), known);
     if (!known) {
-        log("KeyValueStore: \"%s\" in %s has an unknown type %lld; reading the default", key.c_str(), path_.c_str(),
-            static_cast<long long>(sqlite3_column_int64(selectStmt_, 0)));
+        log("KeyValueStore: \"%s\" in %s has an unknown type %lld; reading the default", key.c_str(),
+            path_.c_str(), static_cast<long long>(sqlite3_column_int64(selectStmt_, 0)));
         sqlite3_reset(selectStmt_);
         return false;
     }
@@ -359,7 +390,8 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Type type;
     sqlite3_stmt* stmt;
-    if (!readRow(key, type, stmt)) return defaultValue;
+    if (!readRow(key, type, stmt))
+        return defaultValue;
     bool v = type == Type::Bool ? sqlite3_column_int64(stmt, 1) != 0 : defaultValue;
     sqlite3_reset(stmt);
     return v;
@@ -368,9 +400,11 @@ bool KeyValueStore::getBoolForKey(const std::string& key, bool defaultValue) {
 bool KeyValueStore::readInteger(const std::string& key, int64_t& out) {
     Type type;
     sqlite3_stmt* stmt;
-    if (!readRow(key, type, stmt)) return false;
+    if (!readRow(key, type, stmt))
+        return false;
     bool ok = type == Type::Int;
-    if (ok) out = sqlite3_column_int64(stmt, 1);
+    if (ok)
+        out = sqlite3_column_int64(stmt, 1);
     sqlite3_reset(stmt);
     return ok;
 }
@@ -378,7 +412,8 @@ bool KeyValueStore::readInteger(const std::string& key, int64_t& out) {
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     int64_t v;
-    if (!readInteger(key, v)) return defaultValue;
+    if (!readInteger(key, v))
+        return defaultValue;
     // Cutting a wide value down would read as an unrelated number.
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
         log("KeyValueStore: \"%s\" holds %" PRId64 ", beyond an int; reading the default", key.c_str(), v);
@@ -397,7 +432,8 @@ float KeyValueStore::getFloatForKey(const std::string& key, float defaultValue) 
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Type type;
     sqlite3_stmt* stmt;
-    if (!readRow(key, type, stmt)) return defaultValue;
+    if (!readRow(key, type, stmt))
+        return defaultValue;
     // SQLite keeps a NaN as NULL; it reads as the default.
     float v = type == Type::Float && sqlite3_column_type(stmt, 1) != SQLITE_NULL
                   ? static_cast<float>(sqlite3_column_double(stmt, 1))
@@ -410,7 +446,8 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Type type;
     sqlite3_stmt* stmt;
-    if (!readRow(key, type, stmt)) return defaultValue;
+    if (!readRow(key, type, stmt))
+        return defaultValue;
     std::string v = defaultValue;
     if (type == Type::Text) {
         const void* blob = sqlite3_column_blob(stmt, 1);
@@ -434,9 +471,15 @@ bool KeyValueStore::write(const std::string& key, Type type, const std::string& 
     sqlite3_bind_int(s, 2, static_cast<int>(type));
     switch (type) {
         case Type::Bool:
-        case Type::Int: sqlite3_bind_int64(s, 3, i); break;
-        case Type::Float: sqlite3_bind_double(s, 3, d); break;
-        case Type::Text: sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT); break;
+        case Type::Int:
+            sqlite3_bind_int64(s, 3, i);
+            break;
+        case Type::Float:
+            sqlite3_bind_double(s, 3, d);
+            break;
+        case Type::Text:
+            sqlite3_bind_text(s, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            break;
     }
     // Autocommit: the statement is its own transaction, synced before step returns.
     int rc = sqlite3_step(s);
@@ -451,7 +494,9 @@ bool KeyValueStore::write(const std::string& key, Type type, const std::string& 
 bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
     return write(key, Type::Bool, "", value ? 1 : 0, 0);
 }
-bool KeyValueStore::setIntegerForKey(const std::string& key, int value) { return write(key, Type::Int, "", value, 0); }
+bool KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    return write(key, Type::Int, "", value, 0);
+}
 bool KeyValueStore::setInt64ForKey(const std::string& key, int64_t value) {
     return write(key, Type::Int, "", value, 0);
 }
@@ -466,20 +511,23 @@ bool KeyValueStore::hasKey(const std::string& key) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     Type type;
     sqlite3_stmt* stmt;
-    if (!readRow(key, type, stmt)) return false;
+    if (!readRow(key, type, stmt))
+        return false;
     sqlite3_reset(stmt);
     return true;
 }
 
 bool KeyValueStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (!db_) return false;
+    if (!db_)
+        return false;
     sqlite3_reset(deleteStmt_);
     sqlite3_bind_text(deleteStmt_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(deleteStmt_);
     sqlite3_reset(deleteStmt_);
     if (rc != SQLITE_DONE) {
-        log("KeyValueStore: deleting \"%s\" from %s failed: %s", key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
+        log("KeyValueStore: deleting \"%s\" from %s failed: %s", key.c_str(), path_.c_str(),
+            sqlite3_errmsg(db_));
         return false;
     }
     return true;
@@ -488,22 +536,30 @@ bool KeyValueStore::deleteValueForKey(const std::string& key) {
 std::vector<KeyValueStore::Entry> KeyValueStore::allEntries() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<Entry> out;
-    if (!db_) return out;
+    if (!db_)
+        return out;
     sqlite3_reset(allStmt_);
     int rc;
     while ((rc = sqlite3_step(allStmt_)) == SQLITE_ROW) {
         Entry e;
         const void* k = sqlite3_column_blob(allStmt_, 0);
-        e.key.assign(k ? static_cast<const char*>(k) : "", static_cast<size_t>(sqlite3_column_bytes(allStmt_, 0)));
+        e.key.assign(k ? static_cast<const char*>(k) : "",
+                     static_cast<size_t>(sqlite3_column_bytes(allStmt_, 0)));
         bool known = false;
         e.type = typeFromColumn(sqlite3_column_int64(allStmt_, 1), known);
-        if (!known) continue;
+        if (!known)
+            continue;
         switch (e.type) {
-            case Type::Bool: e.value = sqlite3_column_int64(allStmt_, 2) != 0 ? "true" : "false"; break;
-            case Type::Int: e.value = std::to_string(sqlite3_column_int64(allStmt_, 2)); break;
+            case Type::Bool:
+                e.value = sqlite3_column_int64(allStmt_, 2) != 0 ? "true" : "false";
+                break;
+            case Type::Int:
+                e.value = std::to_string(sqlite3_column_int64(allStmt_, 2));
+                break;
             case Type::Float:
-                e.value = sqlite3_column_type(allStmt_, 2) == SQLITE_NULL ? "nan"
-                                                                          : floatText(sqlite3_column_double(allStmt_, 2));
+                e.value = sqlite3_column_type(allStmt_, 2) == SQLITE_NULL
+                              ? "nan"
+                              : floatText(sqlite3_column_double(allStmt_, 2));
                 break;
             case Type::Text: {
                 const void* v = sqlite3_column_blob(allStmt_, 2);
@@ -514,7 +570,8 @@ std::vector<KeyValueStore::Entry> KeyValueStore::allEntries() {
         }
         out.push_back(std::move(e));
     }
-    if (rc != SQLITE_DONE) log("KeyValueStore: listing %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        log("KeyValueStore: listing %s: %s", path_.c_str(), sqlite3_errmsg(db_));
     sqlite3_reset(allStmt_);
     return out;
 }
