@@ -21,15 +21,17 @@ constexpr int kAnimated = 500;
 Action* makeAction(int i, int* calls) {
     switch (i % 4) {
         case 0:
-            return RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)),
-                                                          MoveBy::create(0.5f, Vec2(-10, 0))));
-        case 1: return RepeatForever::create(RotateBy::create(1.f + (i % 7) * 0.1f, 360.f));
+            return RepeatForever::create(
+                Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), MoveBy::create(0.5f, Vec2(-10, 0))));
+        case 1:
+            return RepeatForever::create(RotateBy::create(1.f + (i % 7) * 0.1f, 360.f));
         case 2:
-            return RepeatForever::create(Sequence::create(FadeTo::create(0.3f, 40), FadeTo::create(0.3f, 255)));
+            return RepeatForever::create(
+                Sequence::create(FadeTo::create(0.3f, 40), FadeTo::create(0.3f, 255)));
         default:
-            return RepeatForever::create(Sequence::create(
-                DelayTime::create(0.1f), ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.2f, 1.f),
-                CallFunc::create([calls] { ++*calls; })));
+            return RepeatForever::create(
+                Sequence::create(DelayTime::create(0.1f), ScaleTo::create(0.2f, 1.2f),
+                                 ScaleTo::create(0.2f, 1.f), CallFunc::create([calls] { ++*calls; })));
     }
 }
 
@@ -82,7 +84,8 @@ void BM_DirectorTickWithTurnover(benchmark::State& state) {
         for (int k = 0; k < 50; ++k) {
             Node* n = screen.nodes[next];
             next = (next + 13) % screen.nodes.size();
-            n->runAction(Sequence::create(MoveBy::create(0.05f, Vec2(1, 0)), MoveBy::create(0.05f, Vec2(-1, 0))));
+            n->runAction(
+                Sequence::create(MoveBy::create(0.05f, Vec2(1, 0)), MoveBy::create(0.05f, Vec2(-1, 0))));
         }
         d->tick(Director::kFixedStep);
     }

@@ -30,7 +30,9 @@ struct EndCase {
     std::function<void(Node*)> check;
 };
 
-std::ostream& operator<<(std::ostream& os, const EndCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const EndCase& c) {
+    return os << c.name;
+}
 
 class EndState : public test::EngineTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -60,14 +62,16 @@ const EndCase kEndCases[] = {
          EXPECT_EQ(n->getScaleX(), 0.5f);
          EXPECT_EQ(n->getScaleY(), 2.f);
      }},
-    {"ScaleByXY", [] { return Sequence::create(ScaleTo::create(0.f, 2.f), ScaleBy::create(0.2f, 1.5f, 0.5f)); },
+    {"ScaleByXY",
+     [] { return Sequence::create(ScaleTo::create(0.f, 2.f), ScaleBy::create(0.2f, 1.5f, 0.5f)); },
      [](Node* n) {
          EXPECT_EQ(n->getScaleX(), 3.f);
          EXPECT_EQ(n->getScaleY(), 1.f);
      }},
     {"RotateBy", [] { return RotateBy::create(0.5f, 270.f); },
      [](Node* n) { EXPECT_EQ(n->getRotation(), 270.f); }},
-    {"RotateToTheShortWay", [] { return Sequence::create(RotateTo::create(0.f, 350.f), RotateTo::create(0.3f, 10.f)); },
+    {"RotateToTheShortWay",
+     [] { return Sequence::create(RotateTo::create(0.f, 350.f), RotateTo::create(0.3f, 10.f)); },
      [](Node* n) { EXPECT_EQ(n->getRotation(), 10.f); }},
     {"FadeTo", [] { return FadeTo::create(0.3f, 77); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 77); }},
     {"FadeOut", [] { return FadeOut::create(0.3f); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
@@ -77,9 +81,15 @@ const EndCase kEndCases[] = {
      [](Node* n) { EXPECT_EQ(n->getColor(), Color3B(12, 34, 56)); }},
     {"TintByIsClamped", [] { return TintBy::create(0.3f, -100, -300, 0); },
      [](Node* n) { EXPECT_EQ(n->getColor(), Color3B(155, 0, 255)); }},
-    {"BezierTo", [] { return BezierTo::create(0.4f, {Vec2(0, 100), Vec2(50, 100), Vec2(0.3f, 0.9f)}); },
+    {"BezierTo",
+     [] {
+         return BezierTo::create(0.4f, {Vec2(0, 100), Vec2(50, 100), Vec2(0.3f, 0.9f)});
+     },
      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(0.3f, 0.9f)); }},
-    {"BezierBy", [] { return BezierBy::create(0.4f, {Vec2(0, 100), Vec2(50, 100), Vec2(40, 0)}); },
+    {"BezierBy",
+     [] {
+         return BezierBy::create(0.4f, {Vec2(0, 100), Vec2(50, 100), Vec2(40, 0)});
+     },
      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(kX + 40.f, kY)); }},
     {"JumpBy", [] { return JumpBy::create(0.5f, Vec2(30, 0), 50.f, 3); },
      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(kX + 30.f, kY)); }},
@@ -90,7 +100,8 @@ const EndCase kEndCases[] = {
      [](Node* n) { EXPECT_TRUE(n->isVisible()); }},
     {"ToggleTwice", [] { return Sequence::create(ToggleVisibility::create(), ToggleVisibility::create()); },
      [](Node* n) { EXPECT_TRUE(n->isVisible()); }},
-    {"Place", [] { return Place::create(Vec2(-4, 8)); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(-4, 8)); }},
+    {"Place", [] { return Place::create(Vec2(-4, 8)); },
+     [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(-4, 8)); }},
     {"Spawn", [] { return Spawn::create(MoveTo::create(0.2f, Vec2(1, 1)), FadeTo::create(0.5f, 9)); },
      [](Node* n) {
          EXPECT_EQ(n->getPosition(), Vec2(1, 1));
@@ -100,8 +111,11 @@ const EndCase kEndCases[] = {
      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(kX + 7.f, kY)); }},
     {"EasedMoveTo", [] { return EaseElasticOut::create(MoveTo::create(0.5f, Vec2(0.1f, 0.2f))); },
      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(0.1f, 0.2f)); }},
-    {"EasedSequence", [] { return EaseBackInOut::create(Sequence::create(MoveTo::create(0.2f, Vec2(3, 3)),
-                                                                         MoveTo::create(0.2f, Vec2(0.3f, 0.6f)))); },
+    {"EasedSequence",
+     [] {
+         return EaseBackInOut::create(
+             Sequence::create(MoveTo::create(0.2f, Vec2(3, 3)), MoveTo::create(0.2f, Vec2(0.3f, 0.6f))));
+     },
      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(0.3f, 0.6f)); }},
     {"ProgressTo", [] { return ProgressTo::create(0.3f, 62.5f); },
      [](Node* n) { EXPECT_EQ(dynamic_cast<Bar*>(n)->percent, 62.5f); }},
@@ -177,7 +191,9 @@ struct ReverseCase {
     std::function<FiniteTimeAction*()> make;
 };
 
-std::ostream& operator<<(std::ostream& os, const ReverseCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const ReverseCase& c) {
+    return os << c.name;
+}
 
 class ReverseReturns : public test::EngineTest, public ::testing::WithParamInterface<ReverseCase> {};
 
@@ -207,7 +223,10 @@ const ReverseCase kReverseCases[] = {
     {"ScaleBy", [] { return ScaleBy::create(0.3f, 0.25f, 3.f); }},
     {"RotateBy", [] { return RotateBy::create(0.3f, 123.f); }},
     {"TintBy", [] { return TintBy::create(0.3f, 50, -40, 30); }},
-    {"BezierBy", [] { return BezierBy::create(0.3f, {Vec2(10, 40), Vec2(30, 40), Vec2(50, 5)}); }},
+    {"BezierBy",
+     [] {
+         return BezierBy::create(0.3f, {Vec2(10, 40), Vec2(30, 40), Vec2(50, 5)});
+     }},
     {"JumpBy", [] { return JumpBy::create(0.3f, Vec2(20, 10), 30.f, 2); }},
     {"Sequence",
      [] {
@@ -242,7 +261,8 @@ TEST_F(CatalogueTest, ReverseOfASequenceRunsItsPartsBackwards) {
 TEST_F(CatalogueTest, ThingsWithoutAReverseSayNull) {
     EXPECT_EQ(ScaleBy::create(0.1f, 0.f)->reverse(), nullptr);
     EXPECT_EQ(MoveTo::create(0.1f, Vec2())->reverse(), nullptr);
-    EXPECT_EQ(Sequence::create(MoveBy::create(0.1f, Vec2()), MoveTo::create(0.1f, Vec2()))->reverse(), nullptr);
+    EXPECT_EQ(Sequence::create(MoveBy::create(0.1f, Vec2()), MoveTo::create(0.1f, Vec2()))->reverse(),
+              nullptr);
     EXPECT_TRUE(logged("Sequence::reverse: part 1 has no reverse"));
     EXPECT_EQ(EaseSineOut::create(ScaleTo::create(1.f, 2.f))->reverse(), nullptr);
 }

@@ -18,7 +18,9 @@ struct CurveCase {
     float atHalf;
 };
 
-std::ostream& operator<<(std::ostream& os, const CurveCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const CurveCase& c) {
+    return os << c.name;
+}
 
 class Curve : public ::testing::TestWithParam<CurveCase> {};
 
@@ -61,16 +63,19 @@ const CurveCase kCurves[] = {
     {"ElasticInOut", [](float t) { return easeElasticInOut(t, 0.3f); }, -0.0078125f, 0.5f},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ease, Curve, ::testing::ValuesIn(kCurves), [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Ease, Curve, ::testing::ValuesIn(kCurves),
+                         [](const auto& p) { return p.param.name; });
 
 TEST(CurveMirror, OutIsInPlayedBackwards) {
-    const EaseCurve ins[] = {EaseCurve::SineIn, EaseCurve::QuadraticIn, EaseCurve::CubicIn, EaseCurve::QuarticIn,
-                             EaseCurve::ExponentialIn, EaseCurve::BackIn, EaseCurve::BounceIn};
+    const EaseCurve ins[] = {EaseCurve::SineIn,    EaseCurve::QuadraticIn,   EaseCurve::CubicIn,
+                             EaseCurve::QuarticIn, EaseCurve::ExponentialIn, EaseCurve::BackIn,
+                             EaseCurve::BounceIn};
     for (EaseCurve in : ins) {
         EaseCurve out = mirroredCurve(in);
         EXPECT_EQ(mirroredCurve(out), in);
         for (float t : {0.1f, 0.3f, 0.6f, 0.9f})
-            EXPECT_NEAR(easeCurve(out, t), 1.f - easeCurve(in, 1.f - t), 1e-5) << static_cast<int>(in) << " at " << t;
+            EXPECT_NEAR(easeCurve(out, t), 1.f - easeCurve(in, 1.f - t), 1e-5)
+                << static_cast<int>(in) << " at " << t;
     }
     EXPECT_EQ(mirroredCurve(EaseCurve::BounceInOut), EaseCurve::BounceInOut);
 }

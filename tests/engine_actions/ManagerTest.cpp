@@ -35,7 +35,8 @@ public:
         target_->setPosition(rest_ + Vec2(dx * t, dy * t));
     }
     void stop() override {
-        if (target_) target_->setPosition(rest_);
+        if (target_)
+            target_->setPosition(rest_);
         ActionInterval::stop();
     }
     Shake* clone() const override { return create(duration_, strengthX_, strengthY_); }
@@ -99,7 +100,8 @@ TEST_F(ManagerTest, CallbackMayRemoveItsOwnNode) {
     Mortal* n = Mortal::create(&deaths);
     scene()->addChild(n);
     int after = 0;
-    n->runAction(Sequence::create(DelayTime::create(0.1f), CallFuncN::create([](Node* self) { self->removeFromParent(); }),
+    n->runAction(Sequence::create(DelayTime::create(0.1f),
+                                  CallFuncN::create([](Node* self) { self->removeFromParent(); }),
                                   CallFunc::create([&] { ++after; })));
     advance(0.1);
     EXPECT_EQ(deaths, 1) << "the node dies with the frame, not inside its own callback";
@@ -123,7 +125,8 @@ TEST_F(ManagerTest, CallbackMayStopEveryActionOfItsNode) {
     Node* n = child();
     int later = 0;
     n->runAction(MoveBy::create(1.f, Vec2(60, 0)));
-    n->runAction(Sequence::create(DelayTime::create(0.05f), CallFuncN::create([](Node* self) { self->stopAllActions(); }),
+    n->runAction(Sequence::create(DelayTime::create(0.05f),
+                                  CallFuncN::create([](Node* self) { self->stopAllActions(); }),
                                   CallFunc::create([&] { ++later; })));
     n->runAction(RotateBy::create(1.f, 90.f));
     advance(0.05);
@@ -161,9 +164,9 @@ TEST_F(ManagerTest, ActionsRestartedOnALaterNodeWithinTheFrameWaitForTheNextFram
     Node* b = child();
     // a's actions step before b's; in frame 3 a's callback replaces b's move.
     a->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create([b] {
-        b->stopAllActions();
-        b->runAction(MoveBy::create(1.f, Vec2(0, 60)));
-    })));
+                                      b->stopAllActions();
+                                      b->runAction(MoveBy::create(1.f, Vec2(0, 60)));
+                                  })));
     b->runAction(MoveBy::create(1.f, Vec2(60, 0)));
     advance(0.05);
     EXPECT_NEAR(b->getPositionX(), 52.f, 1e-3) << "the old move had two frames";

@@ -69,8 +69,8 @@ TEST_F(TimingTest, DelayedCallAlsoOnTimeWhenStartedMidway) {
 
 TEST_F(TimingTest, LeftoverTimeCarriesIntoTheNextPart) {
     std::vector<unsigned long> at;
-    node()->runAction(
-        Sequence::create(MoveBy::create(0.025f, Vec2(10, 0)), MoveBy::create(0.025f, Vec2(10, 0)), mark(&at)));
+    node()->runAction(Sequence::create(MoveBy::create(0.025f, Vec2(10, 0)),
+                                       MoveBy::create(0.025f, Vec2(10, 0)), mark(&at)));
     frames(2);  // 0.0333 s: the first move is done and the second has had 0.0083 s
     EXPECT_NEAR(node()->getPositionX(), 13.333f, 1e-2);
     frames(1);
@@ -82,8 +82,9 @@ TEST_F(TimingTest, LeftoverTimeCarriesIntoTheNextPart) {
 TEST_F(TimingTest, ZeroLengthPartsRunAtOnceInOrder) {
     std::vector<int> order;
     auto push = [&](int v) { return CallFunc::create([&order, v] { order.push_back(v); }); };
-    node()->runAction(Sequence::create(push(1), Place::create(Vec2(5, 5)), push(2), MoveBy::create(0.f, Vec2(1, 0)),
-                                       push(3), DelayTime::create(0.1f), push(4)));
+    node()->runAction(Sequence::create(push(1), Place::create(Vec2(5, 5)), push(2),
+                                       MoveBy::create(0.f, Vec2(1, 0)), push(3), DelayTime::create(0.1f),
+                                       push(4)));
     frames(1);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(node()->getPosition(), Vec2(6, 5));
@@ -93,8 +94,8 @@ TEST_F(TimingTest, ZeroLengthPartsRunAtOnceInOrder) {
 
 TEST_F(TimingTest, PartsShorterThanAFrameAllRunInThatFrame) {
     std::vector<unsigned long> at;
-    node()->runAction(Sequence::create(DelayTime::create(0.004f), mark(&at), DelayTime::create(0.004f), mark(&at),
-                                       DelayTime::create(0.004f), mark(&at)));
+    node()->runAction(Sequence::create(DelayTime::create(0.004f), mark(&at), DelayTime::create(0.004f),
+                                       mark(&at), DelayTime::create(0.004f), mark(&at)));
     frames(1);
     EXPECT_EQ(at, (std::vector<unsigned long>{1, 1, 1}));
 }
@@ -103,8 +104,8 @@ TEST_F(TimingTest, RepeatCarriesLeftoverTimeAcrossRounds) {
     std::vector<unsigned long> at;
     // 0.025 s rounds: ten rounds are 0.25 s, which is frame 15; without carry-over each round
     // would take two whole frames and end on frame 20.
-    node()->runAction(Sequence::create(Repeat::create(Sequence::create(DelayTime::create(0.025f), mark(&at)), 10),
-                                       mark(&at)));
+    node()->runAction(Sequence::create(
+        Repeat::create(Sequence::create(DelayTime::create(0.025f), mark(&at)), 10), mark(&at)));
     advance(1.0);
     ASSERT_EQ(at.size(), 11u);
     EXPECT_EQ(at[9], 15u);
@@ -137,8 +138,8 @@ TEST_F(TimingTest, RepeatForeverOfAZeroLengthRoundRunsOncePerFrame) {
 }
 
 TEST_F(TimingTest, RepeatedMoveEndsExactlyEachRound) {
-    node()->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)),
-                                                             MoveBy::create(0.1f, Vec2(-10, 0)))));
+    node()->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.1f, Vec2(10, 0)), MoveBy::create(0.1f, Vec2(-10, 0)))));
     advance(0.1);
     EXPECT_EQ(node()->getPositionX(), 10.f);
     advance(0.1);
@@ -149,8 +150,8 @@ TEST_F(TimingTest, RepeatedMoveEndsExactlyEachRound) {
 
 TEST_F(TimingTest, SpawnEndsWithItsLongestPart) {
     std::vector<unsigned long> at;
-    node()->runAction(Sequence::create(Spawn::create(DelayTime::create(0.05f), MoveBy::create(0.1f, Vec2(6, 0))),
-                                       mark(&at)));
+    node()->runAction(Sequence::create(
+        Spawn::create(DelayTime::create(0.05f), MoveBy::create(0.1f, Vec2(6, 0))), mark(&at)));
     advance(0.05);
     EXPECT_TRUE(at.empty());
     advance(0.05);

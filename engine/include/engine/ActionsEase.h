@@ -12,13 +12,27 @@
 namespace eng {
 
 enum class EaseCurve {
-    SineIn, SineOut, SineInOut,
-    QuadraticIn, QuadraticOut, QuadraticInOut,
-    CubicIn, CubicOut, CubicInOut,
-    QuarticIn, QuarticOut, QuarticInOut,
-    ExponentialIn, ExponentialOut, ExponentialInOut,
-    BackIn, BackOut, BackInOut,
-    BounceIn, BounceOut, BounceInOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    QuadraticIn,
+    QuadraticOut,
+    QuadraticInOut,
+    CubicIn,
+    CubicOut,
+    CubicInOut,
+    QuarticIn,
+    QuarticOut,
+    QuarticInOut,
+    ExponentialIn,
+    ExponentialOut,
+    ExponentialInOut,
+    BackIn,
+    BackOut,
+    BackInOut,
+    BounceIn,
+    BounceOut,
+    BounceInOut,
 };
 
 // The curve's value at progress t (0..1).
@@ -35,21 +49,36 @@ float easeElasticInOut(float t, float period);
 // The curve that runs the same shape backwards in time: In <-> Out; the InOut forms are symmetric.
 constexpr EaseCurve mirroredCurve(EaseCurve c) {
     switch (c) {
-        case EaseCurve::SineIn: return EaseCurve::SineOut;
-        case EaseCurve::SineOut: return EaseCurve::SineIn;
-        case EaseCurve::QuadraticIn: return EaseCurve::QuadraticOut;
-        case EaseCurve::QuadraticOut: return EaseCurve::QuadraticIn;
-        case EaseCurve::CubicIn: return EaseCurve::CubicOut;
-        case EaseCurve::CubicOut: return EaseCurve::CubicIn;
-        case EaseCurve::QuarticIn: return EaseCurve::QuarticOut;
-        case EaseCurve::QuarticOut: return EaseCurve::QuarticIn;
-        case EaseCurve::ExponentialIn: return EaseCurve::ExponentialOut;
-        case EaseCurve::ExponentialOut: return EaseCurve::ExponentialIn;
-        case EaseCurve::BackIn: return EaseCurve::BackOut;
-        case EaseCurve::BackOut: return EaseCurve::BackIn;
-        case EaseCurve::BounceIn: return EaseCurve::BounceOut;
-        case EaseCurve::BounceOut: return EaseCurve::BounceIn;
-        default: return c;  // the in-out forms are their own mirror
+        case EaseCurve::SineIn:
+            return EaseCurve::SineOut;
+        case EaseCurve::SineOut:
+            return EaseCurve::SineIn;
+        case EaseCurve::QuadraticIn:
+            return EaseCurve::QuadraticOut;
+        case EaseCurve::QuadraticOut:
+            return EaseCurve::QuadraticIn;
+        case EaseCurve::CubicIn:
+            return EaseCurve::CubicOut;
+        case EaseCurve::CubicOut:
+            return EaseCurve::CubicIn;
+        case EaseCurve::QuarticIn:
+            return EaseCurve::QuarticOut;
+        case EaseCurve::QuarticOut:
+            return EaseCurve::QuarticIn;
+        case EaseCurve::ExponentialIn:
+            return EaseCurve::ExponentialOut;
+        case EaseCurve::ExponentialOut:
+            return EaseCurve::ExponentialIn;
+        case EaseCurve::BackIn:
+            return EaseCurve::BackOut;
+        case EaseCurve::BackOut:
+            return EaseCurve::BackIn;
+        case EaseCurve::BounceIn:
+            return EaseCurve::BounceOut;
+        case EaseCurve::BounceOut:
+            return EaseCurve::BounceIn;
+        default:
+            return c;  // the in-out forms are their own mirror
     }
 }
 
@@ -164,8 +193,10 @@ public:
     }
     float getPeriod() const { return period_; }
     float ease(float t) const override {
-        if (K == ElasticKind::In) return easeElasticIn(t, period_);
-        if (K == ElasticKind::Out) return easeElasticOut(t, period_);
+        if (K == ElasticKind::In)
+            return easeElasticIn(t, period_);
+        if (K == ElasticKind::Out)
+            return easeElasticOut(t, period_);
         return easeElasticInOut(t, period_);
     }
     EaseElastic* clone() const override { return create(inner_ ? inner_->clone() : nullptr, period_); }

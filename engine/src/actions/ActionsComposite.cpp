@@ -25,7 +25,8 @@ std::vector<RefPtr<FiniteTimeAction>> keepAll(const std::vector<FiniteTimeAction
     std::vector<RefPtr<FiniteTimeAction>> kept;
     kept.reserve(actions.size());
     for (FiniteTimeAction* a : actions)
-        if (a) kept.emplace_back(a);
+        if (a)
+            kept.emplace_back(a);
     return kept;
 }
 
@@ -71,7 +72,9 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-void Sequence::update(float t) { updateAt(static_cast<double>(t) * duration_); }
+void Sequence::update(float t) {
+    updateAt(static_cast<double>(t) * duration_);
+}
 
 void Sequence::updateAt(double elapsed) {
     // Parts only move forward: an easing that swings back below a boundary holds the running part
@@ -89,7 +92,8 @@ void Sequence::updateAt(double elapsed) {
         }
         a->updateAt(a->getDuration());
         // The part may have stopped us (a callback stopping every action of the node).
-        if (!target_) return;
+        if (!target_)
+            return;
         nextStarted_ = false;
         a->stop();
         ++next_;
@@ -141,25 +145,30 @@ void Spawn::startWithTarget(Node* target) {
 
 void Spawn::stop() {
     for (size_t i = 0; i < actions_.size(); ++i) {
-        if (!running_[i]) continue;
+        if (!running_[i])
+            continue;
         running_[i] = 0;
         actions_[i]->stop();
     }
     ActionInterval::stop();
 }
 
-void Spawn::update(float t) { updateAt(static_cast<double>(t) * duration_); }
+void Spawn::update(float t) {
+    updateAt(static_cast<double>(t) * duration_);
+}
 
 void Spawn::updateAt(double elapsed) {
     for (size_t i = 0; i < actions_.size() && target_; ++i) {
-        if (!running_[i]) continue;
+        if (!running_[i])
+            continue;
         FiniteTimeAction* a = actions_[i].get();
         if (elapsed + kActionTimeEpsilon < a->getDuration()) {
             a->updateAt(sinceStart(elapsed, 0.0));
             continue;
         }
         a->updateAt(a->getDuration());
-        if (!target_) return;
+        if (!target_)
+            return;
         running_[i] = 0;
         a->stop();
     }
@@ -187,7 +196,8 @@ Spawn* Spawn::reverse() const {
 // ---- repeat ---------------------------------------------------------------------------------------
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     auto* r = new Repeat();
     r->inner_ = action;
     r->times_ = times;
@@ -209,7 +219,9 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
-void Repeat::update(float t) { updateAt(static_cast<double>(t) * duration_); }
+void Repeat::update(float t) {
+    updateAt(static_cast<double>(t) * duration_);
+}
 
 void Repeat::updateAt(double elapsed) {
     const double round = inner_->getDuration();
@@ -224,14 +236,17 @@ void Repeat::updateAt(double elapsed) {
             return;
         }
         inner_->updateAt(round);
-        if (!target_) return;
+        if (!target_)
+            return;
         innerStarted_ = false;
         inner_->stop();
         ++count_;
     }
 }
 
-Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
+Repeat* Repeat::clone() const {
+    return create(inner_->clone(), times_);
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* r = inner_->reverse();
@@ -241,7 +256,8 @@ Repeat* Repeat::reverse() const {
 // ---- repeat forever -------------------------------------------------------------------------------
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     auto* r = new RepeatForever();
     r->inner_ = action;
     return handOut(r);
@@ -263,7 +279,8 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    if (!target_) return;
+    if (!target_)
+        return;
     elapsed_ += dt;
     const double round = inner_->getDuration();
     for (unsigned rounds = 0; target_; ++rounds) {
@@ -276,7 +293,8 @@ void RepeatForever::step(float dt) {
             return;
         }
         inner_->updateAt(round);
-        if (!target_) return;
+        if (!target_)
+            return;
         innerStarted_ = false;
         inner_->stop();
         elapsed_ = sinceStart(elapsed_, round);
@@ -288,7 +306,9 @@ void RepeatForever::step(float dt) {
     }
 }
 
-RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
+RepeatForever* RepeatForever::clone() const {
+    return create(inner_->clone());
+}
 
 RepeatForever* RepeatForever::reverse() const {
     ActionInterval* r = inner_->reverse();
@@ -298,7 +318,8 @@ RepeatForever* RepeatForever::reverse() const {
 // ---- speed ----------------------------------------------------------------------------------------
 
 Speed* Speed::create(Action* action, float speed) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     auto* s = new Speed();
     s->inner_ = action;
     s->setSpeed(speed);
@@ -315,13 +336,18 @@ void Speed::stop() {
     Action::stop();
 }
 
-bool Speed::isDone() const { return inner_->isDone(); }
-
-void Speed::step(float dt) {
-    if (target_) inner_->step(dt * speed_);
+bool Speed::isDone() const {
+    return inner_->isDone();
 }
 
-Speed* Speed::clone() const { return create(inner_->clone(), speed_); }
+void Speed::step(float dt) {
+    if (target_)
+        inner_->step(dt * speed_);
+}
+
+Speed* Speed::clone() const {
+    return create(inner_->clone(), speed_);
+}
 
 Speed* Speed::reverse() const {
     Action* r = inner_->reverse();

@@ -17,11 +17,17 @@ T* handOut(T* action, float duration) {
 }
 
 // The end value itself at t = 1, so "To" actions land exactly where they were told.
-float lerp(float a, float b, float t) { return t == 1.f ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return t == 1.f ? b : a + (b - a) * t;
+}
 
-Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return t == 1.f ? b : a + (b - a) * t; }
+Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
+    return t == 1.f ? b : a + (b - a) * t;
+}
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 Vec2 cubicBezier(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, float t) {
     float u = 1.f - t;
@@ -42,15 +48,20 @@ void MoveBy::startWithTarget(Node* target) {
     start_ = previous_ = target ? target->getPosition() : Vec2();
 }
 void MoveBy::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     // Whatever else moved the node since our last step moves our path along with it, so
     // several relative moves on one node add up.
     start_ += target_->getPosition() - previous_;
     previous_ = t == 1.f ? start_ + delta_ : start_ + delta_ * t;
     target_->setPosition(previous_);
 }
-MoveBy* MoveBy::clone() const { return create(duration_, delta_); }
-MoveBy* MoveBy::reverse() const { return create(duration_, Vec2(-delta_.x, -delta_.y)); }
+MoveBy* MoveBy::clone() const {
+    return create(duration_, delta_);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(duration_, Vec2(-delta_.x, -delta_.y));
+}
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* a = new MoveTo();
@@ -62,13 +73,18 @@ void MoveTo::startWithTarget(Node* target) {
     start_ = target ? target->getPosition() : Vec2();
 }
 void MoveTo::update(float t) {
-    if (target_) target_->setPosition(lerp(start_, end_, t));
+    if (target_)
+        target_->setPosition(lerp(start_, end_, t));
 }
-MoveTo* MoveTo::clone() const { return create(duration_, end_); }
+MoveTo* MoveTo::clone() const {
+    return create(duration_, end_);
+}
 
 // ---- scale ----------------------------------------------------------------------------------------
 
-ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
+ScaleBy* ScaleBy::create(float duration, float factor) {
+    return create(duration, factor, factor);
+}
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     auto* a = new ScaleBy();
     a->factorX_ = factorX;
@@ -81,17 +97,23 @@ void ScaleBy::startWithTarget(Node* target) {
     startY_ = target ? target->getScaleY() : 1.f;
 }
 void ScaleBy::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     target_->setScaleX(lerp(startX_, startX_ * factorX_, t));
     target_->setScaleY(lerp(startY_, startY_ * factorY_, t));
 }
-ScaleBy* ScaleBy::clone() const { return create(duration_, factorX_, factorY_); }
+ScaleBy* ScaleBy::clone() const {
+    return create(duration_, factorX_, factorY_);
+}
 ScaleBy* ScaleBy::reverse() const {
-    if (factorX_ == 0.f || factorY_ == 0.f) return nullptr;
+    if (factorX_ == 0.f || factorY_ == 0.f)
+        return nullptr;
     return create(duration_, 1.f / factorX_, 1.f / factorY_);
 }
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* a = new ScaleTo();
     a->endX_ = scaleX;
@@ -104,11 +126,14 @@ void ScaleTo::startWithTarget(Node* target) {
     startY_ = target ? target->getScaleY() : 1.f;
 }
 void ScaleTo::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     target_->setScaleX(lerp(startX_, endX_, t));
     target_->setScaleY(lerp(startY_, endY_, t));
 }
-ScaleTo* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+ScaleTo* ScaleTo::clone() const {
+    return create(duration_, endX_, endY_);
+}
 
 // ---- rotate ---------------------------------------------------------------------------------------
 
@@ -122,10 +147,15 @@ void RotateBy::startWithTarget(Node* target) {
     start_ = target ? target->getRotation() : 0.f;
 }
 void RotateBy::update(float t) {
-    if (target_) target_->setRotation(t == 1.f ? start_ + delta_ : start_ + delta_ * t);
+    if (target_)
+        target_->setRotation(t == 1.f ? start_ + delta_ : start_ + delta_ * t);
 }
-RotateBy* RotateBy::clone() const { return create(duration_, delta_); }
-RotateBy* RotateBy::reverse() const { return create(duration_, -delta_); }
+RotateBy* RotateBy::clone() const {
+    return create(duration_, delta_);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(duration_, -delta_);
+}
 
 RotateTo* RotateTo::create(float duration, float angle) {
     auto* a = new RotateTo();
@@ -137,14 +167,19 @@ void RotateTo::startWithTarget(Node* target) {
     start_ = target ? target->getRotation() : 0.f;
     // The short way: the turn is brought into -180..180 degrees.
     float d = std::fmod(end_ - start_, 360.f);
-    if (d > 180.f) d -= 360.f;
-    if (d < -180.f) d += 360.f;
+    if (d > 180.f)
+        d -= 360.f;
+    if (d < -180.f)
+        d += 360.f;
     delta_ = d;
 }
 void RotateTo::update(float t) {
-    if (target_) target_->setRotation(t == 1.f ? end_ : start_ + delta_ * t);
+    if (target_)
+        target_->setRotation(t == 1.f ? end_ : start_ + delta_ * t);
 }
-RotateTo* RotateTo::clone() const { return create(duration_, end_); }
+RotateTo* RotateTo::clone() const {
+    return create(duration_, end_);
+}
 
 // ---- fade -----------------------------------------------------------------------------------------
 
@@ -158,25 +193,36 @@ void FadeTo::startWithTarget(Node* target) {
     start_ = target ? target->getOpacity() : 255;
 }
 void FadeTo::update(float t) {
-    if (target_) target_->setOpacity(t == 1.f ? end_ : toByte(lerp(start_, end_, t)));
+    if (target_)
+        target_->setOpacity(t == 1.f ? end_ : toByte(lerp(start_, end_, t)));
 }
-FadeTo* FadeTo::clone() const { return create(duration_, end_); }
+FadeTo* FadeTo::clone() const {
+    return create(duration_, end_);
+}
 
 FadeIn* FadeIn::create(float duration) {
     auto* a = new FadeIn();
     a->end_ = 255;
     return handOut(a, duration);
 }
-FadeIn* FadeIn::clone() const { return create(duration_); }
-FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
+FadeIn* FadeIn::clone() const {
+    return create(duration_);
+}
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(duration_);
+}
 
 FadeOut* FadeOut::create(float duration) {
     auto* a = new FadeOut();
     a->end_ = 0;
     return handOut(a, duration);
 }
-FadeOut* FadeOut::clone() const { return create(duration_); }
-FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
+FadeOut* FadeOut::clone() const {
+    return create(duration_);
+}
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(duration_);
+}
 
 // ---- tint -----------------------------------------------------------------------------------------
 
@@ -193,7 +239,8 @@ void TintTo::startWithTarget(Node* target) {
     start_ = target ? target->getColor() : Color3B::WHITE;
 }
 void TintTo::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     if (t == 1.f) {
         target_->setColor(end_);
         return;
@@ -201,7 +248,9 @@ void TintTo::update(float t) {
     target_->setColor(Color3B(toByte(lerp(start_.r, end_.r, t)), toByte(lerp(start_.g, end_.g, t)),
                               toByte(lerp(start_.b, end_.b, t))));
 }
-TintTo* TintTo::clone() const { return create(duration_, end_); }
+TintTo* TintTo::clone() const {
+    return create(duration_, end_);
+}
 
 TintBy* TintBy::create(float duration, int16_t dr, int16_t dg, int16_t db) {
     auto* a = new TintBy();
@@ -215,19 +264,30 @@ void TintBy::startWithTarget(Node* target) {
     start_ = target ? target->getColor() : Color3B::WHITE;
 }
 void TintBy::update(float t) {
-    if (!target_) return;
-    target_->setColor(Color3B(toByte(start_.r + dr_ * t), toByte(start_.g + dg_ * t), toByte(start_.b + db_ * t)));
+    if (!target_)
+        return;
+    target_->setColor(
+        Color3B(toByte(start_.r + dr_ * t), toByte(start_.g + dg_ * t), toByte(start_.b + db_ * t)));
 }
-TintBy* TintBy::clone() const { return create(duration_, dr_, dg_, db_); }
+TintBy* TintBy::clone() const {
+    return create(duration_, dr_, dg_, db_);
+}
 TintBy* TintBy::reverse() const {
-    return create(duration_, static_cast<int16_t>(-dr_), static_cast<int16_t>(-dg_), static_cast<int16_t>(-db_));
+    return create(duration_, static_cast<int16_t>(-dr_), static_cast<int16_t>(-dg_),
+                  static_cast<int16_t>(-db_));
 }
 
 // ---- delay ----------------------------------------------------------------------------------------
 
-DelayTime* DelayTime::create(float duration) { return handOut(new DelayTime(), duration); }
-DelayTime* DelayTime::clone() const { return create(duration_); }
-DelayTime* DelayTime::reverse() const { return create(duration_); }
+DelayTime* DelayTime::create(float duration) {
+    return handOut(new DelayTime(), duration);
+}
+DelayTime* DelayTime::clone() const {
+    return create(duration_);
+}
+DelayTime* DelayTime::reverse() const {
+    return create(duration_);
+}
 
 // ---- bezier ---------------------------------------------------------------------------------------
 
@@ -241,14 +301,17 @@ void BezierBy::startWithTarget(Node* target) {
     start_ = previous_ = target ? target->getPosition() : Vec2();
 }
 void BezierBy::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     start_ += target_->getPosition() - previous_;  // relative, so other moves add up (see MoveBy)
     previous_ = t == 1.f ? start_ + config_.endPosition
                          : start_ + cubicBezier(Vec2(), config_.controlPoint1, config_.controlPoint2,
                                                 config_.endPosition, t);
     target_->setPosition(previous_);
 }
-BezierBy* BezierBy::clone() const { return create(duration_, config_); }
+BezierBy* BezierBy::clone() const {
+    return create(duration_, config_);
+}
 BezierBy* BezierBy::reverse() const {
     // The same path walked backwards, described from its far end.
     BezierConfig r;
@@ -270,14 +333,17 @@ void BezierTo::startWithTarget(Node* target) {
     config_.endPosition = absolute_.endPosition - start_;
 }
 void BezierTo::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     if (t == 1.f) {
         target_->setPosition(absolute_.endPosition);
         return;
     }
     BezierBy::update(t);
 }
-BezierTo* BezierTo::clone() const { return create(duration_, absolute_); }
+BezierTo* BezierTo::clone() const {
+    return create(duration_, absolute_);
+}
 
 // ---- jump -----------------------------------------------------------------------------------------
 
@@ -293,7 +359,8 @@ void JumpBy::startWithTarget(Node* target) {
     start_ = previous_ = target ? target->getPosition() : Vec2();
 }
 void JumpBy::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     start_ += target_->getPosition() - previous_;  // relative, so other moves add up (see MoveBy)
     if (t == 1.f) {
         previous_ = start_ + delta_;
@@ -305,8 +372,12 @@ void JumpBy::update(float t) {
     }
     target_->setPosition(previous_);
 }
-JumpBy* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
-JumpBy* JumpBy::reverse() const { return create(duration_, Vec2(-delta_.x, -delta_.y), height_, jumps_); }
+JumpBy* JumpBy::clone() const {
+    return create(duration_, delta_, height_, jumps_);
+}
+JumpBy* JumpBy::reverse() const {
+    return create(duration_, Vec2(-delta_.x, -delta_.y), height_, jumps_);
+}
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
     auto* a = new JumpTo();
@@ -320,14 +391,17 @@ void JumpTo::startWithTarget(Node* target) {
     delta_ = end_ - start_;
 }
 void JumpTo::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     if (t == 1.f) {
         target_->setPosition(end_);
         return;
     }
     JumpBy::update(t);
 }
-JumpTo* JumpTo::clone() const { return create(duration_, end_, height_, jumps_); }
+JumpTo* JumpTo::clone() const {
+    return create(duration_, end_, height_, jumps_);
+}
 
 // ---- progress -------------------------------------------------------------------------------------
 
@@ -342,10 +416,15 @@ void ProgressFromTo::startWithTarget(Node* target) {
     progress_ = dynamic_cast<ProgressTarget*>(target);
 }
 void ProgressFromTo::update(float t) {
-    if (target_ && progress_) progress_->setPercentage(lerp(from_, to_, t));
+    if (target_ && progress_)
+        progress_->setPercentage(lerp(from_, to_, t));
 }
-ProgressFromTo* ProgressFromTo::clone() const { return create(duration_, from_, to_); }
-ProgressFromTo* ProgressFromTo::reverse() const { return create(duration_, to_, from_); }
+ProgressFromTo* ProgressFromTo::clone() const {
+    return create(duration_, from_, to_);
+}
+ProgressFromTo* ProgressFromTo::reverse() const {
+    return create(duration_, to_, from_);
+}
 
 ProgressTo* ProgressTo::create(float duration, float toPercent) {
     auto* a = new ProgressTo();
@@ -354,14 +433,18 @@ ProgressTo* ProgressTo::create(float duration, float toPercent) {
 }
 void ProgressTo::startWithTarget(Node* target) {
     ProgressFromTo::startWithTarget(target);
-    if (progress_) from_ = progress_->getPercentage();
+    if (progress_)
+        from_ = progress_->getPercentage();
 }
-ProgressTo* ProgressTo::clone() const { return create(duration_, to_); }
+ProgressTo* ProgressTo::clone() const {
+    return create(duration_, to_);
+}
 
 // ---- targeted -------------------------------------------------------------------------------------
 
 TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
-    if (!target || !action) return nullptr;
+    if (!target || !action)
+        return nullptr;
     auto* a = new TargetedAction();
     a->forced_ = target;
     a->inner_ = action;
@@ -379,11 +462,16 @@ void TargetedAction::stop() {
     }
     ActionInterval::stop();
 }
-void TargetedAction::update(float t) { updateAt(static_cast<double>(t) * duration_); }
-void TargetedAction::updateAt(double elapsed) {
-    if (target_ && innerRunning_) inner_->updateAt(elapsed);
+void TargetedAction::update(float t) {
+    updateAt(static_cast<double>(t) * duration_);
 }
-TargetedAction* TargetedAction::clone() const { return create(forced_.get(), inner_->clone()); }
+void TargetedAction::updateAt(double elapsed) {
+    if (target_ && innerRunning_)
+        inner_->updateAt(elapsed);
+}
+TargetedAction* TargetedAction::clone() const {
+    return create(forced_.get(), inner_->clone());
+}
 TargetedAction* TargetedAction::reverse() const {
     FiniteTimeAction* r = inner_->reverse();
     return r ? create(forced_.get(), r) : nullptr;

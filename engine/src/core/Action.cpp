@@ -7,7 +7,9 @@ void Action::startWithTarget(Node* target) {
     originalTarget_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void FiniteTimeAction::updateAt(double elapsed) {
     float t = 1.f;
@@ -27,12 +29,16 @@ void ActionInterval::startWithTarget(Node* target) {
     done_ = false;
 }
 
-bool ActionInterval::isDone() const { return done_; }
+bool ActionInterval::isDone() const {
+    return done_;
+}
 
 void ActionInterval::step(float dt) {
-    if (done_) return;
+    if (done_)
+        return;
     elapsed_ += dt;
-    if (elapsed_ + kActionTimeEpsilon >= duration_) done_ = true;
+    if (elapsed_ + kActionTimeEpsilon >= duration_)
+        done_ = true;
     updateAt(done_ ? static_cast<double>(duration_) : elapsed_);
 }
 
@@ -42,7 +48,8 @@ void ActionInstant::startWithTarget(Node* target) {
 }
 
 void ActionInstant::step(float dt) {
-    if (done_) return;
+    if (done_)
+        return;
     done_ = true;
     update(1.f);
 }

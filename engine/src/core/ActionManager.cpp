@@ -8,7 +8,9 @@
 
 namespace eng {
 
-ActionManager::~ActionManager() { removeAll(); }
+ActionManager::~ActionManager() {
+    removeAll();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = index_.find(target);
@@ -16,7 +18,8 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return;
     // One action object holds one run's state; a second run would corrupt the first.
     if (action->getTarget()) {
         log("ActionManager::addAction: action is already running; run a clone of it instead");
@@ -30,7 +33,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         index_.emplace(target, e);
     }
     // An emptied entry left over from this frame belongs to a new run: it takes the new state.
-    if (e->live == 0) e->paused = paused;
+    if (e->live == 0)
+        e->paused = paused;
     action->retain();
     e->actions.push_back(action);
     ++e->live;
@@ -49,25 +53,31 @@ void ActionManager::clearSlot(Entry* e, size_t i) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
+    if (!action)
+        return;
     // An action runs on the target it was started with; look there first.
     Entry* owner = find(action->getOriginalTarget());
     auto tryEntry = [&](Entry* e) {
-        if (!e) return false;
+        if (!e)
+            return false;
         auto it = std::find(e->actions.begin(), e->actions.end(), action);
-        if (it == e->actions.end()) return false;
+        if (it == e->actions.end())
+            return false;
         clearSlot(e, static_cast<size_t>(it - e->actions.begin()));
         return true;
     };
     bool removed = tryEntry(owner);
     for (size_t i = 0; !removed && i < entries_.size(); ++i)
-        if (entries_[i].get() != owner) removed = tryEntry(entries_[i].get());
-    if (removed && !updating_) compact();
+        if (entries_[i].get() != owner)
+            removed = tryEntry(entries_[i].get());
+    if (removed && !updating_)
+        compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
-    if (!e || e->live == 0) return;
+    if (!e || e->live == 0)
+        return;
     // Take the list first: stopping an action may run code that touches this manager.
     std::vector<Action*> actions;
     actions.swap(e->actions);
@@ -76,32 +86,39 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     ++e->generation;
     needsCompact_ = true;
     for (Action* a : actions) {
-        if (!a) continue;
+        if (!a)
+            continue;
         a->stop();
         a->release();
     }
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Entry* e = find(target);
-    if (!e) return;
+    if (!e)
+        return;
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i] && e->actions[i]->getTag() == tag) {
             clearSlot(e, i);
             break;
         }
     }
-    if (!updating_) compact();
+    if (!updating_)
+        compact();
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     Entry* e = find(target);
-    if (!e) return;
+    if (!e)
+        return;
     // Index loop: a stopped action may add to this very list.
     for (size_t i = 0; i < e->actions.size(); ++i)
-        if (e->actions[i] && e->actions[i]->getTag() == tag) clearSlot(e, i);
-    if (!updating_) compact();
+        if (e->actions[i] && e->actions[i]->getTag() == tag)
+            clearSlot(e, i);
+    if (!updating_)
+        compact();
 }
 
 void ActionManager::removeAll() {
@@ -131,9 +148,11 @@ void ActionManager::removeAll() {
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Entry* e = find(target);
-    if (!e) return nullptr;
+    if (!e)
+        return nullptr;
     for (Action* a : e->actions)
-        if (a && a->getTag() == tag) return a;
+        if (a && a->getTag() == tag)
+            return a;
     return nullptr;
 }
 
@@ -142,40 +161,51 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return e ? e->live : 0;
 }
 
-size_t ActionManager::getNumberOfRunningActions() const { return running_; }
+size_t ActionManager::getNumberOfRunningActions() const {
+    return running_;
+}
 
 void ActionManager::pauseTarget(Node* target) {
-    if (Entry* e = find(target)) e->paused = true;
+    if (Entry* e = find(target))
+        e->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (Entry* e = find(target)) e->paused = false;
+    if (Entry* e = find(target))
+        e->paused = false;
 }
 
 void ActionManager::update(float dt) {
-    if (updating_) return;
+    if (updating_)
+        return;
     updating_ = true;
     // Only what exists now is stepped: targets and actions added during this frame (even on a
     // reused entry of a node that died this frame) start with the next one.
     frame_.clear();
     for (const auto& e : entries_) {
-        if (e->live == 0 || e->paused) continue;
+        if (e->live == 0 || e->paused)
+            continue;
         e->frameCount = e->actions.size();
         e->frameGeneration = e->generation;
         frame_.push_back(e.get());
     }
     for (Entry* e : frame_) {
-        if (e->paused || e->live == 0 || e->generation != e->frameGeneration) continue;
+        if (e->paused || e->live == 0 || e->generation != e->frameGeneration)
+            continue;
         RefPtr<Node> keepTarget(e->target);
         for (size_t i = 0; i < e->frameCount; ++i) {
-            if (e->paused || e->generation != e->frameGeneration) break;
+            if (e->paused || e->generation != e->frameGeneration)
+                break;
             Action* a = e->actions[i];
-            if (!a) continue;
+            if (!a)
+                continue;
             RefPtr<Action> keep(a);
             a->step(dt);
-            if (!a->isDone()) continue;
+            if (!a->isDone())
+                continue;
             // The action may have been removed by its own step (a callback stopping everything).
-            if (e->generation != e->frameGeneration || e->actions[i] != a) continue;
+            if (e->generation != e->frameGeneration || e->actions[i] != a)
+                continue;
             clearSlot(e, i);
         }
     }
@@ -184,20 +214,23 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (!needsCompact_) return;
+    if (!needsCompact_)
+        return;
     needsCompact_ = false;
     size_t kept = 0;
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry* e = entries_[i].get();
         if (e->live == 0) {
             auto it = index_.find(e->target);
-            if (it != index_.end() && it->second == e) index_.erase(it);
+            if (it != index_.end() && it->second == e)
+                index_.erase(it);
             entries_[i].reset();
             continue;
         }
         if (e->live != e->actions.size())
             e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
-        if (kept != i) entries_[kept] = std::move(entries_[i]);
+        if (kept != i)
+            entries_[kept] = std::move(entries_[i]);
         ++kept;
     }
     entries_.resize(kept);
