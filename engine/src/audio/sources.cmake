@@ -1,0 +1,3 @@
+list(APPEND ENGINE_SOURCES
+  ${MODULE_DIR}/AudioEngine.cpp
+)
