@@ -12,6 +12,7 @@
 #include "ScriptRunner.h"
 #include "StoreTools.h"
 #include "app/AppDelegate.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -94,6 +95,10 @@ int runApp(const AppOptions& o) {
 
     // The platform answers from the first call on, so it is chosen before the game starts.
     CPlatformSetup::install(o.platform, dataDir);
+    // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays.
+#ifdef CORVANTA_HAVE_SDL
+    if (!o.headless) eng::AudioEngine::get().setBackend(eng::createSdlMixerBackend());
+#endif
     AppDelegate app;
     if (!app.applicationDidFinishLaunching()) return 1;
 
@@ -112,6 +117,7 @@ int runApp(const AppOptions& o) {
         // An unbounded headless run without a script stops after an hour of game time.
         if (frameLimit < 0 && !script && o.headless && frame >= 60L * 60 * 60) break;
     }
+    eng::AudioEngine::get().setBackend(nullptr);  // closes the audio device before exit
     director->getEventBus().setPostHook(nullptr);
     eng::log("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
     if (script && script->exitCode() != ScriptRunner::kOk) {
