@@ -1,0 +1,34 @@
+#include "ui/Base/BasicDialog.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "ui/Base/DialogMgr.h"
+
+BasicDialog* BasicDialog::create() { return eng::makeAutoreleased<BasicDialog>(); }
+
+void BasicDialog::initView() {
+    eng::Size win = eng::Director::getInstance()->getWinSize();
+    eng::Node* mask = BasicLayer::createSlicedFrame("new_common/mask.9.png", 2.f, win);
+    if (!mask) return;
+    mask->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    mask->setPosition(win.width / 2.f, win.height / 2.f);
+    mask->setOpacity(200);
+    addChild(mask, -1);
+}
+
+void BasicDialog::onExit() {
+    eng::RefPtr<BasicDialog> keep(this);
+    BasicLayer::onExit();
+    // Whoever removed the dialog (a screen switch, its own close), the manager must let go of it.
+    DialogMgr::getInstance()->forget(this);
+}
+
+void BasicDialog::show() {
+    eng::log("BasicDialog::show: %s", getName().c_str());
+    DialogMgr::getInstance()->show(this);
+}
+
+bool BasicDialog::close() {
+    eng::log("BasicDialog::close: %s", getName().c_str());
+    return DialogMgr::getInstance()->close(this);
+}

@@ -1,0 +1,4 @@
+corvanta_test_suite(tests_ui_base unit
+  ${MODULE_DIR}/BasicLayerTest.cpp
+  ${MODULE_DIR}/DialogMgrTest.cpp
+)
