@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppOptions.h"
+#include "AppRunner.h"
 #include "StoreTools.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
@@ -153,6 +154,24 @@ TEST_F(StoreToolsTest, SetIntoAStoreThatOnlyLivesInMemoryIsAFailure) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(runStoreTools(o), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be written"), std::string::npos);
+}
+
+TEST_F(StoreToolsTest, TheAppRunsTheStoreOptionsBeforeTheGameStarts) {
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = dataDir() + "/app";
+    o.setStore = {"bestScore=int:12"};
+    o.dumpStore = true;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runApp(o), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "bestScore\tint\t12\n");
+    EXPECT_EQ(director()->getRunningScene(), nullptr) << "the game must not have started";
+
+    o.setStore = {"bestScore=int:twelve"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runApp(o), kStoreToolMalformed);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("bestScore=int:twelve"), std::string::npos);
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
 }
 
 }  // namespace
