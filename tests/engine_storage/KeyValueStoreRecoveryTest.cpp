@@ -168,6 +168,29 @@ TEST_F(KeyValueStoreRecoveryFiles, AHealthyStoreIsNeverMovedAndKeepsItsData) {
     EXPECT_FALSE(exists(path + ".corrupt-" + std::to_string(eng::WallClock::now())));
 }
 
+TEST_F(KeyValueStoreRecoveryFiles, TheFileIsInWalModeAndASetIsVisibleToAnotherConnectionAtOnce) {
+    const std::string path = dataDir() + "/corvanta.db";
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    ASSERT_TRUE(store.setIntegerForKey("bestScore", 31));
+    // Bytes 18 and 19 of the header are the read and write format versions: 2 means WAL.
+    std::string header = readBytes(path).substr(0, 20);
+    ASSERT_EQ(header.size(), 20u);
+    EXPECT_EQ(header[18], 2);
+    EXPECT_EQ(header[19], 2);
+
+    // No transaction is left open after a set: another process's connection reads the value.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM kv WHERE key = 'bestScore'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 31);
+    sqlite3_finalize(stmt);
+    sqlite3_close(other);
+}
+
 TEST_F(KeyValueStoreRecoveryFiles, AnEmptyFileIsAFreshStore) {
     const std::string path = dataDir() + "/corvanta.db";
     writeBytes(path, "");
