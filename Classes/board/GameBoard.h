@@ -1,0 +1,152 @@
+#pragma once
+// The 10 x 10 playing field of the classic game and the daily challenge: the placed squares, the
+// placement tests, the drop and its resolution (clearing, points, game over) and the board-side
+// effects. It talks to the rest of the game through broadcast events.
+//
+// The placement tests run on a 100-bit occupancy mask kept beside `boardGirds` and on the shift
+// lists each piece builds with its squares, so the scans allocate nothing.
+
+#include <string>
+#include <vector>
+
+#include "board/BoardBits.h"
+#include "board/Pos.h"
+#include "engine/Geometry.h"
+#include "engine/Node.h"
+
+class Cell;
+class Grid;
+namespace eng {
+class ClippingNode;
+class FiniteTimeAction;
+class Sprite;
+}  // namespace eng
+
+class GameBoard : public eng::Node {
+public:
+    static constexpr int kSide = 10;
+    static constexpr float kPitch = 66.f;
+
+    static GameBoard* create(const eng::Size& size, const std::string& bgFileName);
+
+    void initData();
+    void initView();
+
+    static eng::Vec2 getPositionByRowCol(int row, int col);
+    // Line bonus of a move: 0, 100, 300, 600, 1000, 1500, then 2100 from six lines on.
+    static int getScoreAddToClearLines(int lines);
+
+    // ---- placement tests (queries) ----
+    bool isBoardEmptyFor(const std::vector<Pos>& cells) const;
+    // Records the piece's cells for that head in `placeCoods`.
+    bool testCanPlayCellAtRowCol(Cell* piece, int row, int col);
+    bool isBoardEmptyForCell(Cell* piece, Pos head, bool withRotate) const;
+    bool testCanPlay_erraticCell(Cell* piece, bool withRotate) const;
+    bool testCanPlayCell(Cell* piece, bool withRotate) const;
+    bool testCanPlayCell(Cell* piece, int, int, bool withRotate) const;
+    bool testHasLoactionToPlayCells(bool withRotate) const;
+    bool testHasTwoDisabledCell() const;
+    // pos.x = row, pos.y = column of the only fitting head.
+    bool testGetSingleAvailablePosForCell(Cell* piece, eng::Vec2& pos, bool& multiple) const;
+    bool testGetFirstAvailablePosForCellByRotate(Cell* piece, eng::Vec2& pos, ROTATE_DIRECTION_TYPE& dir) const;
+    bool canClearRow(int r) const;
+    bool canClearCol(int c) const;
+    bool canClearGird(int r, int c) const;
+    void resetGirdsAndClearStones(int r, int c);
+
+    // ---- moves ----
+    bool addCell(Cell* piece);
+    void clearBoard();
+    void clearRow(const std::vector<Pos>& entries);
+    void clearCol(const std::vector<Pos>& entries);
+
+    // ---- preview and hints ----
+    void tempoPlaceCell(Cell* piece);
+    void cleanTempoShadowCell(bool restoreColours);
+    void checkShadowCellFills();
+    void addGuideCell(const std::vector<Pos>& cells);
+    void cleanGuideCell();
+
+    // ---- effects ----
+    void showGoodEffect(int lines);
+    void showScoreAddEffect(int points, int = 0);
+    void doJewelBlastEffect(eng::Node* square);
+    void showGridAniAndRecycle(Grid* square, eng::FiniteTimeAction* action);
+
+    // ---- events ----
+    void onGameOverNotified(eng::Ref*);
+    void onBoadDisableProgress(float);
+    void onGameReviveNotified(eng::Ref*);
+    void onToturialFinishNotified(eng::Ref*);
+    void onStopLightAnimal(eng::Ref*);
+    void onStartOutTimer(eng::Ref*);
+    void onTimeOut(float);
+    void playLightAnimal();
+    void stopLightAnimal();
+    void onStoneBgUpdate(float);
+
+    // ---- state ----
+    bool getIsGameOver() const { return isGameOver; }
+    void setIsGameOver(bool v) { isGameOver = v; }
+    const std::string& getBgFileName() const { return bgFileName; }
+    void setBgFileName(const std::string& v) { bgFileName = v; }
+    Grid* getGird(int r, int c) const;
+    // Puts a square on the board at a cell (start layouts, tutorial, tests); null empties it.
+    void setGird(int r, int c, Grid* g);
+    BoardBits::Mask getOccupancy() const { return occupied_; }
+    const std::vector<Pos>& getPlaceCoods() const { return placeCoods; }
+    int getAddScore() const { return addScore; }
+    int getStarGirdsNum() const { return starGirdsNum; }
+    Cell* getShadowCell() const { return shadowCell; }
+    bool getIsShadowFillLine() const { return isShadowFillLine; }
+    const std::vector<Grid*>& getDisableGirds() const { return disableGirds; }
+    const std::vector<Grid*>& getGuideGirds() const { return guideGirds; }
+    const std::vector<Grid*>& getLightGirds() const { return lightGirds; }
+    eng::ClippingNode* getLightClipNode() const { return lightClipNode; }
+    const eng::Vec2& getEffectPos() const { return effectPos; }
+    eng::Sprite* getBgSquare(int r, int c) const;
+
+    void onExit() override;
+
+    GameBoard() = default;
+
+protected:
+    ~GameBoard() override;
+
+private:
+    eng::Vec2 toBoardSpace(const Cell* piece) const;
+    bool headCellFor(const Cell* piece, int& row, int& col) const;
+    BoardBits::Mask freeCells() const { return ~occupied_ & BoardBits::allCells(); }
+    bool rotationCounts() const;
+    void placeBackgroundSquares(bool visible);
+    void placeChallengeLayout();
+    void placeSavedLayout();
+    void startNewGameBackground();
+    bool clearSquare(int r, int c, int lockArg, float delay);
+    void returnLightGirds();
+    void removeSquareForRevive(int r, int c);
+    void restoreAllColours();
+    void addEffectToScene(eng::Node* node, int z);
+
+    bool isGameOver = false;
+    std::string bgFileName;
+    int stoneBgStep = 0;
+    Grid* boardGirds[kSide][kSide] = {};
+    BoardBits::Mask occupied_ = 0;  // bit r * 10 + c set where boardGirds holds a square
+    std::vector<Pos> placeCoods;
+    std::vector<Pos> dropCoods_;  // the cells of the drop clearBoard resolves
+    Cell* shadowCell = nullptr;
+    bool isShadowFillLine = false;
+    std::vector<Grid*> guideCells;
+    std::vector<Grid*> disableGirds;
+    int addScore = 0;
+    eng::Vec2 effectPos;
+    std::vector<Grid*> guideGirds;
+    int starGirdsNum = 0;
+    eng::ClippingNode* lightClipNode = nullptr;
+    eng::Node* lightStencil = nullptr;
+    bool isStopLight = false;
+    std::vector<Grid*> lightGirds;
+    eng::Sprite* bgSquares_[kSide][kSide] = {};
+    bool finishedTutorialThisMove_ = false;
+};

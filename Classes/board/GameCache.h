@@ -1,0 +1,41 @@
+#pragma once
+// The process-wide pool of squares (and of the jewel-fall textures of the blast effect), so that
+// clearing lines reuses nodes instead of creating and destroying them every move.
+
+#include <map>
+#include <vector>
+
+#include "board/Pos.h"
+
+namespace eng {
+class Texture2D;
+}
+class Grid;
+
+class GameCache {
+public:
+    static GameCache* getInstance();
+    // Drops the instance (and everything pooled); the next getInstance starts empty.
+    static void destroyInstance();
+
+    // Loads the seven jewel-fall textures; the game screens call it when they start.
+    void init();
+    // A square from the pool, set up as asked, or a new one when none is free.
+    Grid* getGrid(int fileNum, bool isStar, int retainTimes, CELL_TYPE kind, int activityCode);
+    // Takes a square back (if it was handed out) and detaches it. Null is ignored.
+    void pushGrid(Grid* grid);
+    // The jewel-fall texture for colour 1..7, or null.
+    eng::Texture2D* getJewelfall(int colour) const;
+    void releaseAll();
+
+    const std::vector<Grid*>& getUsedGirds() const { return usedGirds; }
+    const std::vector<Grid*>& getIdleGirds() const { return idleGirds; }
+
+private:
+    GameCache() = default;
+    ~GameCache();
+
+    std::vector<Grid*> usedGirds;  // retained
+    std::vector<Grid*> idleGirds;  // retained
+    std::map<int, eng::Texture2D*> jewelFallTextures;  // retained
+};

@@ -1,0 +1,13 @@
+list(APPEND GAME_SOURCES
+  ${MODULE_DIR}/BoardBits.cpp
+  ${MODULE_DIR}/Cell.cpp
+  ${MODULE_DIR}/CellShapes.cpp
+  ${MODULE_DIR}/GameBoard.cpp
+  ${MODULE_DIR}/GameBoardEffects.cpp
+  ${MODULE_DIR}/GameCache.cpp
+  ${MODULE_DIR}/Grid.cpp
+  ${MODULE_DIR}/RotateButton.cpp
+  ${MODULE_DIR}/TouchBoard.cpp
+  # The ads facade lives with the platform code; listed here until the platform list names it.
+  ${MODULE_DIR}/../platform/CAdsDelegate.cpp
+)
