@@ -4,7 +4,11 @@ list(APPEND ENGINE_SOURCES
   ${MODULE_DIR}/Image.cpp
   ${MODULE_DIR}/Label.cpp
   ${MODULE_DIR}/LayerColor.cpp
+  ${MODULE_DIR}/NineSliceSprite.cpp
+  ${MODULE_DIR}/OffscreenView.cpp
+  ${MODULE_DIR}/ProgressTimer.cpp
   ${MODULE_DIR}/RenderQueue.cpp
+  ${MODULE_DIR}/Renderer.cpp
   ${MODULE_DIR}/Sprite.cpp
   ${MODULE_DIR}/SpriteFrame.cpp
   ${MODULE_DIR}/SpriteFrameCache.cpp

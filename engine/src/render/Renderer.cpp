@@ -1,0 +1,385 @@
+#include "engine/Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Texture2D.h"
+
+namespace eng {
+
+namespace {
+
+const char* const kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform mat4 u_projection;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_projection * vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+const char* const kNormalFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() { gl_FragColor = texture2D(u_texture, v_uv) * v_color; }
+)";
+
+const char* const kGreyFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    vec4 c = texture2D(u_texture, v_uv) * v_color;
+    float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    gl_FragColor = vec4(l, l, l, c.a);
+}
+)";
+
+// Shapes a clip: pixels at or below the threshold leave the stencil untouched.
+const char* const kStencilFragment = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform float u_threshold;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    vec4 c = texture2D(u_texture, v_uv) * v_color;
+    if (c.a <= u_threshold) discard;
+    gl_FragColor = c;
+}
+)";
+
+enum Attrib : GLuint { kPos = 0, kUv = 1, kColor = 2 };
+
+std::mutex g_releasedMutex;
+std::vector<unsigned> g_released;
+
+unsigned compile(GLenum type, const char* src, const char* name) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log("Renderer: the %s shader does not compile: %s", name, info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    // GL objects are freed by shutdown() while the context is current; here it may be gone.
+}
+
+void Renderer::releaseTextureName(unsigned name) {
+    std::lock_guard<std::mutex> lock(g_releasedMutex);
+    g_released.push_back(name);
+}
+
+void Renderer::deleteReleasedTextures() {
+    std::vector<unsigned> names;
+    {
+        std::lock_guard<std::mutex> lock(g_releasedMutex);
+        names.swap(g_released);
+    }
+    if (!names.empty()) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+}
+
+bool Renderer::buildProgram(Program& p, const char* fragment, const char* name) {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, name);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    GLuint prog = glCreateProgram();
+    glAttachShader(prog, vs);
+    glAttachShader(prog, fs);
+    glBindAttribLocation(prog, kPos, "a_pos");
+    glBindAttribLocation(prog, kUv, "a_uv");
+    glBindAttribLocation(prog, kColor, "a_color");
+    glLinkProgram(prog);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(prog, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetProgramInfoLog(prog, sizeof info, nullptr, info);
+        log("Renderer: the %s program does not link: %s", name, info);
+        glDeleteProgram(prog);
+        return false;
+    }
+    p.id = prog;
+    p.uProjection = glGetUniformLocation(prog, "u_projection");
+    p.uTexture = glGetUniformLocation(prog, "u_texture");
+    p.uThreshold = glGetUniformLocation(prog, "u_threshold");
+    return true;
+}
+
+bool Renderer::init() {
+    if (ready_) return true;
+    if (!buildProgram(normal_, kNormalFragment, "normal") || !buildProgram(grey_, kGreyFragment, "grey") ||
+        !buildProgram(stencil_, kStencilFragment, "stencil")) {
+        shutdown();
+        return false;
+    }
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits_);
+    Texture2D::setGLReleaseHook(&Renderer::releaseTextureName);
+    ready_ = true;
+    return true;
+}
+
+void Renderer::shutdown() {
+    for (Program* p : {&normal_, &grey_, &stencil_}) {
+        if (p->id) glDeleteProgram(p->id);
+        *p = Program();
+    }
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (white_) glDeleteTextures(1, &white_);
+    vbo_ = ibo_ = white_ = 0;
+    iboQuads_ = 0;
+    deleteReleasedTextures();
+    ready_ = false;
+}
+
+void Renderer::buildQueue(Node* root, RenderQueue& queue) {
+    queue.clear();
+    if (root) root->visit(queue, AffineTransform::IDENTITY);
+}
+
+unsigned Renderer::textureName(Texture2D* tex) {
+    if (!tex) return white_;
+    if (tex->getGLName() != 0) return tex->getGLName();
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex->getPixelsWide(), tex->getPixelsHigh(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 tex->getPixels().data());
+    // Pictures of any size: no mipmaps, edges clamped (what ES 2 allows for non-power-of-two sizes).
+    GLint filter = tex->isPlaceholder() ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    tex->setGLName(name);
+    return name;
+}
+
+void Renderer::render(Node* root, int framebufferWidth, int framebufferHeight) {
+    Director* d = Director::getInstance();
+    buildQueue(root, queue_);
+    Rect vp = d->getViewportInFrame();
+    // The frame may be a different size from the framebuffer (a high-density window): scale to it.
+    const Size& frame = d->getFrameSize();
+    if (frame.width > 0.f && frame.height > 0.f) {
+        float sx = static_cast<float>(framebufferWidth) / frame.width;
+        float sy = static_cast<float>(framebufferHeight) / frame.height;
+        vp = Rect(vp.origin.x * sx, vp.origin.y * sy, vp.size.width * sx, vp.size.height * sy);
+    }
+    draw(queue_, framebufferWidth, framebufferHeight, vp, d->getDesignResolutionSize());
+}
+
+void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const Rect& viewport,
+                    const Size& designSize) {
+    lastDrawCalls_ = 0;
+    lastQuads_ = queue.getQuadCount();
+    if (!ready_) return;
+    deleteReleasedTextures();
+
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    glViewport(0, 0, fbWidth, fbHeight);
+    glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (designSize.width <= 0.f || designSize.height <= 0.f) return;
+
+    // GL's viewport origin is the bottom-left corner.
+    glViewport(static_cast<GLint>(viewport.origin.x),
+               static_cast<GLint>(static_cast<float>(fbHeight) - viewport.origin.y - viewport.size.height),
+               static_cast<GLsizei>(viewport.size.width), static_cast<GLsizei>(viewport.size.height));
+    std::fill(std::begin(projection_), std::end(projection_), 0.f);
+    projection_[0] = 2.f / designSize.width;
+    projection_[5] = 2.f / designSize.height;
+    projection_[10] = -1.f;
+    projection_[12] = -1.f;
+    projection_[13] = -1.f;
+    projection_[15] = 1.f;
+
+    const std::vector<QuadVertex>& verts = queue.getVertices();
+    if (verts.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    // One index list for the largest batch drawn with 16-bit indices.
+    const size_t wantQuads = std::min<size_t>(queue.getQuadCount(), 16383);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    if (wantQuads > iboQuads_) {
+        std::vector<uint16_t> idx(wantQuads * 6);
+        for (size_t q = 0; q < wantQuads; ++q) {
+            uint16_t b = static_cast<uint16_t>(q * 4);
+            uint16_t* o = &idx[q * 6];
+            o[0] = b;
+            o[1] = static_cast<uint16_t>(b + 1);
+            o[2] = static_cast<uint16_t>(b + 2);
+            o[3] = static_cast<uint16_t>(b + 2);
+            o[4] = static_cast<uint16_t>(b + 1);
+            o[5] = static_cast<uint16_t>(b + 3);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                     GL_STATIC_DRAW);
+        iboQuads_ = wantQuads;
+    }
+    glEnableVertexAttribArray(kPos);
+    glEnableVertexAttribArray(kUv);
+    glEnableVertexAttribArray(kColor);
+    glEnable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    current_ = nullptr;
+
+    struct Level {
+        int contentRef;
+        float threshold;
+    };
+    std::vector<Level> clips;
+    int ref = 0;  // stencil value inside every open clip
+    const bool haveStencil = stencilBits_ > 0;
+    const std::vector<DrawCommand>& cmds = queue.getCommands();
+    float threshold = 1.f;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        const DrawCommand& c = cmds[i];
+        switch (c.kind) {
+            case DrawCommand::Kind::Quads:
+                drawBatch(queue, c, threshold);
+                break;
+            case DrawCommand::Kind::ClipBegin:
+                threshold = c.alphaThreshold;
+                if (!haveStencil) break;
+                glEnable(GL_STENCIL_TEST);
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                glStencilFunc(GL_EQUAL, ref, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+                break;
+            case DrawCommand::Kind::ClipContent:
+                if (!haveStencil) break;
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                clips.push_back({c.inverted ? ref : ref + 1, c.alphaThreshold});
+                ref = clips.back().contentRef;
+                glStencilFunc(GL_EQUAL, ref, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                break;
+            case DrawCommand::Kind::ClipEnd: {
+                if (!haveStencil || clips.empty()) break;
+                Level level = clips.back();
+                clips.pop_back();
+                int outer = clips.empty() ? 0 : clips.back().contentRef;
+                // Take this clip's shape back out of the stencil: draw it again, decrementing.
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                glStencilFunc(GL_EQUAL, outer + 1, 0xFF);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+                for (size_t j = c.clipBegin + 1; j < i; ++j) {
+                    const DrawCommand& s = cmds[j];
+                    if (s.kind == DrawCommand::Kind::ClipContent && s.clipBegin == c.clipBegin) break;
+                    if (s.kind == DrawCommand::Kind::Quads && s.stencilPass) drawBatch(queue, s, level.threshold);
+                }
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                ref = outer;
+                if (clips.empty()) {
+                    glDisable(GL_STENCIL_TEST);
+                } else {
+                    glStencilFunc(GL_EQUAL, ref, 0xFF);
+                    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                    threshold = clips.back().threshold;
+                }
+                break;
+            }
+        }
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisableVertexAttribArray(kPos);
+    glDisableVertexAttribArray(kUv);
+    glDisableVertexAttribArray(kColor);
+}
+
+void Renderer::drawBatch(const RenderQueue& queue, const DrawCommand& cmd, float threshold) {
+    (void)queue;
+    const Program* prog = cmd.stencilPass ? &stencil_ : cmd.shader == ShaderKind::Grey ? &grey_ : &normal_;
+    if (prog != current_) {
+        glUseProgram(prog->id);
+        glUniformMatrix4fv(prog->uProjection, 1, GL_FALSE, projection_);
+        glUniform1i(prog->uTexture, 0);
+        current_ = prog;
+    }
+    // A threshold of 1 or more means the stencil's whole quads count.
+    if (prog == &stencil_) glUniform1f(prog->uThreshold, threshold >= 1.f ? -1.f : threshold);
+    glBindTexture(GL_TEXTURE_2D, textureName(cmd.texture));
+    if (cmd.blend == BlendMode::Additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    uint32_t first = cmd.firstQuad, left = cmd.quadCount;
+    while (left > 0) {
+        uint32_t n = std::min<uint32_t>(left, static_cast<uint32_t>(iboQuads_));
+        // Attributes start at the batch's first vertex, so the shared index list fits every batch.
+        const char* base = reinterpret_cast<const char*>(static_cast<uintptr_t>(first) * 4 * sizeof(QuadVertex));
+        glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), base + offsetof(QuadVertex, x));
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), base + offsetof(QuadVertex, u));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), base + offsetof(QuadVertex, r));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+        ++lastDrawCalls_;
+        first += n;
+        left -= n;
+    }
+}
+
+bool Renderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0) return false;
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL's rows start at the bottom; pictures start at the top.
+    rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy(raw.begin() + row * (height - 1 - y), raw.begin() + row * (height - y), rgba.begin() + row * y);
+    return true;
+}
+
+}  // namespace eng
