@@ -76,7 +76,7 @@ std::vector<std::string> makeSounds(Pack& pack) {
              s.tone(0, 0.25, 500, 900, Wave::Sine, 0.5, 0.05);
              return s;
          }},
-        {"audio/over.mp3", [] { return arpeggio({G5, E5 - 1, C5, C5 - 5}, 0.16, 0.4, Wave::Triangle, 0.5); }},
+        {"audio/over.mp3", [] { return arpeggio({G5, E5 - 1, C5, C5 - 5}, 0.14, 0.35, Wave::Triangle, 0.5); }},
         {"audio/newRecord.mp3", [] { return arpeggio({C5, E5, G5, C6, E6}, 0.07, 0.4, Wave::Square, 0.3); }},
         {"audio/overNewRecord.mp3",
          [] {
