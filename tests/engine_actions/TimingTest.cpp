@@ -67,6 +67,20 @@ TEST_F(TimingTest, DelayedCallAlsoOnTimeWhenStartedMidway) {
     EXPECT_EQ(at[0] - start, 6u);
 }
 
+TEST_F(TimingTest, ActionRunFromAScheduleKeepsStepWithANewSchedule) {
+    std::vector<unsigned long> byAction, bySchedule;
+    node()->scheduleOnce(
+        [&](float) {
+            // Both start counting on the tick after this one.
+            node()->runAction(Sequence::create(DelayTime::create(0.1f), mark(&byAction)));
+            node()->scheduleOnce([&](float) { bySchedule.push_back(frame()); }, 0.1f, "inner");
+        },
+        0.1f, "outer");
+    advance(1.0);
+    EXPECT_EQ(bySchedule, (std::vector<unsigned long>{12}));
+    EXPECT_EQ(byAction, (std::vector<unsigned long>{12}));
+}
+
 TEST_F(TimingTest, LeftoverTimeCarriesIntoTheNextPart) {
     std::vector<unsigned long> at;
     node()->runAction(Sequence::create(MoveBy::create(0.025f, Vec2(10, 0)),

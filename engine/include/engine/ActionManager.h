@@ -3,9 +3,11 @@
 // stopped and released. Adding or removing actions from inside an action's step is safe.
 //
 // Order and timing: targets are stepped in the order they first got an action, and each target's
-// actions in the order they were run. An action added during a frame gets its first step on the
-// next frame. While an action steps, both it and its target are retained, so a callback may
-// remove its own node or stop every action of it.
+// actions in the order they were run. An action gets its first step on the tick after the one it
+// was run in: run between ticks, it steps on the next tick; run during a tick (from a schedule or
+// another action), it waits for the following one, as new schedules do.
+// While an action steps, both it and its target are retained, so a callback may remove its own
+// node or stop every action of it.
 
 #include <cstddef>
 #include <memory>
@@ -44,17 +46,22 @@ public:
 private:
     // One per target with actions. Entries are not freed while a frame runs, so the frame can
     // hold plain pointers to them; emptied ones are dropped by compact() afterwards.
+    struct Slot {
+        Action* action;       // retained; null marks a removed slot
+        unsigned long frame;  // the director's frame count when it was run
+    };
     struct Entry {
         Node* target = nullptr;
-        std::vector<Action*> actions;  // retained; null marks a removed slot
-        size_t live = 0;               // non-null slots
-        unsigned generation = 0;       // bumped when the list is taken away as a whole
+        std::vector<Slot> actions;
+        size_t live = 0;          // non-null slots
+        unsigned generation = 0;  // bumped when the list is taken away as a whole
         bool paused = false;
         // What this frame may step: the slots that existed when the frame began, of that list.
         size_t frameCount = 0;
         unsigned frameGeneration = 0;
     };
     Entry* find(const Node* target) const;
+    unsigned long currentFrame() const;
     // Nulls slot i of e and releases the action (stopping it first).
     void clearSlot(Entry* e, size_t i);
     void compact();
@@ -63,6 +70,8 @@ private:
     std::unordered_map<const Node*, Entry*> index_;
     std::vector<Entry*> frame_;  // targets stepped this frame; kept to avoid an allocation per frame
     size_t running_ = 0;         // non-null slots over all entries
+    static constexpr unsigned long kNoFrame = ~0UL;
+    unsigned long lastFrame_ = kNoFrame;  // director frame of the last update
     bool updating_ = false;
     bool needsCompact_ = false;
 };

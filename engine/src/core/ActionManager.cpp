@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Action.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -36,15 +37,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (e->live == 0)
         e->paused = paused;
     action->retain();
-    e->actions.push_back(action);
+    e->actions.push_back(Slot{action, currentFrame()});
     ++e->live;
     ++running_;
     action->startWithTarget(target);
 }
 
 void ActionManager::clearSlot(Entry* e, size_t i) {
-    Action* a = e->actions[i];
-    e->actions[i] = nullptr;
+    Action* a = e->actions[i].action;
+    e->actions[i].action = nullptr;
     --e->live;
     --running_;
     needsCompact_ = true;
@@ -60,7 +61,8 @@ void ActionManager::removeAction(Action* action) {
     auto tryEntry = [&](Entry* e) {
         if (!e)
             return false;
-        auto it = std::find(e->actions.begin(), e->actions.end(), action);
+        auto it = std::find_if(e->actions.begin(), e->actions.end(),
+                               [action](const Slot& slot) { return slot.action == action; });
         if (it == e->actions.end())
             return false;
         clearSlot(e, static_cast<size_t>(it - e->actions.begin()));
@@ -79,17 +81,17 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!e || e->live == 0)
         return;
     // Take the list first: stopping an action may run code that touches this manager.
-    std::vector<Action*> actions;
+    std::vector<Slot> actions;
     actions.swap(e->actions);
     running_ -= e->live;
     e->live = 0;
     ++e->generation;
     needsCompact_ = true;
-    for (Action* a : actions) {
-        if (!a)
+    for (const Slot& slot : actions) {
+        if (!slot.action)
             continue;
-        a->stop();
-        a->release();
+        slot.action->stop();
+        slot.action->release();
     }
     if (!updating_)
         compact();
@@ -100,7 +102,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     if (!e)
         return;
     for (size_t i = 0; i < e->actions.size(); ++i) {
-        if (e->actions[i] && e->actions[i]->getTag() == tag) {
+        if (e->actions[i].action && e->actions[i].action->getTag() == tag) {
             clearSlot(e, i);
             break;
         }
@@ -115,7 +117,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
         return;
     // Index loop: a stopped action may add to this very list.
     for (size_t i = 0; i < e->actions.size(); ++i)
-        if (e->actions[i] && e->actions[i]->getTag() == tag)
+        if (e->actions[i].action && e->actions[i].action->getTag() == tag)
             clearSlot(e, i);
     if (!updating_)
         compact();
@@ -127,16 +129,17 @@ void ActionManager::removeAll() {
     index_.clear();
     running_ = 0;
     needsCompact_ = false;
+    lastFrame_ = kNoFrame;
     // Entries the running frame still points at must outlive it; release their actions only.
     for (auto& e : old) {
-        std::vector<Action*> actions;
+        std::vector<Slot> actions;
         actions.swap(e->actions);
         e->live = 0;
         ++e->generation;
-        for (Action* a : actions)
-            if (a) {
-                a->stop();
-                a->release();
+        for (const Slot& slot : actions)
+            if (slot.action) {
+                slot.action->stop();
+                slot.action->release();
             }
     }
     if (updating_) {
@@ -150,9 +153,9 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Entry* e = find(target);
     if (!e)
         return nullptr;
-    for (Action* a : e->actions)
-        if (a && a->getTag() == tag)
-            return a;
+    for (const Slot& slot : e->actions)
+        if (slot.action && slot.action->getTag() == tag)
+            return slot.action;
     return nullptr;
 }
 
@@ -175,10 +178,19 @@ void ActionManager::resumeTarget(Node* target) {
         e->paused = false;
 }
 
+unsigned long ActionManager::currentFrame() const {
+    // During a tick: the running frame. Between ticks: the frame that has just ended.
+    return Director::getInstance()->getFrameCount();
+}
+
 void ActionManager::update(float dt) {
     if (updating_)
         return;
     updating_ = true;
+    // An update without a new director frame (the manager driven by hand) steps everything.
+    const unsigned long frame = currentFrame();
+    const bool newFrame = frame != lastFrame_;
+    lastFrame_ = frame;
     // Only what exists now is stepped: targets and actions added during this frame (even on a
     // reused entry of a node that died this frame) start with the next one.
     frame_.clear();
@@ -196,15 +208,17 @@ void ActionManager::update(float dt) {
         for (size_t i = 0; i < e->frameCount; ++i) {
             if (e->paused || e->generation != e->frameGeneration)
                 break;
-            Action* a = e->actions[i];
-            if (!a)
+            const Slot& slot = e->actions[i];
+            // Run earlier in this very tick (by a schedule, say): its first step is next tick.
+            if (!slot.action || (newFrame && slot.frame == frame))
                 continue;
+            Action* a = slot.action;
             RefPtr<Action> keep(a);
             a->step(dt);
             if (!a->isDone())
                 continue;
             // The action may have been removed by its own step (a callback stopping everything).
-            if (e->generation != e->frameGeneration || e->actions[i] != a)
+            if (e->generation != e->frameGeneration || e->actions[i].action != a)
                 continue;
             clearSlot(e, i);
         }
@@ -228,7 +242,9 @@ void ActionManager::compact() {
             continue;
         }
         if (e->live != e->actions.size())
-            e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+            e->actions.erase(std::remove_if(e->actions.begin(), e->actions.end(),
+                                            [](const Slot& slot) { return slot.action == nullptr; }),
+                             e->actions.end());
         if (kept != i)
             entries_[kept] = std::move(entries_[i]);
         ++kept;
