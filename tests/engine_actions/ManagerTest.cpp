@@ -222,6 +222,19 @@ TEST_F(ManagerTest, PauseAndResumeArePerTarget) {
     EXPECT_EQ(b->getPositionX(), 110.f);
 }
 
+TEST_F(ManagerTest, ActionRunOnAPausedNodeWaitsForResume) {
+    Node* n = child();
+    n->pause();  // no actions yet
+    n->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
+    EXPECT_TRUE(manager().isTargetPaused(n));
+    advance(1.0);
+    EXPECT_EQ(n->getPositionX(), 50.f);
+    n->resume();
+    advance(0.5);
+    EXPECT_EQ(n->getPositionX(), 60.f);
+    EXPECT_FALSE(manager().isTargetPaused(n));
+}
+
 TEST_F(ManagerTest, NodeDestroyedOutsideTheTreeTakesItsActionsAlong) {
     {
         RefPtr<Node> n(Node::create());

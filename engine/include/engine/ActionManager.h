@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -36,8 +37,11 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     size_t getNumberOfRunningActions() const;
+    // A paused target keeps its actions without stepping them, including actions run on it while
+    // it is paused. removeAllActionsFromTarget forgets the pause, as the scheduler does.
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
 
     // Steps every running action once. A call from inside a step (a callback ticking the
     // director) does nothing: each action gets one step per frame.
@@ -68,6 +72,7 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;  // in order of arrival
     std::unordered_map<const Node*, Entry*> index_;
+    std::unordered_set<const Node*> pausedTargets_;
     std::vector<Entry*> frame_;  // targets stepped this frame; kept to avoid an allocation per frame
     size_t running_ = 0;         // non-null slots over all entries
     static constexpr unsigned long kNoFrame = ~0UL;

@@ -35,7 +35,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     // An emptied entry left over from this frame belongs to a new run: it takes the new state.
     if (e->live == 0)
-        e->paused = paused;
+        e->paused = paused || pausedTargets_.count(target) > 0;
     action->retain();
     e->actions.push_back(Slot{action, currentFrame()});
     ++e->live;
@@ -77,6 +77,9 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    // Like the scheduler's unscheduleAllForTarget, this forgets the pause as well; it is also
+    // what a dying node calls, so no stale pointer stays behind.
+    pausedTargets_.erase(target);
     Entry* e = find(target);
     if (!e || e->live == 0)
         return;
@@ -127,6 +130,7 @@ void ActionManager::removeAll() {
     std::vector<std::unique_ptr<Entry>> old;
     old.swap(entries_);
     index_.clear();
+    pausedTargets_.clear();
     running_ = 0;
     needsCompact_ = false;
     lastFrame_ = kNoFrame;
@@ -169,13 +173,22 @@ size_t ActionManager::getNumberOfRunningActions() const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
+    if (!target)
+        return;
+    // Remembered without actions too, so an action run on a paused node waits for resume().
+    pausedTargets_.insert(target);
     if (Entry* e = find(target))
         e->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
+    pausedTargets_.erase(target);
     if (Entry* e = find(target))
         e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    return pausedTargets_.count(target) > 0;
 }
 
 unsigned long ActionManager::currentFrame() const {
