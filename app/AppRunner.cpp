@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "AppView.h"
 #include "EventTrace.h"
 #include "ScriptRunner.h"
 #include "StoreTools.h"
+#include "ValidateAssets.h"
 #include "app/AppDelegate.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -69,6 +71,8 @@ int runApp(const AppOptions& o) {
     files.setAssetRoots({findAssets(o)});
     // --set-store writes before anything reads the store; --dump-store prints it and stops here.
     if (int storeExit = runStoreTools(o); storeExit >= 0) return storeExit;
+    // --validate-assets checks the pack and stops before the game starts.
+    if (o.validateAssets) return validateAssets(findAssets(o));
 
     // The input script is read before anything starts, so a bad line fails fast.
     std::unique_ptr<ScriptRunner> script;
@@ -100,9 +104,17 @@ int runApp(const AppOptions& o) {
     if (!o.headless) eng::AudioEngine::get().setBackend(eng::createSdlMixerBackend());
 #endif
     AppDelegate app;
+    // The view factory makes the window (or the offscreen surface) when the delegate asks for a view.
+    AppView view(o);
+    view.install(app);
     if (!app.applicationDidFinishLaunching()) return 1;
+    if (!view.isUsable()) {
+        std::fprintf(stderr, "corvanta: cannot open the window (no display?); --headless runs without one\n");
+        return 1;
+    }
 
-    // Headless: a fixed 1/60 s clock, as fast as the machine goes.
+    // Headless: a fixed 1/60 s clock, as fast as the machine goes. In the window the same step,
+    // paced to 60 frames a second.
     long frame = 0;
     const long frameLimit = o.frames >= 0 ? o.frames
                             : o.seconds >= 0 ? static_cast<long>(o.seconds / eng::Director::kFixedStep + 0.5)
@@ -112,17 +124,27 @@ int runApp(const AppOptions& o) {
             script->beforeFrame();
             if (script->isFinished() && (script->exitCode() != ScriptRunner::kOk || frameLimit < 0)) break;
         }
+        view.beforeFrame();
+        if (director->isEnding()) break;
         director->tick(eng::Director::kFixedStep);
         ++frame;
+        view.afterFrame();
         // An unbounded headless run without a script stops after an hour of game time.
         if (frameLimit < 0 && !script && o.headless && frame >= 60L * 60 * 60) break;
     }
+    // The screenshot is the last frame, taken before the window closes.
+    bool screenshotOk = o.screenshot.empty() || view.writeScreenshot(o.screenshot);
+    view.close();
     eng::AudioEngine::get().setBackend(nullptr);  // closes the audio device before exit
     director->getEventBus().setPostHook(nullptr);
     eng::log("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
     if (script && script->exitCode() != ScriptRunner::kOk) {
         std::fprintf(stderr, "corvanta: %s\n", script->failure().c_str());
         return script->exitCode();
+    }
+    if (!screenshotOk) {
+        std::fprintf(stderr, "corvanta: cannot write the screenshot %s\n", o.screenshot.c_str());
+        return 1;
     }
     return 0;
 }

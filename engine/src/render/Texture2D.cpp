@@ -12,12 +12,12 @@ constexpr int kPlaceholderSize = 16;
 constexpr int kPlaceholderCell = 4;
 }  // namespace
 
-Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key) {
+Texture2D* Texture2D::newWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         log("Texture2D: '%s': %dx%d does not match %zu bytes of pixels", key.c_str(), width, height, rgba.size());
         return nullptr;
     }
-    Texture2D* t = makeAutoreleased<Texture2D>();
+    Texture2D* t = new Texture2D();
     t->width_ = width;
     t->height_ = height;
     t->pixels_ = std::move(rgba);
@@ -25,7 +25,19 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
     return t;
 }
 
+Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key) {
+    Texture2D* t = newWithPixels(width, height, std::move(rgba), key);
+    if (t) t->autorelease();
+    return t;
+}
+
 Texture2D* Texture2D::createPlaceholder(const std::string& key) {
+    Texture2D* t = newPlaceholder(key);
+    t->autorelease();
+    return t;
+}
+
+Texture2D* Texture2D::newPlaceholder(const std::string& key) {
     std::vector<uint8_t> px(kPlaceholderSize * kPlaceholderSize * 4);
     for (int y = 0; y < kPlaceholderSize; ++y) {
         for (int x = 0; x < kPlaceholderSize; ++x) {
@@ -37,8 +49,8 @@ Texture2D* Texture2D::createPlaceholder(const std::string& key) {
             p[3] = 255;
         }
     }
-    Texture2D* t = createWithPixels(kPlaceholderSize, kPlaceholderSize, std::move(px), key);
-    if (t) t->placeholder_ = true;
+    Texture2D* t = newWithPixels(kPlaceholderSize, kPlaceholderSize, std::move(px), key);
+    t->placeholder_ = true;
     return t;
 }
 

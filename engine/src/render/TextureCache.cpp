@@ -43,14 +43,14 @@ TextureCache::Decoded TextureCache::load(const std::string& path) {
 
 Texture2D* TextureCache::insert(Decoded&& d) {
     Texture2D* tex = nullptr;
-    if (d.ok) tex = Texture2D::createWithPixels(d.width, d.height, std::move(d.pixels), d.path);
+    // Owned outright (not autoreleased), so reference counts are exact at once.
+    if (d.ok) tex = Texture2D::newWithPixels(d.width, d.height, std::move(d.pixels), d.path);
     if (!tex) {
         // Cached under its path, so the picture is reported once however often it is asked for.
         log("TextureCache: cannot load '%s' (%s), showing a placeholder", d.path.c_str(),
             d.error.empty() ? "bad pixels" : d.error.c_str());
-        tex = Texture2D::createPlaceholder(d.path);
+        tex = Texture2D::newPlaceholder(d.path);
     }
-    tex->retain();
     textures_[d.path] = tex;
     return tex;
 }

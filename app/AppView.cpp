@@ -1,0 +1,147 @@
+#include "AppView.h"
+
+#include <thread>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/OffscreenView.h"
+#include "engine/RenderQueue.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#ifdef CORVANTA_HAVE_SDL
+#include "engine/DesktopWindow.h"
+#endif
+
+namespace {
+constexpr std::chrono::nanoseconds kFramePeriod(16666667);
+}
+
+struct AppView::Impl {
+    AppOptions options;
+    // Headless
+    eng::OffscreenView* offscreen = nullptr;
+    eng::Renderer renderer;
+    bool drawing = false;
+    int width = 0, height = 0;
+    eng::RenderQueue queue;
+#ifdef CORVANTA_HAVE_SDL
+    eng::DesktopWindow window;
+#endif
+};
+
+AppView::AppView(const AppOptions& options) : impl_(new Impl) {
+    impl_->options = options;
+#ifdef CORVANTA_HAVE_SDL
+    windowed_ = !options.headless;
+#else
+    if (!options.headless) eng::log("corvanta: built without a window backend; running headless");
+#endif
+    impl_->width = options.windowWidth > 0 ? options.windowWidth : AppDelegate::kDesktopFrameWidth;
+    impl_->height = options.windowHeight > 0 ? options.windowHeight : AppDelegate::kDesktopFrameHeight;
+}
+
+AppView::~AppView() { close(); }
+
+void AppView::install(AppDelegate& app) {
+    eng::Director* director = eng::Director::getInstance();
+    Impl* m = impl_.get();
+#ifdef CORVANTA_HAVE_SDL
+    if (windowed_) {
+        // The size comes from the options (the delegate asks for the phone-like default).
+        director->setViewFactory([m](const std::string& title, const eng::Size&) {
+            AppDelegate::GLContextAttrs a = AppDelegate::glContextAttrs();
+            eng::DesktopWindow::Attributes attrs{a.red, a.green, a.blue, a.alpha, a.depth, a.stencil};
+            return m->window.open(title, m->width, m->height, attrs);
+        });
+        m->window.onEnterBackground = [&app]() { app.applicationDidEnterBackground(); };
+        m->window.onEnterForeground = [&app]() { app.applicationWillEnterForeground(); };
+        director->setFrameHook([m](eng::Scene* scene) { m->window.present(scene); });
+        return;
+    }
+#else
+    (void)app;
+#endif
+    director->setViewFactory([m, director](const std::string&, const eng::Size&) {
+        director->setFrameSize(eng::Size(static_cast<float>(m->width), static_cast<float>(m->height)));
+        m->offscreen = eng::OffscreenView::shared();
+        m->drawing = m->offscreen && m->offscreen->resize(m->width, m->height) && m->renderer.init();
+        // Without GL the game still runs; only the pictures are missing (logged by the view).
+        return true;
+    });
+    // Every frame is drawn when a screenshot is wanted; otherwise only the draw list is built, which
+    // walks every node's drawing code at a fraction of the cost.
+    const bool drawEveryFrame = !m->options.screenshot.empty();
+    director->setFrameHook([m, drawEveryFrame](eng::Scene* scene) {
+        if (m->drawing && drawEveryFrame) {
+            m->offscreen->makeCurrent();
+            m->renderer.render(scene, m->width, m->height);
+        } else {
+            eng::Renderer::buildQueue(scene, m->queue);
+        }
+    });
+}
+
+bool AppView::isUsable() const {
+#ifdef CORVANTA_HAVE_SDL
+    if (windowed_) return impl_->window.isOpen();
+#endif
+    return true;
+}
+
+void AppView::beforeFrame() {
+#ifdef CORVANTA_HAVE_SDL
+    if (windowed_) impl_->window.pollEvents();
+#endif
+}
+
+void AppView::afterFrame() {
+    if (!windowed_) return;
+    // Paced to 60 Hz whatever the display's rate; a frame late by more than a few periods resets the pace.
+    auto now = std::chrono::steady_clock::now();
+    if (deadline_.time_since_epoch().count() == 0 || now > deadline_ + 4 * kFramePeriod) deadline_ = now;
+    deadline_ += kFramePeriod;
+    if (deadline_ > now) std::this_thread::sleep_until(deadline_);
+}
+
+bool AppView::writeScreenshot(const std::string& path) {
+    eng::Director* director = eng::Director::getInstance();
+    std::vector<uint8_t> rgba;
+#ifdef CORVANTA_HAVE_SDL
+    if (windowed_) {
+        int w = 0, h = 0;
+        if (!impl_->window.capture(director->getRunningScene(), rgba, w, h)) {
+            eng::log("corvanta: cannot read the window back for %s", path.c_str());
+            return false;
+        }
+        return eng::Image::writePng(path, w, h, rgba);
+    }
+#endif
+    if (!impl_->drawing) {
+        eng::log("corvanta: no GL context, no screenshot written to %s", path.c_str());
+        return false;
+    }
+    impl_->offscreen->makeCurrent();
+    impl_->renderer.render(director->getRunningScene(), impl_->width, impl_->height);
+    if (!impl_->offscreen->readPixels(rgba)) {
+        eng::log("corvanta: cannot read the frame back for %s", path.c_str());
+        return false;
+    }
+    return eng::Image::writePng(path, impl_->width, impl_->height, rgba);
+}
+
+void AppView::close() {
+    eng::Director* director = eng::Director::getInstance();
+    director->setFrameHook(nullptr);
+    director->setViewFactory(nullptr);
+#ifdef CORVANTA_HAVE_SDL
+    impl_->window.close();
+#endif
+    if (impl_->drawing) {
+        impl_->offscreen->makeCurrent();
+        impl_->renderer.shutdown();
+        impl_->drawing = false;
+    }
+}

@@ -1,0 +1,77 @@
+// How the draw list merges quads into batches, and what the renderer issues for them.
+
+#include "RenderFixture.h"
+#include "engine/LayerColor.h"
+#include "engine/RenderQueue.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+
+namespace test {
+namespace {
+
+struct BatchCase {
+    const char* sprites;  // one letter per sprite: A/B texture, g grey A, + additive A
+    size_t batches;
+};
+
+class BatchingTest : public EngineTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(BatchingTest, ConsecutiveQuadsWithTheSameStateShareOneBatch) {
+    eng::RefPtr<eng::Texture2D> a(solidTexture(4, 4, eng::Color4B(255, 0, 0, 255)));
+    eng::RefPtr<eng::Texture2D> b(solidTexture(4, 4, eng::Color4B(0, 255, 0, 255)));
+    eng::Node* root = eng::Node::create();
+    for (const char* c = GetParam().sprites; *c; ++c) {
+        eng::Sprite* s = eng::Sprite::createWithTexture(*c == 'B' ? b.get() : a.get());
+        s->setGrey(*c == 'g');
+        s->setAdditive(*c == '+');
+        root->addChild(s);
+    }
+    eng::RenderQueue queue;
+    eng::Renderer::buildQueue(root, queue);
+    EXPECT_EQ(queue.getQuadCount(), std::char_traits<char>::length(GetParam().sprites));
+    EXPECT_EQ(queue.getDrawCallCount(), GetParam().batches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BatchingTest,
+                         ::testing::Values(BatchCase{"AAAAAAAAAAAAAAAAAAAA", 1}, BatchCase{"AABBA", 3},
+                                           BatchCase{"AgA", 3}, BatchCase{"A+A", 3}, BatchCase{"ggg", 1},
+                                           BatchCase{"", 0}));
+
+TEST_F(EngineTest, ClipsSplitBatchesAndCountTheirStencilTwice) {
+    eng::RefPtr<eng::Texture2D> a(solidTexture(4, 4, eng::Color4B(255, 0, 0, 255)));
+    eng::RenderQueue q;
+    eng::QuadSource src{eng::Rect(0, 0, 4, 4)};
+    q.addQuad(a.get(), eng::AffineTransform::IDENTITY, eng::Rect(0, 0, 4, 4), src, eng::Color4B());
+    q.beginClip(1.f, false);
+    q.addColorQuad(eng::AffineTransform::IDENTITY, eng::Rect(0, 0, 2, 2), eng::Color4B());
+    q.beginClipContent();
+    q.addQuad(a.get(), eng::AffineTransform::IDENTITY, eng::Rect(0, 0, 4, 4), src, eng::Color4B());
+    q.endClip();
+    q.addQuad(a.get(), eng::AffineTransform::IDENTITY, eng::Rect(0, 0, 4, 4), src, eng::Color4B());
+    // Before, stencil, content, stencil again (to take it out), after.
+    EXPECT_EQ(q.getDrawCallCount(), 5u);
+    EXPECT_EQ(q.getClipDepth(), 0);
+    // A stray end is ignored with a log line, not a crash.
+    q.endClip();
+    EXPECT_TRUE(logged("clip end without an open clip"));
+}
+
+class RendererBatchTest : public RenderTest {};
+
+TEST_F(RendererBatchTest, ARunOfSameTextureSpritesIsOneDrawCall) {
+    eng::Texture2D* tex = solidTexture(4, 4, eng::Color4B(0, 0, 255, 255));
+    for (int i = 0; i < 30; ++i) {
+        eng::Sprite* s = eng::Sprite::createWithTexture(tex);
+        s->setPosition(static_cast<float>(i * 2), 32);
+        s->setRotation(static_cast<float>(i * 12));
+        scene()->addChild(s);
+    }
+    renderFrame();
+    EXPECT_EQ(renderer().getLastQuadCount(), 30u);
+    EXPECT_EQ(renderer().getLastDrawCalls(), 1u);
+    EXPECT_GT(pixel(30, 32).b, 200);
+}
+
+}  // namespace
+}  // namespace test
