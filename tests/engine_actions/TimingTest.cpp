@@ -93,6 +93,19 @@ TEST_F(TimingTest, LeftoverTimeCarriesIntoTheNextPart) {
     EXPECT_EQ(node()->getPosition(), Vec2(20, 0));
 }
 
+// 33.3 + 0.1 as a float rounds 1.5 us below the exact sum; the frame that ends the sequence
+// must still end its last parts.
+TEST_F(TimingTest, LongSequenceEndsEveryPartOnItsLastFrame) {
+    int called = 0;
+    node()->runAction(Sequence::create(DelayTime::create(33.3f), MoveTo::create(0.1f, Vec2(0.3f, 0.7f)),
+                                       CallFunc::create([&] { ++called; })));
+    director()->tick(33.3f);
+    director()->tick(0.099998f);
+    EXPECT_EQ(node()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node()->getPosition(), Vec2(0.3f, 0.7f));
+    EXPECT_EQ(called, 1);
+}
+
 TEST_F(TimingTest, ZeroLengthPartsRunAtOnceInOrder) {
     std::vector<int> order;
     auto push = [&](int v) { return CallFunc::create([&order, v] { order.push_back(v); }); };

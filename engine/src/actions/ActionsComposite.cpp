@@ -1,6 +1,7 @@
 #include "engine/ActionsComposite.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Log.h"
 
@@ -13,6 +14,12 @@ namespace {
 double sinceStart(double elapsed, double begin) {
     double local = elapsed - begin;
     return local < kActionTimeEpsilon ? 0.0 : local;
+}
+
+// The container's own duration is a float sum of its parts; on its last update every part must
+// end even where that sum rounded below the exact one, so the end is taken as "after everything".
+double untilEnd(double elapsed, float duration) {
+    return elapsed + kActionTimeEpsilon >= duration ? std::numeric_limits<double>::infinity() : elapsed;
 }
 
 template <class T>
@@ -79,6 +86,7 @@ void Sequence::update(float t) {
 void Sequence::updateAt(double elapsed) {
     // Parts only move forward: an easing that swings back below a boundary holds the running part
     // at its start rather than restarting finished ones.
+    elapsed = untilEnd(elapsed, duration_);
     while (target_ && next_ < actions_.size()) {
         FiniteTimeAction* a = actions_[next_].get();
         if (!nextStarted_) {
@@ -158,6 +166,7 @@ void Spawn::update(float t) {
 }
 
 void Spawn::updateAt(double elapsed) {
+    elapsed = untilEnd(elapsed, duration_);
     for (size_t i = 0; i < actions_.size() && target_; ++i) {
         if (!running_[i])
             continue;
@@ -224,6 +233,7 @@ void Repeat::update(float t) {
 }
 
 void Repeat::updateAt(double elapsed) {
+    elapsed = untilEnd(elapsed, duration_);
     const double round = inner_->getDuration();
     while (target_ && count_ < times_) {
         if (!innerStarted_) {
