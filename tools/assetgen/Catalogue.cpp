@@ -46,19 +46,42 @@ void pillButtonPair(Pack& pack, const std::string& path, int w, int h, const Rgb
 }
 
 Pic wing(int w, int h) {
+    // A fan of feathers rooted at the lower right, longest on top, as beside a trophy.
     auto p = std::make_unique<Picture>(w, h);
     cairo_t* cr = p->cr();
-    for (int i = 0; i < 4; ++i) {
-        double y = h * (0.2 + 0.18 * i);
+    const double rootX = w * 0.9, rootY = h * 0.9;
+    const int feathers = 5;
+    for (int i = feathers - 1; i >= 0; --i) {
+        double angle = M_PI + 0.12 + 0.34 * i;  // sweeping up and to the left
+        double len = w * 0.88 + (h * 0.85 - w * 0.88) * i / (feathers - 1.0), width = h * 0.1;
         cairo_save(cr);
-        cairo_translate(cr, w * 0.95, y);
-        cairo_rotate(cr, -0.25 - 0.12 * i);
-        cairo_scale(cr, 1, 0.28);
-        cairo_arc(cr, -w * 0.45, 0, w * (0.45 - 0.05 * i), 0, 2 * M_PI);
+        cairo_translate(cr, rootX, rootY);
+        cairo_rotate(cr, angle);
+        cairo_move_to(cr, 0, 0);
+        cairo_curve_to(cr, len * 0.3, -width, len * 0.8, -width, len, 0);
+        cairo_curve_to(cr, len * 0.8, width * 0.6, len * 0.3, width * 0.6, 0, 0);
+        cairo_close_path(cr);
         cairo_restore(cr);
-        fillVertical(cr, y - 20, y + 20, lighter(kGold, 0.5), darker(kGold, 0.15));
+        Rgb c = mix(hex(0xFFE27A), hex(0xF2A81D), i / 4.0);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, h);
+        Rgb hi = lighter(c, 0.45);
+        cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
+        cairo_pattern_add_color_stop_rgb(g, 1, c.r, c.g, c.b);
+        cairo_set_source(cr, g);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(g);
         cairo_set_line_width(cr, 2);
-        setColour(cr, darker(kGold, 0.5));
+        setColour(cr, darker(c, 0.45));
+        cairo_stroke(cr);
+        // The quill.
+        cairo_save(cr);
+        cairo_translate(cr, rootX, rootY);
+        cairo_rotate(cr, angle);
+        cairo_move_to(cr, 4, 0);
+        cairo_line_to(cr, len * 0.85, -width * 0.15);
+        cairo_restore(cr);
+        cairo_set_line_width(cr, 1.5);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
         cairo_stroke(cr);
     }
     return p;
@@ -493,7 +516,8 @@ void buildTexts(Pack& pack, const Fonts& fonts) {
 }
 
 bool writePreview(const Pack& pack, const std::string& file) {
-    const int W = 1440, H = 1280;
+    // Three panels: the game screen, the splash screen with a dialog over it, and loose parts.
+    const int W = 720 * 2 + 700, H = 1280;
     Picture sheet(W, H);
     cairo_t* cr = sheet.cr();
     cairo_set_source_rgb(cr, 0.16, 0.13, 0.36);
@@ -508,13 +532,22 @@ bool writePreview(const Pack& pack, const std::string& file) {
         cairo_paint(cr);
         cairo_restore(cr);
     };
-    // Left: a mock game screen; right: the parts.
-    put("img/bg_game.jpg", 0, 0, 1.0);
-    put("new_common/bg_game_top.png", 0, 0, 1.0);
-    put("new_common/bg_game_bottom.png", 0, 1280 - 220, 1.0);
+    // Centred on (cx, cy), as the game anchors most pictures.
+    auto centred = [&](const std::string& path, double cx, double cy, double scale) {
+        const Picture* p = pack.find(path);
+        if (p) put(path, cx - p->width() * scale / 2, cy - p->height() * scale / 2, scale);
+    };
+    auto screen = [&](double ox) {
+        put("img/bg_game.jpg", ox, 0, 1.0);
+        put("new_common/bg_game_top.png", ox, 0, 1.0);
+        put("new_common/bg_game_bottom.png", ox, 1280 - 220, 1.0);
+    };
+
+    screen(0);
     put("img/board/top_bg.png", 10, 60, 1.0);
     put("game/score_bg.png", 230, 80, 1.0);
     put("game/best_bg.png", 250, 166, 1.0);
+    centred("game/cup.png", 280, 196, 0.5);
     put("game/btn_pause.png", 40, 90, 1.0);
     put("game/btn_voice_on.png", 590, 90, 1.0);
     put("img/board/board.png", 15, 250, 1.0);
@@ -526,28 +559,55 @@ bool writePreview(const Pack& pack, const std::string& file) {
             if (r >= 5 && n < 8) put("cells/v1/jewel_" + std::to_string(1 + n % 7) + ".png", x, y, 1.0);
             if (r >= 5 && n == 2) put("cells/v1/stars.png", x, y, 1.0);
             if (r == 9 && c == 4) put("cells/break_ice_2.png", x, y, 1.0);
+            if (r == 3 && c >= 3 && c <= 5) put("cells/guide.png", x, y, 1.0);
         }
     put("img/board/touch_bg.png", 0, 960, 1.0);
-    put("game/effect/great.png", 160, 520, 0.9);
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 3; ++i) put("cells/v1/jewel_" + std::to_string(2 + k * 2) + ".png", 90 + k * 200 + i * 40,
+                                         1060 + (k == 1 ? i * 0 : (i % 2) * 40), 40.0 / 64);
+    centred("rotate/bg.png", 640, 1180, 1.0);
+    centred("rotate/outer.png", 640, 1180, 1.0);
+    centred("rotate_ads_tip/pic_rotate.png", 640, 1180, 0.5);
+    centred("game/effect/great.png", 360, 560, 0.9);
     put("img/num_score_add.png", 200, 660, 1.0);
-    double x = 740, y = 10;
-    const char* parts[] = {"img/load/logo.png",        "game/effect/good.png",     "game/effect/perfect.png",
-                           "game/effect/amazing.png",  "img/revive/btn_revive.png", "quit/btn_playon.png",
-                           "quit/btn_quit.png",        "game/btn_home.png",         "game/btn_home_pressed.png",
-                           "game/btn_refresh.png",     "game/btn_voice_off.png",    "dialog/close.png",
-                           "img/load/progress_b.png",  "img/load/progress_f.png",   "img/num_score.png",
-                           "img/num_rotate.png",       "img/Jl_num.png",            "cells/v1/jewel_disable.png",
-                           "cells/v1/stars_disable.png", "cells/guide.png",         "cells/break_ice_1.png",
-                           "cells/break_ice_3.png",    "cells/activity_cell/level_gem_1.png",
-                           "cells/activity_cell/level_gem_2.png", "game/new_best/crown.png", "over/title_english.png",
-                           "rotate/magnet_icon.png",   "over/new_best_wing_left.png", "img/revive/pic.png"};
+
+    // Splash with a dialog.
+    const double sx = 720;
+    screen(sx);
+    centred("img/load/logo.png", sx + 360, 464, 1.0);
+    centred("img/load/progress_b.png", sx + 360, 809, 1.0);
+    put("img/load/progress_f.png", sx + 360 - 240, 809 - 18, 1.0);
+    centred("img/load/loading.png", sx + 360, 889, 1.0);
+    for (int k = 0; k < 5; ++k)
+        centred(k < 3 ? "img/load/load_point.png" : "img/load/load_point_grey.png", sx + 160 + 100 * k, 1000, 1.0);
+    cairo_rectangle(cr, sx, 0, 720, 560);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
+    cairo_fill(cr);
+    centred("img/bg_dialog_small.png", sx + 360, 300, 1.0);
+    centred("dialog/title_bg.png", sx + 360, 110, 1.0);
+    centred("dialog/close.png", sx + 640, 120, 1.0);
+    centred("quit/btn_playon.png", sx + 220, 420, 1.0);
+    centred("quit/btn_quit.png", sx + 500, 420, 1.0);
+    centred("img/revive/pic.png", sx + 360, 260, 0.9);
+
+    double x = 1450, y = 10;
+    const char* parts[] = {"game/effect/good.png", "game/effect/perfect.png", "game/effect/amazing.png",
+                           "img/revive/btn_revive.png", "game/btn_home.png", "game/btn_home_pressed.png",
+                           "game/btn_refresh.png", "game/btn_voice_off.png", "game/btn_challenge.png",
+                           "img/num_score.png", "img/num_rotate.png", "img/Jl_num.png",
+                           "cells/v1/jewel_disable.png", "cells/v1/stars_disable.png", "cells/break_ice_1.png",
+                           "cells/break_ice_3.png", "cells/activity_cell/level_gem_1.png",
+                           "cells/activity_cell/level_gem_2.png", "cells/activity_cell/level_gem_5.png",
+                           "game/new_best/crown.png", "over/title_english.png", "rotate/magnet_icon.png",
+                           "over/new_best_wing_left.png", "over/new_best_cup.png", "new_ui/collect_box.png",
+                           "img/revive/3.png", "img/revive/time_circle.png", "game/new_best/label.png"};
     double rowH = 0;
     for (const char* path : parts) {
         const Picture* p = pack.find(path);
         if (!p) continue;
-        double s = p->width() > 340 ? 340.0 / p->width() : 1.0;
+        double s = p->width() > 330 ? 330.0 / p->width() : 1.0;
         if (x + p->width() * s > W - 10) {
-            x = 740;
+            x = 1450;
             y += rowH + 10;
             rowH = 0;
         }
