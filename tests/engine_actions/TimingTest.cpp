@@ -141,6 +141,16 @@ TEST_F(TimingTest, RepeatCarriesLeftoverTimeAcrossRounds) {
     EXPECT_EQ(at[1], 3u);
 }
 
+TEST_F(TimingTest, RepeatOfAnInstantRunsAllRoundsAtOnceAndZeroRoundsNone) {
+    int three = 0, none = 0;
+    node()->runAction(Repeat::create(CallFunc::create([&] { ++three; }), 3));
+    node()->runAction(Repeat::create(CallFunc::create([&] { ++none; }), 0));
+    frames(1);
+    EXPECT_EQ(three, 3);
+    EXPECT_EQ(none, 0);
+    EXPECT_EQ(node()->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(TimingTest, RepeatForeverCarriesLeftoverTime) {
     std::vector<unsigned long> at;
     node()->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), mark(&at))));
