@@ -50,6 +50,8 @@ bool CPlatformSetup::startJvm(const std::string& jar, const std::string& dataDir
     eng::JniVm::Options options;
     options.classPath = jar;
     options.checkJni = checkJni;
+    // The checks print to the VM's own output; keep it where the checker can read it.
+    if (checkJni) options.vmLogFile = dataDir + "/jvm-output.log";
     options.extraOptions.push_back("-Dcorvanta.dataDir=" + dataDir);
     // The stand-in is small; a small heap keeps start-up quick.
     options.extraOptions.push_back("-Xmx64m");

@@ -62,12 +62,14 @@ void CPlatformStandIn::reload() {
     std::lock_guard<std::mutex> lock(propsMutex_);
     props_.load(dataDir_);
     for (const auto& kv : overrides_) props_.set(kv.first, kv.second);
+    snapshot_ = std::make_shared<const PlatformProperties>(props_);
 }
 
 void CPlatformStandIn::set(const std::string& key, const std::string& value) {
     std::lock_guard<std::mutex> lock(propsMutex_);
     overrides_[key] = value;
     props_.set(key, value);
+    snapshot_ = std::make_shared<const PlatformProperties>(props_);
 }
 
 double CPlatformStandIn::seconds(const char* key) const {
@@ -144,9 +146,10 @@ void CPlatformStandIn::logEvent(const std::string& method, const std::vector<std
 
 void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     const std::string S = "Ljava/lang/String;";
+    // A snapshot: a reload on another thread never changes a value under a running call.
     const auto props = [this]() {
         std::lock_guard<std::mutex> lock(propsMutex_);
-        return props_;
+        return snapshot_;
     };
     // Methods that only leave a line in the analytics log.
     const auto logOnly = [this, &r](const char* cls, const std::string& name, const std::string& sig) {
@@ -189,30 +192,30 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
         return JniValue();
     });
     r.define(kFunctionLibrary, "getRemoteIntValue", "(" + S + ")I",
-             [props](const std::vector<JniValue>& a) { return JniValue::ofInt(props().getInt(a[0].s)); });
+             [props](const std::vector<JniValue>& a) { return JniValue::ofInt(props()->getInt(a[0].s)); });
     r.define(kFunctionLibrary, "getRemoteIntValueEX", "(" + S + "I)I", [props](const std::vector<JniValue>& a) {
-        return JniValue::ofInt(props().getIntElement(a[0].s, a[1].i));
+        return JniValue::ofInt(props()->getIntElement(a[0].s, a[1].i));
     });
     r.define(kFunctionLibrary, "getRemoteBoolValue", "(" + S + ")Z",
-             [props](const std::vector<JniValue>& a) { return JniValue::ofBool(props().getBool(a[0].s)); });
+             [props](const std::vector<JniValue>& a) { return JniValue::ofBool(props()->getBool(a[0].s)); });
     r.define(kFunctionLibrary, "getRemoteFloatValue", "(" + S + ")F",
-             [props](const std::vector<JniValue>& a) { return JniValue::ofFloat(props().getFloat(a[0].s)); });
+             [props](const std::vector<JniValue>& a) { return JniValue::ofFloat(props()->getFloat(a[0].s)); });
     r.define(kFunctionLibrary, "getRemoteStringValue", "(" + S + ")" + S,
-             [props](const std::vector<JniValue>& a) { return JniValue::ofString(props().get(a[0].s)); });
+             [props](const std::vector<JniValue>& a) { return JniValue::ofString(props()->get(a[0].s)); });
     r.define(kFunctionLibrary, "GetOnlineParam", "(" + S + ")" + S,
-             [props](const std::vector<JniValue>& a) { return JniValue::ofString(props().get(a[0].s)); });
+             [props](const std::vector<JniValue>& a) { return JniValue::ofString(props()->get(a[0].s)); });
 
     // Network and device.
     r.define(kFunctionLibrary, "isNetworkConnected", "()Z",
-             [props](const std::vector<JniValue>&) { return JniValue::ofBool(props().getBool("standin.network")); });
+             [props](const std::vector<JniValue>&) { return JniValue::ofBool(props()->getBool("standin.network")); });
     r.define(kFunctionLibrary, "getCurVersionName", "()" + S, [props](const std::vector<JniValue>&) {
-        return JniValue::ofString(props().get("standin.version_name"));
+        return JniValue::ofString(props()->get("standin.version_name"));
     });
     r.define(kFunctionLibrary, "getCurVersionCode", "()I", [props](const std::vector<JniValue>&) {
-        return JniValue::ofInt(props().getInt("standin.version_code"));
+        return JniValue::ofInt(props()->getInt("standin.version_code"));
     });
     r.define(kFunctionLibrary, "getCurrentCountry", "()" + S, [props](const std::vector<JniValue>&) {
-        std::string c = props().get("standin.country");
+        std::string c = props()->get("standin.country");
         for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         return JniValue::ofString(c);
     });
@@ -225,21 +228,21 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
 
     // Banner.
     r.define(kFunctionLibrary, "startLoadAds", "()V", [this, props](const std::vector<JniValue>&) {
-        if (props().getBool("standin.ads_filled"))
+        if (props()->getBool("standin.ads_filled"))
             later(seconds("standin.ad_seconds"), []() { CPlatformCallbacks::reportBannerShow(); });
         return JniValue();
     });
     constant(kFunctionLibrary, "setBannerVisible", "(Z)V", JniValue());
     constant(kFunctionLibrary, "setBannerIsTop", "(Z)V", JniValue());
     r.define(kFunctionLibrary, "getBannerHeight", "()F", [props](const std::vector<JniValue>&) {
-        return JniValue::ofFloat(props().getFloat("standin.banner_height"));
+        return JniValue::ofFloat(props()->getFloat("standin.banner_height"));
     });
     logOnly(kFunctionLibrary, "setHalfBannerAdVisiable", "(Z)V");
     r.define(kFunctionLibrary, "isBannerAdLoaded", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props().getBool("standin.ads_filled"));
+        return JniValue::ofBool(props()->getBool("standin.ads_filled"));
     });
     r.define(kFunctionLibrary, "isAdsInitialized", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props().getBool("standin.ads_filled"));
+        return JniValue::ofBool(props()->getBool("standin.ads_filled"));
     });
     r.define(kFunctionLibrary, "initializeAds", "()V", [this](const std::vector<JniValue>&) {
         later(seconds("standin.ad_seconds"), []() { CPlatformCallbacks::reportAdsInitialized(); });
@@ -248,20 +251,20 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
 
     // Interstitial and video.
     r.define(kFunctionLibrary, "doRequestFullAd", "()V", [this, props](const std::vector<JniValue>&) {
-        if (props().getBool("standin.ads_filled"))
+        if (props()->getBool("standin.ads_filled"))
             later(seconds("standin.ad_seconds"),
                   []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::FullAdLoaded); });
         return JniValue();
     });
     r.define(kFunctionLibrary, "isFullAdFinished", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props().getBool("standin.ads_filled"));
+        return JniValue::ofBool(props()->getBool("standin.ads_filled"));
     });
     r.define(kFunctionLibrary, "doShowFullAd", "()V", [this](const std::vector<JniValue>&) {
         later(seconds("standin.ad_seconds"), []() { CPlatformCallbacks::reportInterstitialClosed(); });
         return JniValue();
     });
     r.define(kFunctionLibrary, "canShowVedioAd", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props().getBool("standin.ads_filled"));
+        return JniValue::ofBool(props()->getBool("standin.ads_filled"));
     });
     r.define(kFunctionLibrary, "doShowVedioAd", "()V", [this](const std::vector<JniValue>&) {
         later(seconds("standin.video_seconds"), []() { CPlatformCallbacks::reportVedioAdEnd(); });
@@ -303,7 +306,7 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     logOnly(kFunctionLibrary, "cancelVibrate", "()V");
 
     // Rewarded video and ad limits.
-    const auto rewardReady = [props]() { return props().getBool("standin.ads_filled"); };
+    const auto rewardReady = [props]() { return props()->getBool("standin.ads_filled"); };
     r.define(kAds, "startLoadAds", "()V", [this, rewardReady](const std::vector<JniValue>&) {
         if (rewardReady())
             later(seconds("standin.ad_seconds"),
@@ -338,14 +341,14 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
 
     // Game service.
     r.define(kGameService, "isGooglePlayServicesAvailable", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props().getBool("standin.game_service"));
+        return JniValue::ofBool(props()->getBool("standin.game_service"));
     });
     r.define(kGameService, "isConnected", "()Z", [this](const std::vector<JniValue>&) {
         std::lock_guard<std::mutex> lock(propsMutex_);
         return JniValue::ofBool(gameServiceConnected_);
     });
     const auto connect = [this, props](const std::vector<JniValue>&) {
-        if (!props().getBool("standin.game_service")) {
+        if (!props()->getBool("standin.game_service")) {
             later(seconds("standin.ad_seconds"),
                   []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::GameServiceUnFinished); });
             return JniValue();
@@ -363,7 +366,7 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     r.define(kGameService, "reConnectGameService", "()V", connect);
     r.define(kGameService, "connectForcely", "()V", connect);
     r.define(kGameService, "getAchievementInfos", "()V", [this, props](const std::vector<JniValue>&) {
-        const std::string cups = props().get("standin.achievements");
+        const std::string cups = props()->get("standin.achievements");
         later(seconds("standin.ad_seconds"), [cups]() {
             CPlatformCallbacks::report(CPlatformCallbacks::TextReport::AchievementInfos, cups);
         });
@@ -406,8 +409,8 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
 
     // Consent.
     r.define(kConsent, "isConsentInfoReceived", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props().getBool("standin.consent_received"));
+        return JniValue::ofBool(props()->getBool("standin.consent_received"));
     });
     r.define(kConsent, "isLocationInEeaOrUnknown", "()Z",
-             [props](const std::vector<JniValue>&) { return JniValue::ofBool(props().getBool("standin.eea")); });
+             [props](const std::vector<JniValue>&) { return JniValue::ofBool(props()->getBool("standin.eea")); });
 }

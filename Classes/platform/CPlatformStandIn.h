@@ -50,6 +50,7 @@ private:
     std::string dataDir_;
     mutable std::mutex propsMutex_;
     PlatformProperties props_;
+    std::shared_ptr<const PlatformProperties> snapshot_;
     std::map<std::string, std::string> overrides_;
     std::mutex logMutex_;
 

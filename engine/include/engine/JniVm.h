@@ -25,6 +25,9 @@ public:
         std::string classPath;                 // jar files joined by ':'
         bool checkJni = false;                 // -Xcheck:jni
         std::vector<std::string> extraOptions;  // further -X / -D options
+        // When set, the VM also writes its own output (where -Xcheck:jni warnings go) to this file,
+        // so vmOutput() can see it.
+        std::string vmLogFile;
     };
 
     // Starts the process's one VM. JNI allows one per process: a later call answers the VM that
@@ -50,8 +53,9 @@ public:
                              JniValue& result) override;
     const char* name() const override { return "jvm"; }
 
-    // Lines the VM printed (its own output, -Xcheck:jni warnings among them) since start or the
-    // last clear. They also go to stderr.
+    // Lines the VM printed since start or the last clear: what went through its print hook, and
+    // with Options::vmLogFile its own output (-Xcheck:jni warnings among them). They also go to
+    // the VM's usual streams.
     static std::vector<std::string> vmOutput();
     static void clearVmOutput();
 

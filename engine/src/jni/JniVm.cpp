@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "engine/JniSignature.h"
 #include "engine/JniText.h"
@@ -24,6 +25,26 @@ std::shared_ptr<JniVm> g_running;
 std::mutex g_outputMutex;
 std::vector<std::string> g_output;
 std::string g_partialLine;
+std::string g_vmLogFile;
+std::streamoff g_vmLogOffset = 0;
+
+// The VM's log from `offset` on, as lines.
+std::vector<std::string> readVmLog(std::streamoff offset) {
+    std::vector<std::string> lines;
+    if (g_vmLogFile.empty()) return lines;
+    std::ifstream in(g_vmLogFile, std::ios::binary);
+    if (!in) return lines;
+    in.seekg(offset);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+std::streamoff vmLogSize() {
+    if (g_vmLogFile.empty()) return 0;
+    std::ifstream in(g_vmLogFile, std::ios::binary | std::ios::ate);
+    return in ? static_cast<std::streamoff>(in.tellg()) : 0;
+}
 
 // The VM's printing goes through here: kept for tests, passed on to its stream.
 jint JNICALL vmPrintHook(FILE* stream, const char* format, va_list args) {
@@ -118,6 +139,14 @@ std::shared_ptr<JniVm> JniVm::start(const Options& options, std::string* error) 
         if (options.checkJni) texts.push_back("-Xcheck:jni");
         // The host keeps its own Ctrl-C and termination handling.
         texts.push_back("-Xrs");
+        if (!options.vmLogFile.empty()) {
+            texts.push_back("-XX:+UnlockDiagnosticVMOptions");
+            texts.push_back("-XX:+LogVMOutput");
+            texts.push_back("-XX:LogFile=" + options.vmLogFile);
+            std::lock_guard<std::mutex> outLock(g_outputMutex);
+            g_vmLogFile = options.vmLogFile;
+            g_vmLogOffset = 0;
+        }
         for (const std::string& o : options.extraOptions) texts.push_back(o);
         std::vector<JavaVMOption> vmOptions;
         for (const std::string& t : texts) {
@@ -339,12 +368,15 @@ JniCallStatus JniVm::callStatic(const std::string& classPath, const std::string&
 
 std::vector<std::string> JniVm::vmOutput() {
     std::lock_guard<std::mutex> lock(g_outputMutex);
-    return g_output;
+    std::vector<std::string> lines = g_output;
+    for (std::string& l : readVmLog(g_vmLogOffset)) lines.push_back(std::move(l));
+    return lines;
 }
 
 void JniVm::clearVmOutput() {
     std::lock_guard<std::mutex> lock(g_outputMutex);
     g_output.clear();
+    g_vmLogOffset = vmLogSize();
 }
 
 }  // namespace eng

@@ -41,6 +41,13 @@ public final class AdsJniHelper {
     /** Tests and tools: a click on an ad of this kind ("banner", "full", "reward"). */
     public static void simulateClick(String kind) { StandIn.later(0, () -> onAdsClicked(kind)); }
 
+    /** Tests and tools: lifts the forbids of this session. */
+    public static void resetSession() {
+        bannerForbidden = false;
+        fullForbidden = false;
+        rewardForbidden = false;
+    }
+
     static boolean isBannerForbidden() { return bannerForbidden; }
     static boolean isFullForbidden() { return fullForbidden; }
 }

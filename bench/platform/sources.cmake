@@ -1,0 +1,1 @@
+corvanta_bench(bench_platform ${MODULE_DIR}/PlatformBridgeBench.cpp)

@@ -1,0 +1,325 @@
+// The bridge against the real Java stand-in in a hosted VM started with -Xcheck:jni: the VM itself
+// checks every signature, parameter order and reference the native side uses, and any warning it
+// prints fails the test that caused it.
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "app/GameNotify.h"
+#include "engine/JniVm.h"
+#include "engine/Log.h"
+#include "platform/CPlatformSetup.h"
+#include "platform/PlatformTestSupport.h"
+
+namespace {
+
+using eng::JniValue;
+
+const char kLib[] = "org/tarnix/cpp/FunctionLibrary";
+const char kAds[] = "org/tarnix/cpp/ads/AdsJniHelper";
+const char kGame[] = "org/tarnix/cpp/GameServiceLibrary";
+const char kConsent[] = "org/tarnix/cpp/AdmobConsentLibrary";
+const std::string S = "Ljava/lang/String;";
+
+// The VM's data directory is fixed when the VM starts, once per process.
+std::string& vmDataDir() {
+    static std::string dir;
+    return dir;
+}
+
+class JvmEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        vmDataDir() = test::makeTempDir("corvanta-jvm");
+        const std::string jar = CPlatformSetup::findPlatformJar();
+        ASSERT_FALSE(jar.empty()) << "corvanta-platform.jar not built";
+        ASSERT_TRUE(CPlatformSetup::startJvm(jar, vmDataDir(), true));
+    }
+    void TearDown() override { test::removeTree(vmDataDir()); }
+};
+
+const ::testing::Environment* const kEnv = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class JvmBridgeTest : public test::PlatformTest {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        vm_ = eng::JniVm::running();
+        ASSERT_TRUE(vm_);
+        eng::JniHelper::setBackend(vm_);
+        // Reports come at once; every test starts from the default settings and an empty log.
+        writeProperties("standin.ad_seconds=0\nstandin.video_seconds=0\n");
+        std::remove((vmDataDir() + "/analytics.log").c_str());
+        eng::JniVm::clearVmOutput();
+    }
+    void TearDown() override {
+        for (const std::string& line : eng::JniVm::vmOutput())
+            EXPECT_EQ(line.find("WARNING"), std::string::npos) << "the VM said: " << line;
+        // Nothing may be left half-done in the VM for the next test.
+        PlatformTest::TearDown();
+    }
+    void writeProperties(const std::string& text) {
+        std::ofstream(vmDataDir() + "/platform.properties", std::ios::binary) << text;
+        CPlatformDelegate::updateRemoteConfig();
+    }
+    std::string analytics() { return readFile(vmDataDir() + "/analytics.log"); }
+    // Runs the main loop's hand-over queue until `done` holds; the Java thread needs real time.
+    bool waitFor(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            director()->drainMainThreadTasks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // Calls through the engine helper and insists that the VM found the method.
+    JniValue call(const char* cls, const std::string& method, const std::string& sig, std::vector<JniValue> args = {}) {
+        JniValue r;
+        EXPECT_EQ(eng::JniHelper::callStatic(cls, method, sig, args, r), eng::JniCallStatus::Ok)
+            << cls << "." << method << sig;
+        return r;
+    }
+    bool missed(const std::string& method) const { return logged("." + method + ": "); }
+
+    std::shared_ptr<eng::JniVm> vm_;
+};
+
+// Every row of the function library, through the facade. A missing method or wrong signature
+// would log a miss (or raise the alert); -Xcheck:jni checks the calls themselves.
+TEST_F(JvmBridgeTest, EveryFunctionLibraryMethodIsFoundWithItsSignature) {
+    const std::vector<std::pair<std::string, std::function<void()>>> rows = {
+        {"doEventByName", [] { CPlatformDelegate::doEventByName("n"); }},
+        {"doEventVaule", [] { CPlatformDelegate::doEventVaule("n", 1); }},
+        {"doEventVauleInt", [] { CPlatformDelegate::doEventVauleInt("e", "k", 1); }},
+        {"doEventVaule2Int", [] { CPlatformDelegate::doEventVaule2Int("e", "a", 1, "b", 2); }},
+        {"doEventVaule2Bool", [] { CPlatformDelegate::doEventVaule2Bool("e", "a", true, "b", false); }},
+        {"doEventVaule2String", [] { CPlatformDelegate::doEventVaule2String("e", "a", "x", "b", "y"); }},
+        {"doEventVauleByStrings", [] { CPlatformDelegate::doEventVauleByStrings("e", "t", "i", "tv", "1"); }},
+        {"doFireBaseEventByStrings", [] { CPlatformDelegate::doFirebaseEventByStrings("e", "t", "i", "tv", "1"); }},
+        {"doUmengEventByStrings", [] { CPlatformDelegate::doUmengEventByStrings("e", "t", "i", "tv", "1"); }},
+        {"doEventPageStart", [] { CPlatformDelegate::doEventPageStart("p"); }},
+        {"doEventPageEnd", [] { CPlatformDelegate::doEventPageEnd("p"); }},
+        {"onPageStart", [] { CPlatformDelegate::onPageStart("p"); }},
+        {"onPageEnd", [] { CPlatformDelegate::onPageEnd("p"); }},
+        {"setGameInfo", [] { CPlatformDelegate::setGameInfo("classicmode", "gameover", ""); }},
+        {"setPlayerLevel", [] { CPlatformDelegate::setPlayerLevel(3); }},
+        {"initUmeng", [] { CPlatformDelegate::initUmeng(); }},
+        {"updateRemoteConfig", [] { CPlatformDelegate::updateRemoteConfig(); }},
+        {"getRemoteIntValue", [] { CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"); }},
+        {"getRemoteIntValueEX", [] { CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 1); }},
+        {"getRemoteBoolValue", [] { CPlatformDelegate::getRemoteBoolValue("rate_switch"); }},
+        {"getRemoteFloatValue", [] { CPlatformDelegate::getRemoteFloatValue("relive_button_delay"); }},
+        {"getRemoteStringValue", [] { CPlatformDelegate::getRemoteStringValue("Types_cfg"); }},
+        {"GetOnlineParam", [] { CPlatformDelegate::getOnlineParam("Types_cfg"); }},
+        {"isNetworkConnected", [] { CPlatformDelegate::isNetworkConnected(); }},
+        {"getCurVersionName", [] { CPlatformDelegate::getCurVersionName(); }},
+        {"getCurVersionCode", [] { CPlatformDelegate::getCurVersionCode(); }},
+        {"GetInstallApps", [] { CPlatformDelegate::getInstallAppPackages(); }},
+        {"GetDeviceIdentify", [] { CPlatformDelegate::getDeviceIdentify(); }},
+        {"GetReleaseVersion", [] { CPlatformDelegate::getReleaseVersion(); }},
+        {"getTotalMemory", [] { CPlatformDelegate::getTotalMemory(); }},
+        {"getMemoryFree", [] { CPlatformDelegate::getMemoryFree(); }},
+        {"getInternalToatalSpace", [] { CPlatformDelegate::getInternalToatalSpace(); }},
+        {"qzLog", [] { CPlatformDelegate::qzLog("line"); }},
+        {"setBannerVisible", [] { CPlatformDelegate::setBannerVisible(true); }},
+        {"setBannerIsTop", [] { CPlatformDelegate::setBannerIsAtTop(false); }},
+        {"getBannerHeight", [] { CPlatformDelegate::getBannerHeight(); }},
+        {"setHalfBannerAdVisiable", [] { CPlatformDelegate::setHalfBannerAdVisiable(false); }},
+        {"isFullAdFinished", [] { CPlatformDelegate::isFullAdFinished(); }},
+        {"canShowVedioAd", [] { CPlatformDelegate::getCanPlayVedio(); }},
+        {"doRate", [] { CPlatformDelegate::doRate(false); }},
+        {"doShareText", [] { CPlatformDelegate::doShareText("t"); }},
+        {"doShareImage", [] { CPlatformDelegate::doShareImage("/p", "t", "x"); }},
+        {"openWebUrl", [] { CPlatformDelegate::openWebUrl("https://example.invalid/terms"); }},
+        {"doOpenStoreUrl", [] { CPlatformDelegate::doOpenStoreUrl("u"); }},
+        {"doOpenStoreUrlForLumora", [] { CPlatformDelegate::doOpenStoreUrlForLumora("u"); }},
+        {"doListDeveloperApps", [] { CPlatformDelegate::doListDeveloperApps("d"); }},
+        {"doSendEmail", [] { CPlatformDelegate::doSendEmail(); }},
+        {"showAppWall", [] { CPlatformDelegate::showAppWall(); }},
+        {"copyToPhoto", [] { CPlatformDelegate::doCopyPictureToPhoto("/nonexistent/p.png", "", false); }},
+        {"alert", [] { CPlatformDelegate::doAlert("hello"); }},
+        {"setHorizontalAlignment",
+         [] { CPlatformDelegate::doSetHorizontalAlignment(CPlatformDelegate::EHAligment_Center); }},
+        {"vibrate", [] { CPlatformDelegate::onVibrate(20); }},
+        {"cancelVibrate", [] { CPlatformDelegate::onCancelVibrate(); }},
+    };
+    CPlatformDelegate::getInstance()->setEnableShake(true);
+    CPlatformDelegate::doShake(2);
+    EXPECT_FALSE(missed("doShake"));
+    for (const auto& row : rows) {
+        row.second();
+        EXPECT_FALSE(missed(row.first)) << row.first;
+    }
+    EXPECT_TRUE(alerts().empty());
+    // The three methods no facade operation needs.
+    call(kLib, "isBannerAdLoaded", "()Z");
+    call(kLib, "isAdsInitialized", "()Z");
+    EXPECT_EQ(call(kLib, "getCurrentCountry", "()" + S).s, "us");
+}
+
+TEST_F(JvmBridgeTest, EveryAdsGameServiceAndConsentMethodIsFound) {
+    call(kAds, "startLoadAds", "()V");
+    call(kAds, "requestAds", "()V");
+    EXPECT_TRUE(call(kAds, "isRewardedAdLoaded", "()Z").b);
+    EXPECT_TRUE(call(kAds, "isFullRewardedAdLoaded", "()Z").b);
+    call(kAds, "showRewardedAd", "(Z)V", {JniValue::ofBool(true)});
+    call(kAds, "forbidBannerAds", "()V");
+    call(kAds, "forbidFullAds", "()V");
+    EXPECT_EQ(call(kAds, "getAdsLoadErrorCode", "()I").i, 0);
+    call(kAds, "forbidRewardAds", "()V");
+    EXPECT_FALSE(call(kAds, "isRewardedAdLoaded", "()Z").b);
+    call(kAds, "resetSession", "()V");
+
+    EXPECT_TRUE(call(kGame, "isGooglePlayServicesAvailable", "()Z").b);
+    call(kGame, "isConnected", "()Z");
+    call(kGame, "reConnectGameService", "()V");
+    call(kGame, "connectForcely", "()V");
+    call(kGame, "getAchievementInfos", "()V");
+    call(kGame, "getWebsiteDatetime", "()V");
+    call(kGame, "submitScore", "(" + S + "I)V", {JniValue::ofString("classic"), JniValue::ofInt(900)});
+    call(kGame, "showLeaderboard", "(" + S + ")V", {JniValue::ofString("classic")});
+    call(kGame, "unlockAchievement", "(" + S + ")V", {JniValue::ofString("cup_2025_12")});
+    call(kGame, "showAchievement", "()V");
+    EXPECT_EQ(call(kGame, "getLeaderboardRank", "(" + S + ")" + S, {JniValue::ofString("classic")}).s, "1");
+    EXPECT_EQ(call(kGame, "getTopScore", "(" + S + ")" + S, {JniValue::ofString("classic")}).s, "900");
+
+    EXPECT_TRUE(call(kConsent, "isConsentInfoReceived", "()Z").b);
+    EXPECT_FALSE(call(kConsent, "isLocationInEeaOrUnknown", "()Z").b);
+    // Let the reports of the calls above land before the next test.
+    waitFor([] { return true; });
+}
+
+TEST_F(JvmBridgeTest, TheTwoValueHelpersReachJavaWithBothKeysFirst) {
+    CPlatformDelegate::doEventVaule2Int("e", "a", 1, "b", 2);
+    CPlatformDelegate::doEventVaule2String("e", "a", "x", "b", "y");
+    CPlatformDelegate::doEventVaule2Bool("e", "a", true, "b", false);
+    CPlatformDelegate::doEventVauleByStrings("classic_game_over", "isNewBest,game_types", "s1,s2", "1,types_v1",
+                                             "10,20");
+    CPlatformDelegate::doEventVauleInt("activity_level_play", "game_in_level", 4);
+    EXPECT_EQ(analytics(),
+              "doEventVaule2Int\te\ta\tb\t1\t2\n"
+              "doEventVaule2String\te\ta\tb\tx\ty\n"
+              "doEventVaule2Bool\te\ta\tb\ttrue\tfalse\n"
+              "doEventVauleByStrings\tclassic_game_over\tisNewBest,game_types\ts1,s2\t1,types_v1\t10,20\n"
+              "doEventVauleInt\tactivity_level_play\tgame_in_level\t4\n");
+}
+
+TEST_F(JvmBridgeTest, TextsCrossBothWaysIntact) {
+    // Outside the BMP, an embedded NUL and bytes that are not UTF-8 at all.
+    const std::string text = std::string("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb2 a\0b \xff!", 19);
+    writeProperties("standin.ad_seconds=0\nname=" + std::string("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb2") + "\n");
+    EXPECT_EQ(CPlatformDelegate::getRemoteStringValue("name"), "d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb2");
+    CPlatformDelegate::doShareText(text);
+    EXPECT_EQ(analytics(), "doShareText\t" + std::string("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb2 a\0b \xef\xbf\xbd!", 21) +
+                               "\n");
+}
+
+TEST_F(JvmBridgeTest, RemoteConfigurationComesFromThePropertiesFile) {
+    writeProperties("Magnet_Unlock=6\nclassic_adi_cfg=700,120\nrelive_button_delay=1.5\nrate_switch=false\n"
+                    "standin.banner_height=90\n");
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"), 6);
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 0), 700);
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 1), 120);
+    EXPECT_FLOAT_EQ(CPlatformDelegate::getRemoteFloatValue("relive_button_delay"), 1.5f);
+    EXPECT_FALSE(CPlatformDelegate::getRemoteBoolValue("rate_switch"));
+    EXPECT_EQ(CPlatformDelegate::getRemoteStringValue("Types_cfg"), "types_v1") << "defaults stay";
+    EXPECT_EQ(CPlatformDelegate::getRemoteStringValue("no_such_value"), "");
+    EXPECT_FLOAT_EQ(CPlatformDelegate::getBannerHeight(), 105.f);
+    // The player data store reads its tuning through the same calls.
+    EXPECT_EQ(GameData::getInstance()->getClassicTimeLimit(), 120);
+}
+
+TEST_F(JvmBridgeTest, ReportsFromJavaThreadsArriveOnTheMainThread) {
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id closedOn, viewedOn, timeOn;
+    std::string time;
+    bool bannerEvent = false;
+    GameNotify::observe(this, "BannerShow", [&](eng::Ref*) { bannerEvent = true; });
+    CPlatformDelegate::getInstance()->setFullAdClosedCallback([&] { closedOn = std::this_thread::get_id(); });
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::Report::RewardedAdViewed,
+                                   [&] { viewedOn = std::this_thread::get_id(); });
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::TextReport::UpdateNetworkTime, [&](const std::string& t) {
+        time = t;
+        timeOn = std::this_thread::get_id();
+    });
+
+    CPlatformDelegate::startLoadBannerAd();
+    CPlatformDelegate::doShowInterstitialAd();
+    call(kAds, "showRewardedAd", "(Z)V", {JniValue::ofBool(false)});
+    call(kGame, "getWebsiteDatetime", "()V");
+    ASSERT_TRUE(waitFor([&] { return CPlatformDelegate::getInstance()->getIsBannerShow(); }));
+    ASSERT_TRUE(waitFor([&] { return viewedOn != std::thread::id() && timeOn != std::thread::id(); }));
+    EXPECT_EQ(viewedOn, mainThread);
+    EXPECT_EQ(timeOn, mainThread);
+    EXPECT_EQ(time.size(), 19u) << time;
+    // The interstitial's hand-over arrived; its waits run on the game clock.
+    ASSERT_TRUE(waitFor([&] { return director()->getScheduler().scheduleCount() >= 2; }));
+    advance(0.4);
+    EXPECT_EQ(closedOn, mainThread);
+    EXPECT_TRUE(bannerEvent);
+    GameNotify::forgetAll(this);
+}
+
+TEST_F(JvmBridgeTest, AFailedLookupOrAThrowingCallIsClearedAndLogged) {
+    JniValue r;
+    EXPECT_EQ(eng::JniHelper::callStatic("org/tarnix/cpp/Missing", "x", "()V", {}, r), eng::JniCallStatus::ClassNotFound);
+    EXPECT_EQ(eng::JniHelper::callStatic(kLib, "noSuchMethod", "()V", {}, r), eng::JniCallStatus::MethodNotFound);
+    EXPECT_EQ(eng::JniHelper::callStatic(kLib, "getRemoteIntValue", "(I)I", {JniValue::ofInt(1)}, r),
+              eng::JniCallStatus::MethodNotFound)
+        << "a wrong signature is not found";
+    EXPECT_TRUE(logged("ClassNotFoundException"));
+    EXPECT_TRUE(logged("NoSuchMethodError"));
+    // A null key makes the stand-in throw; the call answers the default and the VM is usable after.
+    const std::vector<JniValue> badIndex = {JniValue::ofString("classic_adi_cfg"), JniValue::ofInt(0)};
+    EXPECT_EQ(call(kLib, "getRemoteIntValueEX", "(" + S + "I)I", badIndex).i, 300);
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"), 3);
+}
+
+TEST_F(JvmBridgeTest, TheVmsJniWarningsAreCaught) {
+    // Proves the check in TearDown can see a warning: a call whose exception state is not checked.
+    JNIEnv* env = vm_->env();
+    ASSERT_NE(env, nullptr);
+    jclass cls = env->FindClass("java/lang/System");
+    ASSERT_FALSE(env->ExceptionCheck());
+    jmethodID nano = env->GetStaticMethodID(cls, "nanoTime", "()J");
+    ASSERT_FALSE(env->ExceptionCheck());
+    env->CallStaticLongMethod(cls, nano);
+    jclass other = env->FindClass("java/lang/String");  // without ExceptionCheck first: -Xcheck:jni warns
+    env->ExceptionCheck();
+    env->DeleteLocalRef(other);
+    env->DeleteLocalRef(cls);
+    bool warned = false;
+    for (const std::string& line : eng::JniVm::vmOutput()) warned = warned || line.find("WARNING") != std::string::npos;
+    EXPECT_TRUE(warned);
+    eng::JniVm::clearVmOutput();
+}
+
+TEST_F(JvmBridgeTest, ManyCallsLeaveNoLocalReferencesBehind) {
+    // An attached thread outside a native method never frees its locals by itself; a leak would
+    // overflow the VM's local table (and -Xcheck:jni reports it).
+    for (int i = 0; i < 5000; ++i) {
+        CPlatformDelegate::getRemoteStringValue("Types_cfg");
+        CPlatformDelegate::doEventVaule2String("e", "a", "x", "b", "y");
+    }
+    EXPECT_EQ(CPlatformDelegate::getRemoteStringValue("Types_cfg"), "types_v1");
+}
+
+TEST_F(JvmBridgeTest, CallsFromAThreadOfOurOwnAttachAndDetach) {
+    std::string answer;
+    std::thread worker([&] { answer = CPlatformDelegate::getRemoteStringValue("Types_cfg"); });
+    worker.join();
+    EXPECT_EQ(answer, "types_v1");
+}
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The in-process platform stand-in and its settings file.
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/JniFakeRegistry.h"
+#include "engine/JniSignature.h"
+#include "engine/JniText.h"
+#include "platform/CPlatformSetup.h"
+#include "platform/PlatformProperties.h"
+#include "platform/PlatformTestSupport.h"
+
+namespace {
+
+using eng::JniValue;
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class StandInTest : public test::PlatformTest {
+protected:
+    void writeProperties(const std::string& text) {
+        std::ofstream(dataDir() + "/platform.properties", std::ios::binary) << text;
+    }
+};
+
+TEST_F(StandInTest, EveryValueTheGameReadsHasAUsableDefault) {
+    standIn();
+    EXPECT_EQ(CPlatformDelegate::getRemoteStringValue("Types_cfg"), "types_v1");
+    EXPECT_GT(CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"), 0);
+    EXPECT_GT(CPlatformDelegate::getRemoteIntValue("Magnet_CDTime"), 0);
+    EXPECT_GT(CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CDTime"), 0);
+    EXPECT_GT(CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CountDown"), 0);
+    EXPECT_FALSE(GameData::parseRotatePackageTable(CPlatformDelegate::getRemoteStringValue("Rotate_Gift_cfg")).empty());
+    EXPECT_TRUE(CPlatformDelegate::getRemoteBoolValue("rate_switch"));
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("ads_limit_banner"), 10);
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("ads_limit_full_screen"), 10);
+    EXPECT_GT(CPlatformDelegate::getRemoteFloatValue("relive_button_delay"), 0.f);
+    EXPECT_GT(CPlatformDelegate::getRemoteFloatValue("full_video_delay"), 0.f);
+    EXPECT_GT(CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 0), 0);
+    EXPECT_GT(CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 1), 0);
+    EXPECT_TRUE(CPlatformDelegate::isNetworkConnected());
+    EXPECT_TRUE(CPlatformDelegate::isFullAdFinished());
+    EXPECT_EQ(CPlatformDelegate::getCurVersionName(), "1.0.0");
+}
+
+TEST_F(StandInTest, ThePieceConfigurationNamedByDefaultExists) {
+    const std::string source = std::string(CORVANTA_SOURCE_DIR) + "/assets/db/";
+    const std::string name = PlatformProperties().get("Types_cfg");
+    std::ifstream in(source + name + ".json");
+    EXPECT_TRUE(static_cast<bool>(in)) << source << name << ".json";
+}
+
+TEST_F(StandInTest, ThePropertiesFileOverridesTheDefaultsAndIsReadAgainOnRequest) {
+    writeProperties("# tuning\nMagnet_Unlock = 7\nTypes_cfg=types_v1\n");
+    standIn();
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"), 7);
+    writeProperties("Magnet_Unlock=9\n");
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"), 7);
+    CPlatformDelegate::updateRemoteConfig();
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"), 9);
+}
+
+TEST_F(StandInTest, AnalyticsAreAppendedOneLinePerEvent) {
+    standIn();
+    CPlatformDelegate::doEventByName("game_first_open");
+    CPlatformDelegate::doEventVaule2Int("e", "a", 1, "b", 2);
+    CPlatformDelegate::doEventVauleInt("tab\there", "k", 3);
+    EXPECT_EQ(readFile(dataDir() + "/analytics.log"),
+              "doEventByName\tgame_first_open\n"
+              "doEventVaule2Int\te\ta\tb\t1\t2\n"
+              "doEventVauleInt\ttab here\tk\t3\n");
+}
+
+TEST_F(StandInTest, ARewardedVideoReportsItsEndFromTheStandInsThread) {
+    standIn();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id ranOn;
+    int viewed = 0;
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::Report::RewardedAdViewed, [&] {
+        ++viewed;
+        ranOn = std::this_thread::get_id();
+    });
+    JniValue r;
+    ASSERT_EQ(eng::JniHelper::callStatic("org/tarnix/cpp/ads/AdsJniHelper", "showRewardedAd", "(Z)V",
+                                         {JniValue::ofBool(false)}, r),
+              eng::JniCallStatus::Ok);
+    settle();
+    EXPECT_EQ(viewed, 1);
+    EXPECT_EQ(ranOn, mainThread);
+}
+
+TEST_F(StandInTest, UnfilledAdsCancelTheVideoAndLoadNothing) {
+    standIn().set("standin.ads_filled", "false");
+    int canceled = 0;
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::Report::RewardedAdCanceled, [&] { ++canceled; });
+    JniValue r;
+    eng::JniHelper::callStatic("org/tarnix/cpp/ads/AdsJniHelper", "showRewardedAd", "(Z)V", {JniValue::ofBool(true)},
+                               r);
+    CPlatformDelegate::startLoadBannerAd();
+    settle();
+    advance(0.2);
+    EXPECT_EQ(canceled, 1);
+    EXPECT_FALSE(CPlatformDelegate::getInstance()->getIsBannerShow());
+    EXPECT_FALSE(CPlatformDelegate::isFullAdFinished());
+}
+
+TEST_F(StandInTest, GameServiceAndConsentAnswers) {
+    standIn().set("standin.country", "DE");
+    JniValue r;
+    eng::JniHelper::callStatic("org/tarnix/cpp/FunctionLibrary", "getCurrentCountry", "()Ljava/lang/String;", {}, r);
+    EXPECT_EQ(r.s, "de");
+    eng::JniHelper::callStatic("org/tarnix/cpp/AdmobConsentLibrary", "isConsentInfoReceived", "()Z", {}, r);
+    EXPECT_TRUE(r.b);
+
+    std::string stamp;
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::TextReport::UpdateNetworkTime,
+                                   [&](const std::string& t) { stamp = t; });
+    eng::JniHelper::callStatic("org/tarnix/cpp/GameServiceLibrary", "getWebsiteDatetime", "()V", {}, r);
+    settle();
+    EXPECT_EQ(stamp, "2025-12-23 00:00:00") << "the pinned clock, in UTC";
+
+    const std::string board = "Ljava/lang/String;";
+    eng::JniHelper::callStatic("org/tarnix/cpp/GameServiceLibrary", "submitScore", "(" + board + "I)V",
+                               {JniValue::ofString("classic"), JniValue::ofInt(1200)}, r);
+    eng::JniHelper::callStatic("org/tarnix/cpp/GameServiceLibrary", "getTopScore", "(" + board + ")" + board,
+                               {JniValue::ofString("classic")}, r);
+    EXPECT_EQ(r.s, "1200");
+}
+
+TEST_F(StandInTest, ACopiedPictureStaysInsideTheGallery) {
+    standIn();
+    const std::string picture = dataDir() + "/shot.png";
+    std::ofstream(picture) << "png";
+    EXPECT_TRUE(CPlatformDelegate::doCopyPictureToPhoto(picture, "", false));
+    EXPECT_EQ(readFile(dataDir() + "/gallery/shot.png"), "png");
+    for (const char* name : {"../escape.png", "..", "a/b.png"})
+        EXPECT_FALSE(CPlatformDelegate::doCopyPictureToPhoto(picture, name, false)) << name;
+    EXPECT_FALSE(CPlatformDelegate::doCopyPictureToPhoto(dataDir() + "/missing.png", "", false));
+}
+
+TEST_F(StandInTest, NoneModeGivesEveryCallItsDefault) {
+    ASSERT_TRUE(CPlatformSetup::install("none", dataDir()));
+    EXPECT_EQ(CPlatformDelegate::getRemoteStringValue("Types_cfg"), "");
+    EXPECT_FALSE(CPlatformDelegate::isNetworkConnected());
+    ASSERT_TRUE(CPlatformSetup::install("stub", dataDir()));
+    EXPECT_EQ(CPlatformDelegate::getRemoteStringValue("Types_cfg"), "types_v1");
+    EXPECT_TRUE(logged("platform: remote configuration: Types_cfg=types_v1"));
+    EXPECT_FALSE(CPlatformSetup::install("bogus", dataDir()));
+    CPlatformSetup::uninstall();
+}
+
+// ---- the settings file ---------------------------------------------------------------------------
+
+TEST(PlatformProperties, ParsesSettingsAndSkipsTheRest) {
+    PlatformProperties p;
+    EXPECT_EQ(p.parse("a=1\n  b = two words  \r\n#c=3\n!d=4\n=5\nnoequals\nempty=\nx=y=z\n"), 4);
+    EXPECT_EQ(p.get("a"), "1");
+    EXPECT_EQ(p.get("b"), "two words");
+    EXPECT_FALSE(p.has("c"));
+    EXPECT_FALSE(p.has("d"));
+    EXPECT_TRUE(p.has("empty"));
+    EXPECT_EQ(p.get("x"), "y=z");
+}
+
+TEST(PlatformProperties, NumbersReadAsJavaReadsThem) {
+    struct Case {
+        const char* text;
+        int i;
+        float f;
+        bool b;
+    };
+    const Case cases[] = {
+        {"42", 42, 42.f, false},       {" -7 ", -7, -7.f, false},     {"3.5", 0, 3.5f, false},
+        {"12abc", 0, 0.f, false},      {"", 0, 0.f, false},           {"99999999999", 0, 99999999999.f, false},
+        {"true", 0, 0.f, true},        {"YES", 0, 0.f, true},         {"1", 1, 1.f, true},
+        {"nan", 0, 0.f, false},        {"inf", 0, 0.f, false},        {"2.5f", 0, 2.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(PlatformProperties::parseInt(c.text), c.i);
+        EXPECT_FLOAT_EQ(PlatformProperties::parseFloat(c.text), c.f);
+        EXPECT_EQ(PlatformProperties::parseBool(c.text), c.b);
+    }
+}
+
+TEST(PlatformProperties, ListElementsAnswerByIndex) {
+    PlatformProperties p;
+    p.set("list", "300, 60");
+    p.set("single", "5");
+    EXPECT_EQ(p.getIntElement("list", 0), 300);
+    EXPECT_EQ(p.getIntElement("list", 1), 60);
+    EXPECT_EQ(p.getIntElement("list", 2), 0);
+    EXPECT_EQ(p.getIntElement("list", -1), 0);
+    EXPECT_EQ(p.getIntElement("single", 1), 5);
+    EXPECT_EQ(p.getIntElement("unset", 1), 1);
+}
+
+// ---- the engine's JNI pieces --------------------------------------------------------------------
+
+TEST(JniSignature, ParsesThePlatformTypesOnly) {
+    struct Case {
+        const char* sig;
+        bool ok;
+        size_t params;
+    };
+    const Case cases[] = {{"()V", true, 0},
+                          {"(Ljava/lang/String;I)I", true, 2},
+                          {"(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZZ)V", true, 5},
+                          {"()Ljava/lang/String;", true, 0},
+                          {"(V)V", false, 0},
+                          {"(J)V", false, 0},
+                          {"(Ljava/lang/Object;)V", false, 0},
+                          {"()", false, 0},
+                          {"(I", false, 0},
+                          {"I)V", false, 0},
+                          {"()VV", false, 0},
+                          {"", false, 0}};
+    for (const Case& c : cases) {
+        eng::JniSignature s;
+        EXPECT_EQ(eng::JniSignature::parse(c.sig, s), c.ok) << c.sig;
+        if (c.ok) {
+            EXPECT_EQ(s.params.size(), c.params) << c.sig;
+        }
+    }
+}
+
+TEST(JniText, InvalidSequencesBecomeReplacementCharacters) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const std::string R = "\xef\xbf\xbd";
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"\xf0\x9f\x8e\xb2", "\xf0\x9f\x8e\xb2"},  // outside the BMP: a surrogate pair in Java
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"\x80", R},                          // stray continuation byte
+        {"\xc0\xaf", R + R},                  // overlong
+        {"\xed\xa0\x80", R},                  // an encoded surrogate
+        {"\xf4\x90\x80\x80", R},              // above U+10FFFF
+        {"ab\xe2\x82", "ab" + R},             // cut off at the end
+        {"\xe2\x82z", R + "z"},               // cut off in the middle
+        {"\xff\xfe", R + R},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::JniText::sanitizeUtf8(c.in), c.out);
+        // What comes back from Java reads the same again.
+        EXPECT_EQ(eng::JniText::toUtf8(eng::JniText::toUtf16(c.out)), c.out);
+    }
+    EXPECT_EQ(eng::JniText::toUtf16("\xf0\x9f\x8e\xb2").size(), 2u);
+    // An unpaired surrogate from Java.
+    EXPECT_EQ(eng::JniText::toUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), R + "x");
+}
+
+TEST(JniFakeRegistry, FindsByClassNameAndSignatureAndRecordsTypedArguments) {
+    eng::JniFakeRegistry r;
+    r.define("a/B", "f", "(I)I", [](const std::vector<JniValue>& a) { return JniValue::ofInt(a[0].i * 2); });
+    JniValue out;
+    EXPECT_EQ(r.callStatic("a/C", "f", "(I)I", {JniValue::ofInt(1)}, out), eng::JniCallStatus::ClassNotFound);
+    EXPECT_EQ(r.callStatic("a/B", "g", "(I)I", {JniValue::ofInt(1)}, out), eng::JniCallStatus::MethodNotFound);
+    EXPECT_EQ(r.callStatic("a/B", "f", "(Z)I", {JniValue::ofBool(true)}, out), eng::JniCallStatus::MethodNotFound);
+    EXPECT_EQ(r.callStatic("a/B", "f", "(I)I", {JniValue::ofInt(21)}, out), eng::JniCallStatus::Ok);
+    EXPECT_EQ(out.i, 42);
+    ASSERT_EQ(r.calls().size(), 1u);
+    EXPECT_EQ(r.calls()[0].args[0], JniValue::ofInt(21));
+}
+
+TEST(JniHelper, RejectsArgumentsThatDoNotFitAndAnswersWrongResultKindsWithTheDefault) {
+    auto r = std::make_shared<eng::JniFakeRegistry>();
+    r->define("a/B", "f", "(I)I", [](const std::vector<JniValue>&) { return JniValue::ofString("not an int"); });
+    eng::JniHelper::setBackend(r);
+    JniValue out;
+    EXPECT_EQ(eng::JniHelper::callStatic("a/B", "f", "(I)I", {JniValue::ofString("x")}, out),
+              eng::JniCallStatus::Failed);
+    EXPECT_TRUE(r->calls().empty());
+    EXPECT_EQ(eng::JniHelper::callStatic("a/B", "f", "(I)I", {JniValue::ofInt(1)}, out), eng::JniCallStatus::Failed);
+    EXPECT_EQ(out, JniValue::ofInt(0));
+    eng::JniHelper::setBackend(nullptr);
+    EXPECT_EQ(eng::JniHelper::callStatic("a/B", "f", "(I)I", {JniValue::ofInt(1)}, out),
+              eng::JniCallStatus::ClassNotFound);
+}
+
+}  // namespace
