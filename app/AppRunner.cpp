@@ -13,7 +13,6 @@
 #include "ScriptRunner.h"
 #include "StoreTools.h"
 #include "ValidateAssets.h"
-#include "ValidateAssets.h"
 #include "app/AppDelegate.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -72,8 +71,6 @@ int runApp(const AppOptions& o) {
     files.setAssetRoots({findAssets(o)});
     // --set-store writes before anything reads the store; --dump-store prints it and stops here.
     if (int storeExit = runStoreTools(o); storeExit >= 0) return storeExit;
-    // --validate-assets checks the pack and stops before the game starts.
-    if (o.validateAssets) return validateAssets(findAssets(o));
     // --validate-assets checks the pack and stops before the game starts.
     if (o.validateAssets) return validateAssets(findAssets(o));
 
