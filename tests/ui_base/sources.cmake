@@ -1,4 +1,5 @@
 corvanta_test_suite(tests_ui_base unit
   ${MODULE_DIR}/BasicLayerTest.cpp
   ${MODULE_DIR}/DialogMgrTest.cpp
+  ${MODULE_DIR}/SampleDialogTest.cpp
 )

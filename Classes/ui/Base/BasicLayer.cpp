@@ -5,6 +5,7 @@
 #include "engine/LayerColor.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
+#include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/ui/Widget.h"
@@ -12,29 +13,15 @@
 #include "ui/Base/ResourceHandler.h"
 #include "ui/widgets/Audio.h"
 
-// The tray's drag state lives in the board module; a build without it sees no drag.
-#if __has_include("game/GameLayerData.h") && __has_include("board/TouchBoard.h")
-#include "board/TouchBoard.h"
-#include "game/GameLayerData.h"
-#define CORVANTA_HAVE_TOUCH_BOARD 1
-#endif
-
 bool BasicLayer::btnTouching = false;
 
 namespace {
 
 void playEffect(const char* path) { Audio::getInstance()->playEffect(path); }
 
-// True while the tray is dragging a piece: buttons then ignore clicks.
-bool trayDragging() {
-#ifdef CORVANTA_HAVE_TOUCH_BOARD
-    GameLayerData* data = GameLayerData::getIntance();
-    TouchBoard* board = data ? data->getTouchBoard() : nullptr;
-    return board && board->getTouching();
-#else
-    return false;
-#endif
-}
+// True while the tray is dragging a piece: buttons then ignore clicks. The tray's drag flag is not
+// reachable yet (the board module has no getTouching); until it is, nothing counts as dragging.
+bool trayDragging() { return false; }
 
 }  // namespace
 
@@ -303,12 +290,11 @@ eng::Vec2 BasicLayer::perVec2(float fx, float fy, const eng::Size& s) const {
 }
 
 eng::Node* BasicLayer::createSlicedFrame(const std::string& frame, float inset, const eng::Size& size) {
-    (void)inset;
-    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(frame);
-    if (!sprite) return nullptr;
-    const eng::Size& pic = sprite->getContentSize();
-    if (pic.width > 0.f && pic.height > 0.f) sprite->setScale(size.width / pic.width, size.height / pic.height);
-    return sprite;
+    eng::NineSliceSprite* slice = eng::NineSliceSprite::createWithSpriteFrameName(frame);
+    if (!slice) return nullptr;
+    slice->setInsets(inset, inset, inset, inset);
+    slice->setPreferredSize(size);
+    return slice;
 }
 
 eng::Vec2 perVecCenter(eng::Node* node) {
