@@ -38,7 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, BatchingTest,
                                            BatchCase{"AgA", 3}, BatchCase{"A+A", 3}, BatchCase{"ggg", 1},
                                            BatchCase{"", 0}));
 
-TEST_F(EngineTest, ClipsSplitBatchesAndCountTheirStencilTwice) {
+using RenderQueueTest = EngineTest;
+
+TEST_F(RenderQueueTest, ClipsSplitBatchesAndCountTheirStencilTwice) {
     eng::RefPtr<eng::Texture2D> a(solidTexture(4, 4, eng::Color4B(255, 0, 0, 255)));
     eng::RenderQueue q;
     eng::QuadSource src{eng::Rect(0, 0, 4, 4)};

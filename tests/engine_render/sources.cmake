@@ -1,6 +1,9 @@
 corvanta_test_suite(tests_engine_render unit
   ${MODULE_DIR}/BatchingTest.cpp
+  ${MODULE_DIR}/LabelTest.cpp
   ${MODULE_DIR}/RenderFixture.cpp
   ${MODULE_DIR}/SceneRenderTest.cpp
+  ${MODULE_DIR}/ShapeTest.cpp
+  ${MODULE_DIR}/SheetTest.cpp
   ${MODULE_DIR}/TextureCacheTest.cpp
 )
