@@ -4,6 +4,7 @@ corvanta_test_suite(tests_assets unit
   ${MODULE_DIR}/AssetPackTest.cpp
   ${MODULE_DIR}/AssetDecodeTest.cpp
   ${MODULE_DIR}/AssetGeneratorTest.cpp
+  ${MODULE_DIR}/AssetEngineLoadTest.cpp
 )
 target_link_libraries(tests_assets PRIVATE PkgConfig::ASSET_TEST_SDL)
 target_compile_definitions(tests_assets PRIVATE CORVANTA_ASSETGEN="$<TARGET_FILE:assetgen>"
