@@ -280,9 +280,12 @@ TEST_F(JvmBridgeTest, AFailedLookupOrAThrowingCallIsClearedAndLogged) {
         << "a wrong signature is not found";
     EXPECT_TRUE(logged("ClassNotFoundException"));
     EXPECT_TRUE(logged("NoSuchMethodError"));
-    // A null key makes the stand-in throw; the call answers the default and the VM is usable after.
-    const std::vector<JniValue> badIndex = {JniValue::ofString("classic_adi_cfg"), JniValue::ofInt(0)};
-    EXPECT_EQ(call(kLib, "getRemoteIntValueEX", "(" + S + "I)I", badIndex).i, 300);
+    // A call that throws answers the default, and the VM is usable after it.
+    EXPECT_EQ(eng::JniHelper::callStatic("java/lang/Integer", "parseInt", "(" + S + ")I",
+                                         {JniValue::ofString("not a number")}, r),
+              eng::JniCallStatus::Failed);
+    EXPECT_EQ(r, JniValue::ofInt(0));
+    EXPECT_TRUE(logged("NumberFormatException"));
     EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"), 3);
 }
 
