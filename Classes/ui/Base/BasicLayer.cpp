@@ -106,17 +106,17 @@ bool BasicLayer::bindCsb(const std::string& path, bool tallVariants) {
     float ratio = winWidth_ > 0.f ? winHeight_ / winWidth_ : 0.f;
     std::string file = csbPathForRatio(path, ratio, tallVariants);
     const std::vector<unsigned char>& bytes = ResourceHandler::getInstance()->getData(file);
-    eng::Node* root = eng::LayoutLoader::createNodeFromData(bytes, file);
+    eng::RefPtr<eng::Timeline> data;
+    eng::Node* root = eng::LayoutLoader::createNodeWithTimeline(bytes, file, data);
     if (!root) {
         eng::log("BasicLayer::bindCsb: no layout root from %s; the screen stays empty", file.c_str());
         return false;
     }
-    eng::Timeline* data = eng::LayoutLoader::createTimelineFromData(bytes, file);
     root->setPosition(halfWinSize_.width, halfWinSize_.height);
     addChild(root);
     rootNode_ = root;
     if (data) {
-        eng::TimelinePlayer* player = eng::TimelinePlayer::create(data);
+        eng::TimelinePlayer* player = eng::TimelinePlayer::create(data.get());
         root->runAction(player);
         setTimeline(player);
     }

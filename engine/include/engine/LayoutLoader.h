@@ -27,6 +27,9 @@ public:
     // Reads through FileUtils.
     static Node* createNode(const std::string& path);
     static Node* createNodeFromData(const std::vector<unsigned char>& bytes, const std::string& path);
+    // Both from one parse: the tree, and in `timeline` the file's timeline (null when it has none).
+    static Node* createNodeWithTimeline(const std::vector<unsigned char>& bytes, const std::string& path,
+                                        RefPtr<Timeline>& timeline);
     // The file's timeline; null when the file has none or is malformed.
     static Timeline* createTimeline(const std::string& path);
     static Timeline* createTimelineFromData(const std::vector<unsigned char>& bytes, const std::string& path);

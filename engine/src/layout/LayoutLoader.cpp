@@ -268,6 +268,25 @@ Node* LayoutLoader::createNodeFromData(const std::vector<unsigned char>& bytes, 
     return n;
 }
 
+Node* LayoutLoader::createNodeWithTimeline(const std::vector<unsigned char>& bytes, const std::string& path,
+                                           RefPtr<Timeline>& timeline) {
+    timeline.reset();
+    NodeDesc root;
+    LayoutReport rep;
+    RefPtr<Timeline> t(Timeline::create());
+    if (!readFile(bytes, path, &root, t.get(), rep)) {
+        logFault(path, rep.error);
+        return nullptr;
+    }
+    Node* n = build(root, nullptr);
+    if (!n) {
+        logFault(path, "the root could not be built");
+        return nullptr;
+    }
+    if (rep.hasTimeline) timeline = t;
+    return n;
+}
+
 Timeline* LayoutLoader::createTimeline(const std::string& path) {
     return createTimelineFromData(FileUtils::get().getData(path), path);
 }

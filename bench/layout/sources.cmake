@@ -1,0 +1,1 @@
+corvanta_bench(bench_layout ${MODULE_DIR}/LayoutBench.cpp)
