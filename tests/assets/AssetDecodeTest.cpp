@@ -1,6 +1,7 @@
 // Every file of the pack decodes as what its name says, and the scrambled pictures decode to
 // exactly the bytes the generator drew.
 
+#include <cstdio>
 #include <cstring>
 
 #include "AssetTestSupport.h"
@@ -60,6 +61,37 @@ TEST_F(AssetPackTest, SoundsAreShortMonoPcmWave) {
         EXPECT_EQ(std::memcmp(b.data() + 8, "WAVE", 4), 0) << f;
         EXPECT_EQ(b[22] | (b[23] << 8), 1) << f << " channels";
         EXPECT_EQ(b[24] | (b[25] << 8) | (b[26] << 16), 22050) << f << " rate";
+    }
+}
+
+// Zero crossings per second of a 16-bit mono WAVE: a rough measure of how high a sound sits.
+double crossingRate(const Bytes& wav) {
+    if (wav.size() < 46) return 0;
+    size_t samples = (wav.size() - 44) / 2;
+    int crossings = 0;
+    int16_t prev = 0;
+    for (size_t i = 0; i < samples; ++i) {
+        int16_t v = static_cast<int16_t>(wav[44 + 2 * i] | (wav[45 + 2 * i] << 8));
+        if ((prev < 0 && v >= 0) || (prev >= 0 && v < 0)) ++crossings;
+        prev = v;
+    }
+    return crossings * 22050.0 / samples;
+}
+
+TEST_F(AssetPackTest, ClimbingSoundsRiseStepByStep) {
+    struct Series {
+        const char* pattern;
+        int count;
+    };
+    for (const Series& s : {Series{"audio/blockExplode%d.mp3", 5}, Series{"audio/starAdd%d.mp3", 6}}) {
+        double previous = 0;
+        for (int i = 0; i < s.count; ++i) {
+            char path[64];
+            std::snprintf(path, sizeof path, s.pattern, i);
+            double rate = crossingRate(test::rawFile(root_ + "/" + path));
+            EXPECT_GT(rate, previous) << path << " is not higher than the step before";
+            previous = rate;
+        }
     }
 }
 
