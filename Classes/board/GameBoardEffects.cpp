@@ -149,7 +149,7 @@ void GameBoard::startNewGameBackground() {
                                                                              : "game_play_offline");
     placeBackgroundSquares(false);
     stoneBgStep = 0;
-    schedule([this](float dt) { onStoneBgUpdate(dt); }, 0.018f, 20, 0.018f, "onStoneBgUpdate");
+    schedule([this](float dt) { onStoneBgUpdate(dt); }, 0.018f, 20, 0.f, "onStoneBgUpdate");
     // Sound: "audio/newGame.mp3" joins with the audio helpers.
     GameData::getInstance()->setCurGameUsedTime(0);
 }

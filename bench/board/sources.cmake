@@ -1,0 +1,1 @@
+corvanta_bench(bench_board ${MODULE_DIR}/BoardBench.cpp ${MODULE_DIR}/CountingNew.cpp)

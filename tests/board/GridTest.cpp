@@ -1,0 +1,117 @@
+// Squares and the pool: reuse leaves nothing of a former life, ice layers, blast events.
+#include <gtest/gtest.h>
+
+#include "BoardTestSupport.h"
+#include "app/GameEvents.h"
+#include "app/GameNotify.h"
+#include "data/GameData.h"
+#include "engine/Actions.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+using boardtest::BoardTest;
+using GridTest = BoardTest;
+
+TEST_F(GridTest, ReusedSquareStartsClean) {
+    GameCache* pool = GameCache::getInstance();
+    Grid* g = pool->getGrid(3, true, 0, CELL_TYPE_ACTIVITY, 7);
+    EXPECT_EQ(g->getActivityType(), 5);
+    EXPECT_EQ(g->getRetainTimes(), 2);
+    board->addChild(g);
+    g->setRotation(90);
+    g->setVisible(false);
+    g->setDisableStatus();
+    g->runAction(eng::RepeatForever::create(eng::FadeOut::create(1.f)));
+    pool->pushGrid(g);
+    EXPECT_EQ(g->getParent(), nullptr);
+
+    Grid* again = pool->getGrid(2, false, 0, CELL_TYPE_NORMAL, 1);
+    ASSERT_EQ(again, g);
+    EXPECT_EQ(again->getActivityType(), 1);
+    EXPECT_EQ(again->getRetainTimes(), 0);
+    EXPECT_EQ(again->getRotation(), 0.f);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(again->getChildByName("mStoneDisableCover"), nullptr);
+    EXPECT_EQ(again->getOpacity(), 255);
+    EXPECT_EQ(again->getShownPicture(), "cells/v1/jewel_2.png");
+
+    pool->pushGrid(again);
+    Grid* guide = pool->getGrid(1, false, 0, CELL_TYPE_GUIDE, 1);
+    ASSERT_EQ(guide, g);
+    EXPECT_EQ(guide->getShownPicture(), "cells/guide.png");
+    eng::Node* star = guide->getChildByName("mStarView");
+    EXPECT_TRUE(star == nullptr || !star->isVisible());
+    eng::Node* ice = guide->getChildByName("mLockState");
+    EXPECT_TRUE(ice == nullptr || !ice->isVisible());
+}
+
+TEST_F(GridTest, ActivityCodesGiveKindAndIce) {
+    const struct {
+        int code, kind, ice;
+    } cases[] = {{1, 1, 0}, {3, 1, 2}, {4, 1, 3}, {5, 5, 0}, {7, 5, 2}};
+    for (const auto& c : cases) {
+        Grid* g = Grid::createByActivityType(2, c.code);
+        EXPECT_EQ(g->getActivityType(), c.kind) << c.code;
+        EXPECT_EQ(g->getRetainTimes(), c.ice) << c.code;
+    }
+}
+
+TEST_F(GridTest, TwoIceLayersSurviveTwoHitsShownAfterTheirDelay) {
+    GameData::getInstance()->setGameMode(1);  // ice is a daily-challenge square
+    Grid* g = put(0, 4, false, 2);
+    board->setGird(0, 4, nullptr);
+    auto* lock = dynamic_cast<eng::Sprite*>(g->getChildByName("mLockState"));
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(lock->isVisible());
+
+    EXPECT_TRUE(g->removeOneLock(0));
+    EXPECT_EQ(g->getRetainTimes(), 1);
+    advance(0.05);
+    EXPECT_TRUE(lock->isVisible());
+    EXPECT_TRUE(g->removeOneLock(4));  // the last layer goes after 4 x 0.03 s
+    advance(0.1);
+    EXPECT_TRUE(lock->isVisible());
+    advance(0.05);
+    EXPECT_FALSE(lock->isVisible());
+    EXPECT_FALSE(g->removeOneLock(0));
+}
+
+TEST_F(GridTest, OnlyTheSenderBlastsAndAReusedSquareStillHears) {
+    Grid* a = put(0, 0);
+    Grid* b = put(0, 1);
+    a->playJewelBlastEffect();
+    EXPECT_EQ(a->getBlastTimes(), 1);
+    EXPECT_EQ(b->getBlastTimes(), 0);
+
+    GameCache::getInstance()->pushGrid(a);
+    a->playJewelBlastEffect();
+    EXPECT_EQ(a->getBlastTimes(), 1) << "a square off the board does not listen";
+
+    Grid* again = put(5, 5);
+    ASSERT_EQ(again, a);
+    again->playJewelBlastEffect();
+    EXPECT_EQ(again->getBlastTimes(), 2);
+}
+
+TEST_F(GridTest, PoolTakesBackOnlyWhatItHandedOutAndKnowsNoEighthColour) {
+    GameCache* pool = GameCache::getInstance();
+    Grid* stranger = Grid::create(1, false, 0);
+    board->addChild(stranger);
+    pool->pushGrid(stranger);
+    EXPECT_EQ(stranger->getParent(), nullptr);
+    EXPECT_TRUE(pool->getIdleGirds().empty());
+    pool->pushGrid(nullptr);
+
+    Grid* g = pool->getGrid(1, false, 0, CELL_TYPE_NORMAL, 1);
+    pool->pushGrid(g);
+    pool->pushGrid(g);
+    EXPECT_EQ(pool->getIdleGirds().size(), 1u);
+
+    pool->init();
+    EXPECT_EQ(pool->getJewelfall(8), nullptr);
+    EXPECT_EQ(pool->getJewelfall(0), nullptr);
+}
+
+}  // namespace
