@@ -66,13 +66,15 @@ TEST_F(AssetPackTest, SoundsAreShortMonoPcmWave) {
 
 // Zero crossings per second of a 16-bit mono WAVE: a rough measure of how high a sound sits.
 double crossingRate(const Bytes& wav) {
-    if (wav.size() < 46) return 0;
+    if (wav.size() < 46)
+        return 0;
     size_t samples = (wav.size() - 44) / 2;
     int crossings = 0;
     int16_t prev = 0;
     for (size_t i = 0; i < samples; ++i) {
         int16_t v = static_cast<int16_t>(wav[44 + 2 * i] | (wav[45 + 2 * i] << 8));
-        if ((prev < 0 && v >= 0) || (prev >= 0 && v < 0)) ++crossings;
+        if ((prev < 0 && v >= 0) || (prev >= 0 && v < 0))
+            ++crossings;
         prev = v;
     }
     return crossings * 22050.0 / samples;
@@ -103,7 +105,8 @@ TEST_F(AssetPackTest, ScrambledPicturesDecodeToTheGeneratedBytes) {
         Bytes plain = test::rawFile(std::string(CORVANTA_PLAIN_ASSETS) + "/" + path);
         ASSERT_GT(plain.size(), 100u) << path;
         ASSERT_EQ(stored.size(), plain.size() + kScrambleTrailerLength) << path;
-        EXPECT_EQ(std::memcmp(stored.data() + plain.size(), "dataencrypto", kScrambleTrailerLength), 0) << path;
+        EXPECT_EQ(std::memcmp(stored.data() + plain.size(), "dataencrypto", kScrambleTrailerLength), 0)
+            << path;
         EXPECT_NE(stored[0], plain[0]) << path << " is not scrambled";
         EXPECT_EQ(eng::FileUtils::get().getData(path), plain) << path;
     }

@@ -19,17 +19,31 @@ protected:
 
 TEST_F(AssetEngineLoadTest, EverySheetLoadsAndItsNamedFramesResolve) {
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::get();
-    for (const char* sheet : {"plist/loading.plist", "plist/common_ui.plist", "plist/new_common.plist",
-                              "plist/new_ui.plist", "plist/new_ui_1.plist", "plist/new_ui_2.plist",
-                              "plist/revive.plist", "plist/new_home.plist", "plist/new_challenge.plist",
-                              "plist/new_challenge_over.plist", "plist/cup.plist", "plist/cup2021.plist",
-                              "plist/cup2022.plist", "plist/cup2023.plist", "plist/level_start_end.plist",
-                              "plist/policy.plist", "plist/level_enter.plist", "plist/lan_en.plist",
-                              "img/activity_common.plist", "img/activity_home_5.plist"})
+    for (const char* sheet : {"plist/loading.plist",
+                              "plist/common_ui.plist",
+                              "plist/new_common.plist",
+                              "plist/new_ui.plist",
+                              "plist/new_ui_1.plist",
+                              "plist/new_ui_2.plist",
+                              "plist/revive.plist",
+                              "plist/new_home.plist",
+                              "plist/new_challenge.plist",
+                              "plist/new_challenge_over.plist",
+                              "plist/cup.plist",
+                              "plist/cup2021.plist",
+                              "plist/cup2022.plist",
+                              "plist/cup2023.plist",
+                              "plist/level_start_end.plist",
+                              "plist/policy.plist",
+                              "plist/level_enter.plist",
+                              "plist/lan_en.plist",
+                              "img/activity_common.plist",
+                              "img/activity_home_5.plist"})
         EXPECT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;
-    for (const char* name : {"img/load/logo.png", "img/load/progress_f.png", "new_common/bg_game_top.png",
-                             "cells/v1/jewel_3.png", "cells/bg.png", "cells/v1/stars.png", "game/effect/amazing.png",
-                             "new_common/mask.9.png", "game/btn_pause.png", "img/revive/btn_revive.png"})
+    for (const char* name :
+         {"img/load/logo.png", "img/load/progress_f.png", "new_common/bg_game_top.png",
+          "cells/v1/jewel_3.png", "cells/bg.png", "cells/v1/stars.png", "game/effect/amazing.png",
+          "new_common/mask.9.png", "game/btn_pause.png", "img/revive/btn_revive.png"})
         EXPECT_NE(frames.getSpriteFrameByName(name), nullptr) << name;
 }
 

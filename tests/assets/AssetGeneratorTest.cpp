@@ -12,8 +12,8 @@ TEST(AssetGenerator, ASecondRunWritesTheSameBytes) {
     const std::string root = test::builtAssetsDir();
     ASSERT_FALSE(root.empty());
     const std::string out = test::makeTempDir("assetgen");
-    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + CORVANTA_ASSETGEN + "' --out '" + out +
-                            "' > /dev/null";
+    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + CORVANTA_ASSETGEN + "' --out '" +
+                            out + "' > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::vector<std::string> files = test::readLines(out + "/asset_manifest.txt");
     EXPECT_EQ(files, test::readLines(root + "/asset_manifest.txt"));
@@ -27,7 +27,8 @@ TEST(AssetGenerator, ASecondRunWritesTheSameBytes) {
 }
 
 TEST(AssetGenerator, BadArgumentsAreRefused) {
-    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + CORVANTA_ASSETGEN + "' --bogus 2> /dev/null";
+    const std::string cmd =
+        std::string("ASAN_OPTIONS=detect_leaks=0 '") + CORVANTA_ASSETGEN + "' --bogus 2> /dev/null";
     int rc = std::system(cmd.c_str());
     EXPECT_NE(rc, 0);
 }

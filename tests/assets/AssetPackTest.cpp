@@ -25,18 +25,20 @@ std::vector<std::string> namedPaths() {
         // Splash and loading view.
         "img/bg_game.jpg", "plist/loading.plist", "plist/common_ui.plist", "plist/new_common.plist",
         "plist/new_ui.plist", "plist/new_ui_1.plist", "plist/new_ui_2.plist", "plist/revive.plist",
-        "plist/new_home.plist", "plist/new_challenge.plist", "plist/new_challenge_over.plist", "plist/cup.plist",
-        "plist/cup2021.plist", "plist/cup2022.plist", "plist/cup2023.plist", "plist/level_start_end.plist",
-        "plist/policy.plist", "plist/level_enter.plist", "plist/lan_en.plist", "img/activity_common.plist",
-        "img/activity_home_5.plist", "img/board/board.png", "img/board/top_bg.png", "img/board/touch_bg.png",
-        "img/challenge_view_bg.png", "img/challenge_board_bg.png", "img/challenge_bg.jpg", "img/activity_bg.jpg",
+        "plist/new_home.plist", "plist/new_challenge.plist", "plist/new_challenge_over.plist",
+        "plist/cup.plist", "plist/cup2021.plist", "plist/cup2022.plist", "plist/cup2023.plist",
+        "plist/level_start_end.plist", "plist/policy.plist", "plist/level_enter.plist", "plist/lan_en.plist",
+        "img/activity_common.plist", "img/activity_home_5.plist", "img/board/board.png",
+        "img/board/top_bg.png", "img/board/touch_bg.png", "img/challenge_view_bg.png",
+        "img/challenge_board_bg.png", "img/challenge_bg.jpg", "img/activity_bg.jpg",
         "img/num_activity_off.png", "img/num_activity_on.png", "img/bg_dialog.png", "img/bg_dialog_small.png",
         "img/rewardBg.png", "img/revive_flash.png", "img/bg_dialog_flag.png", "img/num_score_add.png",
         "img/num_score_add_good.png", "img/num_score_add_great.png", "img/num_score_add_pamazing.png",
-        "img/num_score_add_perfect.png", "img/load/logo.png", "img/load/loading.png", "img/load/progress_f.png",
-        "img/load/progress_b.png", "img/load/load_point.png", "img/load/load_point_grey.png", "img/load/Load.png",
-        "img/load/loading_point.png", "new_common/bg_game_top.png", "new_common/bg_game_bottom.png",
-        "new_common/mask.9.png", "new_common/tips_bg.png",
+        "img/num_score_add_perfect.png", "img/load/logo.png", "img/load/loading.png",
+        "img/load/progress_f.png", "img/load/progress_b.png", "img/load/load_point.png",
+        "img/load/load_point_grey.png", "img/load/Load.png", "img/load/loading_point.png",
+        "new_common/bg_game_top.png", "new_common/bg_game_bottom.png", "new_common/mask.9.png",
+        "new_common/tips_bg.png",
         // Squares and the board.
         "cells/bg.png", "cells/guide.png", "cells/v1/jewel_disable.png", "cells/v1/stars.png",
         "cells/v1/stars_disable.png", "cells/jewel_shadow.png", "cells/activity_cell/level_gem_effect.png",
@@ -77,9 +79,9 @@ TEST_F(AssetPackTest, EveryNamedPathIsInThePack) {
 TEST_F(AssetPackTest, SplashPreloadSoundsAreThirtyOneAndAllLoad) {
     std::vector<std::string> sounds = {"audio/newGame.mp3", "audio/click.mp3"};
     for (int i = 0; i <= 4; ++i) sounds.push_back(fmt("audio/blockExplode%d.mp3", i));
-    for (const char* s : {"blockplace", "blockwrong", "blocknew", "over", "newRecord", "scoreUpdate",
-                          "overNewRecord", "effectGood", "effectGreat", "effectPerfect", "effectAmazing",
-                          "revive_1", "revive_2"})
+    for (const char* s :
+         {"blockplace", "blockwrong", "blocknew", "over", "newRecord", "scoreUpdate", "overNewRecord",
+          "effectGood", "effectGreat", "effectPerfect", "effectAmazing", "revive_1", "revive_2"})
         sounds.push_back(std::string("audio/") + s + ".mp3");
     for (int i = 0; i <= 5; ++i) sounds.push_back(fmt("audio/starAdd%d.mp3", i));
     for (const char* s : {"rotate", "starUse", "challenge_failed", "select_date", "popup"})
@@ -133,8 +135,8 @@ std::vector<std::string> checkSheet(const std::string& plist, int& failures) {
     }
     EXPECT_STREQ(doc["format"].GetString(), "corvanta-sheet") << plist;
     EXPECT_EQ(doc["version"].GetInt(), 1) << plist;
-    std::string texture = doc.HasMember("texture") ? doc["texture"].GetString()
-                                                   : plist.substr(0, plist.size() - 6) + ".png";
+    std::string texture =
+        doc.HasMember("texture") ? doc["texture"].GetString() : plist.substr(0, plist.size() - 6) + ".png";
     EXPECT_EQ(texture, plist.substr(0, plist.size() - 6) + ".png") << "the loaders take the sheet's own .png";
     int tw = 0, th = 0;
     if (!AssetPackTest::pictureSize(texture, tw, th)) {
@@ -166,26 +168,44 @@ TEST_F(AssetPackTest, SheetsParseAndHoldTheFramesTheScreensAskFor) {
          {"cells/bg.png", "cells/guide.png", "cells/v1/jewel_1.png", "cells/v1/jewel_7.png",
           "cells/v1/jewel_disable.png", "cells/v1/stars.png", "cells/v1/stars_disable.png",
           "cells/break_ice_1.png", "cells/activity_cell/level_gem_1.png", "game/effect/perfect.png"}},
-        {"plist/new_common.plist", {"new_common/mask.9.png", "new_common/tips_bg.png", "img/load/Load.png",
-                                    "img/load/loading_point.png", "dialog/title_bg.png"}},
-        {"plist/new_ui.plist", {"game/btn_pause.png", "game/score_bg.png", "rotate/bg.png", "rotate/energy.png"}},
+        {"plist/new_common.plist",
+         {"new_common/mask.9.png", "new_common/tips_bg.png", "img/load/Load.png",
+          "img/load/loading_point.png", "dialog/title_bg.png"}},
+        {"plist/new_ui.plist",
+         {"game/btn_pause.png", "game/score_bg.png", "rotate/bg.png", "rotate/energy.png"}},
         {"plist/revive.plist", {"img/revive/btn_revive.png", "img/revive/time_circle.png"}},
         {"plist/cup2021.plist", {"img/challenge/cup/cup2021/cup10.png"}},
     };
-    const std::vector<std::string> sheets = {
-        "plist/loading.plist", "plist/common_ui.plist", "plist/new_common.plist", "plist/new_ui.plist",
-        "plist/new_ui_1.plist", "plist/new_ui_2.plist", "plist/revive.plist", "plist/new_home.plist",
-        "plist/new_challenge.plist", "plist/new_challenge_over.plist", "plist/cup.plist", "plist/cup2021.plist",
-        "plist/cup2022.plist", "plist/cup2023.plist", "plist/level_start_end.plist", "plist/policy.plist",
-        "plist/level_enter.plist", "plist/lan_en.plist", "img/activity_common.plist", "img/activity_home_5.plist"};
+    const std::vector<std::string> sheets = {"plist/loading.plist",
+                                             "plist/common_ui.plist",
+                                             "plist/new_common.plist",
+                                             "plist/new_ui.plist",
+                                             "plist/new_ui_1.plist",
+                                             "plist/new_ui_2.plist",
+                                             "plist/revive.plist",
+                                             "plist/new_home.plist",
+                                             "plist/new_challenge.plist",
+                                             "plist/new_challenge_over.plist",
+                                             "plist/cup.plist",
+                                             "plist/cup2021.plist",
+                                             "plist/cup2022.plist",
+                                             "plist/cup2023.plist",
+                                             "plist/level_start_end.plist",
+                                             "plist/policy.plist",
+                                             "plist/level_enter.plist",
+                                             "plist/lan_en.plist",
+                                             "img/activity_common.plist",
+                                             "img/activity_home_5.plist"};
     int failures = 0;
     for (const auto& sheet : sheets) {
         std::vector<std::string> names = checkSheet(sheet, failures);
         EXPECT_FALSE(names.empty()) << sheet;
         auto it = wanted.find(sheet);
-        if (it == wanted.end()) continue;
+        if (it == wanted.end())
+            continue;
         for (const auto& frame : it->second)
-            EXPECT_NE(std::find(names.begin(), names.end(), frame), names.end()) << sheet << " lacks " << frame;
+            EXPECT_NE(std::find(names.begin(), names.end(), frame), names.end())
+                << sheet << " lacks " << frame;
     }
     EXPECT_EQ(failures, 0);
 }
@@ -198,19 +218,21 @@ std::map<std::string, std::string> fields(const std::string& line) {
     in >> tok;  // the tag
     while (in >> tok) {
         size_t eq = tok.find('=');
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos)
+            continue;
         std::string v = tok.substr(eq + 1);
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+            v = v.substr(1, v.size() - 2);
         out[tok.substr(0, eq)] = v;
     }
     return out;
 }
 
 TEST_F(AssetPackTest, BitmapFontsAreBmFontTextWithGlyphsInsideTheirPage) {
-    for (const char* fnt : {"img/Jl_num.fnt", "img/level_finish.fnt", "img/num_day.fnt", "img/num_day_on.fnt",
-                            "img/num_year.fnt", "img/num_year_no.fnt", "img/num_level_1.fnt", "img/num_level_2.fnt",
-                            "img/num_level_3.fnt", "img/num_level_4.fnt", "img/sz_guanka_1.fnt",
-                            "img/sz_guanka_2.fnt"}) {
+    for (const char* fnt :
+         {"img/Jl_num.fnt", "img/level_finish.fnt", "img/num_day.fnt", "img/num_day_on.fnt",
+          "img/num_year.fnt", "img/num_year_no.fnt", "img/num_level_1.fnt", "img/num_level_2.fnt",
+          "img/num_level_3.fnt", "img/num_level_4.fnt", "img/sz_guanka_1.fnt", "img/sz_guanka_2.fnt"}) {
         std::istringstream text(eng::FileUtils::get().getString(fnt));
         std::string line, page;
         int scaleW = 0, scaleH = 0, declared = -1, seen = 0;
@@ -229,7 +251,8 @@ TEST_F(AssetPackTest, BitmapFontsAreBmFontTextWithGlyphsInsideTheirPage) {
                 ++seen;
                 int x = std::stoi(f["x"]), y = std::stoi(f["y"]), w = std::stoi(f["width"]),
                     h = std::stoi(f["height"]);
-                EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= scaleW && y + h <= scaleH) << fnt << " char " << f["id"];
+                EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= scaleW && y + h <= scaleH)
+                    << fnt << " char " << f["id"];
                 EXPECT_GT(std::stoi(f["xadvance"]), 0) << fnt << " char " << f["id"];
                 ids[std::stoi(f["id"])] = true;
             }

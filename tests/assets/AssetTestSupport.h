@@ -25,9 +25,11 @@ inline std::vector<std::string> readLines(const std::string& file) {
     std::string line;
     while (std::getline(in, line)) {
         size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+        if (hash != std::string::npos)
+            line.erase(hash);
         while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
-        if (!line.empty()) out.push_back(line);
+        if (!line.empty())
+            out.push_back(line);
     }
     return out;
 }
@@ -47,7 +49,8 @@ protected:
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     }
     static void TearDownTestSuite() {
-        if (sdlReady_) Mix_CloseAudio();
+        if (sdlReady_)
+            Mix_CloseAudio();
         IMG_Quit();
         SDL_Quit();
     }
@@ -65,13 +68,14 @@ protected:
     void TearDown() override { eng::FileUtils::get().reset(); }
 
 public:
-
     // Decoded size of a picture, or false when SDL_image cannot read it.
     static bool pictureSize(const std::string& path, int& w, int& h) {
         Bytes bytes = eng::FileUtils::get().getData(path);
-        if (bytes.empty()) return false;
+        if (bytes.empty())
+            return false;
         SDL_Surface* s = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!s) return false;
+        if (!s)
+            return false;
         w = s->w;
         h = s->h;
         SDL_FreeSurface(s);
@@ -80,9 +84,11 @@ public:
     // Length in seconds of a sound loaded with the mixer, negative when it does not load.
     static double soundSeconds(const std::string& path) {
         Bytes bytes = eng::FileUtils::get().getData(path);
-        if (bytes.empty() || !sdlReady_) return -1;
+        if (bytes.empty() || !sdlReady_)
+            return -1;
         Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!c) return -1;
+        if (!c)
+            return -1;
         int freq = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&freq, &format, &channels);

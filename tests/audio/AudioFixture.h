@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "support/TestEnv.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/WallClock.h"
+#include "support/TestEnv.h"
 #include "ui/widgets/Audio.h"
 
 namespace test {
@@ -39,7 +39,8 @@ protected:
     void addSound(const std::string& rel) {
         std::string full = assets_ + "/" + rel;
         for (size_t i = 1; i < full.size(); ++i)
-            if (full[i] == '/') ::mkdir(full.substr(0, i).c_str(), 0755);
+            if (full[i] == '/')
+                ::mkdir(full.substr(0, i).c_str(), 0755);
         std::ofstream(full) << "RIFF";
     }
     // Pins the wall clock to the given local time of day (any day; the time zone does not matter).
@@ -54,7 +55,8 @@ protected:
     int countLog(const std::string& fragment) const {
         int n = 0;
         for (const auto& l : logLines())
-            if (l.find(fragment) != std::string::npos) ++n;
+            if (l.find(fragment) != std::string::npos)
+                ++n;
         return n;
     }
 

@@ -11,7 +11,8 @@ std::vector<int> explodeSounds() {
     std::vector<int> out;
     const std::string prefix = "audio/blockExplode";
     for (const auto& e : eng::AudioEngine::get().effectHistory())
-        if (e.path.compare(0, prefix.size(), prefix) == 0) out.push_back(e.path[prefix.size()] - '0');
+        if (e.path.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(e.path[prefix.size()] - '0');
     return out;
 }
 
@@ -39,7 +40,8 @@ TEST_P(ExplodeStreak, PicksTheSoundOfTheStreak) {
 INSTANTIATE_TEST_SUITE_P(
     Audio, ExplodeStreak,
     ::testing::Values(
-        StreakCase{"SixClearsThreeSecondsApartClimbAndStayAtFour", 12, 0, 0, {3, 3, 3, 3, 3}, {0, 1, 2, 3, 4, 4}},
+        StreakCase{
+            "SixClearsThreeSecondsApartClimbAndStayAtFour", 12, 0, 0, {3, 3, 3, 3, 3}, {0, 1, 2, 3, 4, 4}},
         StreakCase{"TenSecondsStartsAgain", 12, 0, 0, {3, 10, 3}, {0, 1, 0, 1}},
         StreakCase{"NineSecondsKeepsTheStreak", 12, 0, 0, {9, 9}, {0, 1, 2}},
         StreakCase{"AcrossMidnightTheStreakGoesOn", 23, 59, 57, {3, 3, 3}, {0, 1, 2, 3}},

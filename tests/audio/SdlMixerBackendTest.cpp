@@ -13,7 +13,8 @@ protected:
     void SetUp() override {
         test::AudioFixture::SetUp();
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (!test::builtAssetsDir().empty()) eng::FileUtils::get().setAssetRoots({test::builtAssetsDir(), assets_});
+        if (!test::builtAssetsDir().empty())
+            eng::FileUtils::get().setAssetRoots({test::builtAssetsDir(), assets_});
     }
     void TearDown() override {
         eng::AudioEngine::get().reset();  // closes the device

@@ -32,14 +32,14 @@ TEST_P(GameConfigTable, FitsTheDesignToTheScreen) {
     EXPECT_EQ(config.getDesignHScale(), c.hScale);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GameConfigTable,
-                         ::testing::Values(ScreenCase{720, 1280, 720, 1280, 1, 1, 1},
-                                           ScreenCase{1080, 1920, 720, 1280, 1, 1, 1},
-                                           ScreenCase{1080, 2340, 720, 1560, 1.21875f, 1, 1.21875f},
-                                           ScreenCase{1536, 2048, 960, 1280, 1.3333334f, 1.3333334f, 0.74999994f},
-                                           ScreenCase{1200, 1600, 960, 1280, 1.3333334f, 1.3333334f, 0.75f},
-                                           // The desktop window of the app.
-                                           ScreenCase{360, 780, 720, 1560, 1.21875f, 1, 1.21875f}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, GameConfigTable,
+    ::testing::Values(ScreenCase{720, 1280, 720, 1280, 1, 1, 1}, ScreenCase{1080, 1920, 720, 1280, 1, 1, 1},
+                      ScreenCase{1080, 2340, 720, 1560, 1.21875f, 1, 1.21875f},
+                      ScreenCase{1536, 2048, 960, 1280, 1.3333334f, 1.3333334f, 0.74999994f},
+                      ScreenCase{1200, 1600, 960, 1280, 1.3333334f, 1.3333334f, 0.75f},
+                      // The desktop window of the app.
+                      ScreenCase{360, 780, 720, 1560, 1.21875f, 1, 1.21875f}));
 
 TEST(GameConfig, ExactDesignProportionsTakeTheTallerBranch) {
     GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));

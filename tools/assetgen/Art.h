@@ -31,15 +31,37 @@ Pic gemEffect();
 Pic radialLight(int size, const Rgb& c);
 Pic rays(int size, const Rgb& c);
 Pic star(int size, const Rgb& c);
-Pic banner(const std::string& text, cairo_font_face_t* face, const Rgb& top, const Rgb& bottom, const Rgb& outline);
+Pic banner(const std::string& text, cairo_font_face_t* face, const Rgb& top, const Rgb& bottom,
+           const Rgb& outline);
 Pic label(int w, int h, const std::string& text, cairo_font_face_t* face, double size, const Rgb& top,
           const Rgb& bottom, const Rgb& outline, double outlineWidth);
 
 // Panels and buttons.
-Pic panel(int w, int h, double radius, const Rgb& top, const Rgb& bottom, const Rgb& border, double borderWidth,
-          double alpha = 1.0);
-enum class Icon { None, Pause, Play, Home, Refresh, SoundOn, SoundOff, Close, Video, Cup, Crown, Star, Magnet,
-                  Rotate, Hand, Calendar, Share, Ranking, Check, Book, Plus };
+Pic panel(int w, int h, double radius, const Rgb& top, const Rgb& bottom, const Rgb& border,
+          double borderWidth, double alpha = 1.0);
+enum class Icon {
+    None,
+    Pause,
+    Play,
+    Home,
+    Refresh,
+    SoundOn,
+    SoundOff,
+    Close,
+    Video,
+    Cup,
+    Crown,
+    Star,
+    Magnet,
+    Rotate,
+    Hand,
+    Calendar,
+    Share,
+    Ranking,
+    Check,
+    Book,
+    Plus
+};
 void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, const Rgb& c);
 Pic roundButton(int size, const Rgb& base, Icon icon, bool pressed);
 Pic pillButton(int w, int h, const Rgb& base, const std::string& text, cairo_font_face_t* face, Icon icon,

@@ -7,7 +7,8 @@ namespace assetgen {
 Rgb jewelColour(int fileNum) {
     static const uint32_t kColours[kJewelColours] = {0xE8344A, 0xF7882A, 0xF6CB2F, 0x4CC84A,
                                                      0x2EC4D6, 0x3D7BEA, 0xA24BE0};
-    if (fileNum < 1 || fileNum > kJewelColours) return hex(0x9099A8);
+    if (fileNum < 1 || fileNum > kJewelColours)
+        return hex(0x9099A8);
     return hex(kColours[fileNum - 1]);
 }
 
@@ -83,7 +84,9 @@ Pic jewel(const Rgb& base) {
     return p;
 }
 
-Pic jewelDisabled() { return jewel(hex(0x6F7584)); }
+Pic jewelDisabled() {
+    return jewel(hex(0x6F7584));
+}
 
 Pic starOverlay(bool disabled) {
     auto p = std::make_unique<Picture>(64, 64);
@@ -178,7 +181,8 @@ Pic jewelShadow() {
 Pic gem(int fileNum) {
     auto p = std::make_unique<Picture>(64, 64);
     cairo_t* cr = p->cr();
-    static const uint32_t kGems[] = {0xFF4F7B, 0x3FD0FF, 0x6BE36B, 0xFFC93C, 0xB86BFF, 0xFF8A3D, 0x4DE1C1, 0xF5F5FF};
+    static const uint32_t kGems[] = {0xFF4F7B, 0x3FD0FF, 0x6BE36B, 0xFFC93C,
+                                     0xB86BFF, 0xFF8A3D, 0x4DE1C1, 0xF5F5FF};
     Rgb c = hex(kGems[(fileNum - 1 + 800) % 8]);
     // A brilliant-cut diamond: crown over pavilion.
     double cx = 32, top = 12, mid = 26, bottom = 56;
@@ -214,6 +218,8 @@ Pic gem(int fileNum) {
     return p;
 }
 
-Pic gemEffect() { return radialLight(96, hex(0xFFF6C8)); }
+Pic gemEffect() {
+    return radialLight(96, hex(0xFFF6C8));
+}
 
 }  // namespace assetgen

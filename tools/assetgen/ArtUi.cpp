@@ -47,7 +47,8 @@ Pic star(int size, const Rgb& c) {
     return p;
 }
 
-Pic banner(const std::string& text, cairo_font_face_t* face, const Rgb& top, const Rgb& bottom, const Rgb& outline) {
+Pic banner(const std::string& text, cairo_font_face_t* face, const Rgb& top, const Rgb& bottom,
+           const Rgb& outline) {
     TextStyle s;
     s.face = face;
     s.size = 96;
@@ -93,7 +94,8 @@ Pic label(int w, int h, const std::string& text, cairo_font_face_t* face, double
     s.size = size;
     double tw = 0, th = 0;
     measureText(p->cr(), text, s, tw, th);
-    if (tw + 2 * outlineWidth > w - 4) s.size *= (w - 4 - 2 * outlineWidth) / tw;
+    if (tw + 2 * outlineWidth > w - 4)
+        s.size *= (w - 4 - 2 * outlineWidth) / tw;
     s.top = top;
     s.bottom = bottom;
     s.outline = outline;
@@ -103,8 +105,8 @@ Pic label(int w, int h, const std::string& text, cairo_font_face_t* face, double
     return p;
 }
 
-Pic panel(int w, int h, double radius, const Rgb& top, const Rgb& bottom, const Rgb& border, double borderWidth,
-          double alpha) {
+Pic panel(int w, int h, double radius, const Rgb& top, const Rgb& bottom, const Rgb& border,
+          double borderWidth, double alpha) {
     auto p = std::make_unique<Picture>(w, h);
     cairo_t* cr = p->cr();
     cairo_push_group(cr);
@@ -121,7 +123,8 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, const R
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setColour(cr, c);
     switch (icon) {
-        case Icon::None: break;
+        case Icon::None:
+            break;
         case Icon::Pause:
             roundRect(cr, cx - 3.2 * u, cy - 4 * u, 2.2 * u, 8 * u, u * 0.6);
             roundRect(cr, cx + 1 * u, cy - 4 * u, 2.2 * u, 8 * u, u * 0.6);
@@ -203,13 +206,15 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, const R
         case Icon::Cup:
             cairo_move_to(cr, cx - 3.5 * u, cy - 4 * u);
             cairo_line_to(cr, cx + 3.5 * u, cy - 4 * u);
-            cairo_curve_to(cr, cx + 3.5 * u, cy + 1 * u, cx + 1.5 * u, cy + 1.5 * u, cx + 0.8 * u, cy + 1.8 * u);
+            cairo_curve_to(cr, cx + 3.5 * u, cy + 1 * u, cx + 1.5 * u, cy + 1.5 * u, cx + 0.8 * u,
+                           cy + 1.8 * u);
             cairo_line_to(cr, cx + 0.8 * u, cy + 3 * u);
             cairo_line_to(cr, cx + 2.5 * u, cy + 4.2 * u);
             cairo_line_to(cr, cx - 2.5 * u, cy + 4.2 * u);
             cairo_line_to(cr, cx - 0.8 * u, cy + 3 * u);
             cairo_line_to(cr, cx - 0.8 * u, cy + 1.8 * u);
-            cairo_curve_to(cr, cx - 1.5 * u, cy + 1.5 * u, cx - 3.5 * u, cy + 1 * u, cx - 3.5 * u, cy - 4 * u);
+            cairo_curve_to(cr, cx - 1.5 * u, cy + 1.5 * u, cx - 3.5 * u, cy + 1 * u, cx - 3.5 * u,
+                           cy - 4 * u);
             cairo_close_path(cr);
             cairo_fill(cr);
             cairo_set_line_width(cr, 0.8 * u);
@@ -374,7 +379,8 @@ Pic pillButton(int w, int h, const Rgb& base, const std::string& text, cairo_fon
         drawIcon(cr, icon, text.empty() ? w / 2.0 : h * 0.62, cy, h * 0.55, {1, 1, 1});
         tx = w / 2.0 + h * 0.25;
     }
-    if (!text.empty()) drawText(cr, text, tx, cy, s);
+    if (!text.empty())
+        drawText(cr, text, tx, cy, s);
     return p;
 }
 
@@ -424,7 +430,8 @@ Pic dot(int size, const Rgb& c, bool lit) {
     auto p = std::make_unique<Picture>(size, size);
     cairo_t* cr = p->cr();
     double h = size / 2.0;
-    if (lit) glow(cr, h, h, h, lighter(c, 0.4), 0.6);
+    if (lit)
+        glow(cr, h, h, h, lighter(c, 0.4), 0.6);
     cairo_arc(cr, h, h, h * 0.55, 0, 2 * M_PI);
     fillVertical(cr, h * 0.45, h * 1.55, lit ? lighter(c, 0.5) : hex(0x6A6F8A), lit ? c : hex(0x3E4260));
     cairo_new_path(cr);

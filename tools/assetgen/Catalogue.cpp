@@ -32,7 +32,9 @@ std::string fmt2(const char* pattern, int a, int b) {
 }
 
 // Button pictures come with a pressed look beside them: "<name>_pressed.png".
-std::string pressedName(const std::string& path) { return path.substr(0, path.size() - 4) + "_pressed.png"; }
+std::string pressedName(const std::string& path) {
+    return path.substr(0, path.size() - 4) + "_pressed.png";
+}
 
 void roundButtonPair(Pack& pack, const std::string& path, int size, const Rgb& c, Icon icon) {
     pack.add(path, roundButton(size, c, icon, false));
@@ -188,7 +190,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     cairo_font_face_t* bold = fonts.bold();
 
     // Squares.
-    for (int c = 1; c <= kJewelColours; ++c) pack.add(fmt2("cells/v%d/jewel_%d.png", 1, c), jewel(jewelColour(c)));
+    for (int c = 1; c <= kJewelColours; ++c)
+        pack.add(fmt2("cells/v%d/jewel_%d.png", 1, c), jewel(jewelColour(c)));
     pack.add("cells/v1/jewel_disable.png", jewelDisabled());
     pack.add("cells/v1/stars.png", starOverlay(false));
     pack.add("cells/v1/stars_disable.png", starOverlay(true));
@@ -206,21 +209,26 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("img/board/board.png", boardPanel(690));
     pack.add("img/board/top_bg.png", topBar(700, 170));
     pack.add("img/board/touch_bg.png", trayPanel(720, 260));
-    pack.add("img/challenge_view_bg.png", panel(680, 860, 30, hex(0x3A4FB0), hex(0x22306E), hex(0x9FB3FF), 4));
-    pack.add("img/challenge_board_bg.png", panel(660, 560, 24, hex(0x2C3C8E), hex(0x1A2560), hex(0x7F93FF), 3));
+    pack.add("img/challenge_view_bg.png",
+             panel(680, 860, 30, hex(0x3A4FB0), hex(0x22306E), hex(0x9FB3FF), 4));
+    pack.add("img/challenge_board_bg.png",
+             panel(660, 560, 24, hex(0x2C3C8E), hex(0x1A2560), hex(0x7F93FF), 3));
     pack.add("new_common/bg_game_top.png", edgeDecoration(720, 220, true));
     pack.add("new_common/bg_game_bottom.png", edgeDecoration(720, 220, false));
     // The mask is a nine-slice of one colour; the layer's opacity makes it translucent.
     pack.add("new_common/mask.9.png", solid(8, 8, hex(0x000000), 1.0));
-    pack.add("new_common/tips_bg.png", panel(160, 72, 20, hex(0x2A245E), hex(0x17133F), hex(0xB3A8FF), 2, 0.92));
+    pack.add("new_common/tips_bg.png",
+             panel(160, 72, 20, hex(0x2A245E), hex(0x17133F), hex(0xB3A8FF), 2, 0.92));
     pack.add("new_common/circle_progress.png", ring(128, 10, kGold, 1.0));
     pillButtonPair(pack, "new_common/challenge_btn.png", 300, 100, kGreen, "", bold, Icon::None);
 
     // The game screen.
     pack.add("game/effect/good.png", banner("Good!", bold, hex(0xB6FF8A), hex(0x2FBF4A), hex(0x0F4A1F)));
     pack.add("game/effect/great.png", banner("Great!", bold, hex(0x9EE7FF), hex(0x2C86F0), hex(0x0E2C66)));
-    pack.add("game/effect/perfect.png", banner("Perfect!", bold, hex(0xFFB3F0), hex(0xD33CC8), hex(0x4E0F58)));
-    pack.add("game/effect/amazing.png", banner("Amazing!", bold, hex(0xFFF3A0), hex(0xFF9D1C), hex(0x6A2A00)));
+    pack.add("game/effect/perfect.png",
+             banner("Perfect!", bold, hex(0xFFB3F0), hex(0xD33CC8), hex(0x4E0F58)));
+    pack.add("game/effect/amazing.png",
+             banner("Amazing!", bold, hex(0xFFF3A0), hex(0xFF9D1C), hex(0x6A2A00)));
     pack.add("game/light.png", radialLight(256, hex(0xFFF7D6)));
     pack.add("game/hand.png", iconOnly(96, Icon::Hand, hex(0xFFE2C6)));
     roundButtonPair(pack, "game/btn_pause.png", 88, kViolet, Icon::Pause);
@@ -236,9 +244,11 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("game/menu_pause.png", iconOnly(64, Icon::Pause, kWhite));
     pack.add("game/menu_resume.png", iconOnly(64, Icon::Play, kWhite));
     pack.add("game/score_bg.png", panel(260, 76, 38, hex(0x1A1550), hex(0x120E3A), hex(0x6E5FD8), 2));
-    pack.add("game/score_challenge_bg.png", panel(260, 76, 38, hex(0x143063), hex(0x0C1E44), hex(0x5F9BFF), 2));
+    pack.add("game/score_challenge_bg.png",
+             panel(260, 76, 38, hex(0x143063), hex(0x0C1E44), hex(0x5F9BFF), 2));
     pack.add("game/best_bg.png", panel(220, 60, 30, hex(0x5C3A12), hex(0x3A2208), hex(0xFFC83A), 2));
-    pack.add("game/best_challenge_bg.png", panel(220, 60, 30, hex(0x1B4A2A), hex(0x0E2A17), hex(0x6BE38A), 2));
+    pack.add("game/best_challenge_bg.png",
+             panel(220, 60, 30, hex(0x1B4A2A), hex(0x0E2A17), hex(0x6BE38A), 2));
     pack.add("game/challenge_star.png", star(48, kGold));
     pack.add("game/cup.png", iconOnly(64, Icon::Cup, kGold));
     pack.add("game/new_best/crown.png", iconOnly(128, Icon::Crown, kGold));
@@ -248,12 +258,14 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
 
     // Loading.
     pack.add("img/load/logo.png", logo(bold));
-    pack.add("img/load/loading.png", label(360, 64, "Loading...", bold, 40, kWhite, hex(0xD8D0FF), hex(0x2A1E70), 3));
+    pack.add("img/load/loading.png",
+             label(360, 64, "Loading...", bold, 40, kWhite, hex(0xD8D0FF), hex(0x2A1E70), 3));
     pack.add("img/load/progress_f.png", progressBar(480, 36, true));
     pack.add("img/load/progress_b.png", progressBar(480, 36, false));
     pack.add("img/load/load_point.png", dot(32, kGold, true));
     pack.add("img/load/load_point_grey.png", dot(32, kGrey, false));
-    pack.add("img/load/Load.png", label(260, 72, "Loading", bold, 48, kWhite, hex(0xD8D0FF), hex(0x2A1E70), 3));
+    pack.add("img/load/Load.png",
+             label(260, 72, "Loading", bold, 48, kWhite, hex(0xD8D0FF), hex(0x2A1E70), 3));
     pack.add("img/load/loading_point.png", dot(20, kWhite, true));
 
     // Dialogs.
@@ -277,7 +289,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("rotate/magnet_di.png", disc(84, hex(0x3C2F94), 1.0));
     pack.add("rotate/magnet_icon.png", iconOnly(64, Icon::Magnet, kRed));
     pack.add("rotate/magnet_mask.png", disc(110, hex(0x000000), 0.55));
-    pack.add("rotate/highrisk_tip_bg.png", panel(320, 84, 24, hex(0xFF7A59), hex(0xD8402E), hex(0xFFD0B8), 3));
+    pack.add("rotate/highrisk_tip_bg.png",
+             panel(320, 84, 24, hex(0xFF7A59), hex(0xD8402E), hex(0xFFD0B8), 3));
     pack.add("rotate/stars.png", star(40, kGold));
     pack.add("rotate_ads_tip/icon_ad.png", iconOnly(56, Icon::Video, kWhite));
     pack.add("rotate_ads_tip/pic_rotate.png", iconOnly(128, Icon::Rotate, kGold));
@@ -312,7 +325,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
 
     // Rewards.
     pack.add("new_ui/collect_bg.png", panel(600, 500, 34, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5));
-    pack.add("new_ui/collect_bg_bottom.png", panel(600, 120, 30, hex(0x2A2278), hex(0x1A1550), hex(0x8B7CFF), 3));
+    pack.add("new_ui/collect_bg_bottom.png",
+             panel(600, 120, 30, hex(0x2A2278), hex(0x1A1550), hex(0x8B7CFF), 3));
     pack.add("new_ui/collect_box.png", panel(160, 160, 28, hex(0xFFD86A), hex(0xF09A1C), hex(0xFFF2C0), 4));
     pillButtonPair(pack, "new_ui/collect_btn.png", 300, 96, kGreen, "Collect", bold, Icon::None);
     pack.add("new_ui/collect_icon.png", star(96, kGold));
@@ -326,7 +340,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     roundButtonPair(pack, "new_home/activity_icon.png", 120, kGreen, Icon::Star);
     pack.add("new_home/activity_lily_icon.png", flower(120, hex(0xFF8AC8), false));
     pack.add("new_home/star.png", star(48, kGold));
-    pack.add("rate_intercept/checkbox_no.png", panel(48, 48, 10, hex(0xFFFFFF), hex(0xDAD6F0), hex(0x6E5FD8), 3));
+    pack.add("rate_intercept/checkbox_no.png",
+             panel(48, 48, 10, hex(0xFFFFFF), hex(0xDAD6F0), hex(0x6E5FD8), 3));
     pack.add("rate_intercept/checkbox_yes.png", roundButton(48, kGreen, Icon::Check, false));
     for (int i = 1; i <= 5; ++i)
         for (int on = 0; on <= 1; ++on)
@@ -334,7 +349,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pillButtonPair(pack, "terms_accept/accept.png", 300, 96, kGreen, "Accept", bold, Icon::None);
     pack.add("terms_accept/book.png", iconOnly(96, Icon::Book, kWhite));
     pack.add("terms_accept/label_line.png", line(420, 4, kWhite));
-    pack.add("terms_accept/title_note.png", label(420, 80, "Privacy", bold, 52, kWhite, hex(0xD8D0FF), hex(0x3A1E80), 4));
+    pack.add("terms_accept/title_note.png",
+             label(420, 80, "Privacy", bold, 52, kWhite, hex(0xD8D0FF), hex(0x3A1E80), 4));
 
     // Daily challenge.
     pack.add("new_challenge/challenge_ring_0.png", ring(84, 6, kGrey, 0.9));
@@ -343,8 +359,10 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("new_challenge/datechoice.png", disc(84, hex(0xFFFFFF), 0.35));
     pack.add("new_challenge_over/finish_star_light.png", rays(220, hex(0xFFF0B0)));
     pack.add("img/challenge/cup/cup_bg_0.png", radialLight(200, hex(0xC8D6FF)));
-    pack.add("img/challenge/cup/cup_bot.png", panel(140, 40, 14, hex(0xFFD86A), hex(0xC07A10), hex(0xFFF2C0), 2));
-    pack.add("img/challenge/cup/cup_bot_grey.png", panel(140, 40, 14, hex(0x9A9EB0), hex(0x5E6274), hex(0xD0D3DE), 2));
+    pack.add("img/challenge/cup/cup_bot.png",
+             panel(140, 40, 14, hex(0xFFD86A), hex(0xC07A10), hex(0xFFF2C0), 2));
+    pack.add("img/challenge/cup/cup_bot_grey.png",
+             panel(140, 40, 14, hex(0x9A9EB0), hex(0x5E6274), hex(0xD0D3DE), 2));
     for (int page = 1; page <= 3; ++page)
         pack.add(fmt("img/challenge/cup/page_num_%d.png", page), dot(24, page == 1 ? kGold : kWhite, true));
     for (int year = 2021; year <= 2026; ++year)
@@ -364,8 +382,11 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("light_down_1.png", rays(300, hex(0xFFF0B0)));
     pack.add("light_down_2.png", radialLight(300, hex(0xFFF0B0)));
     for (int k = 1; k <= 3; ++k) {
-        pack.add(fmt("level_btn_%d.png", k), roundButton(100, k == 1 ? kGreen : k == 2 ? kGrey : kOrange,
-                                                          Icon::None, false));
+        pack.add(fmt("level_btn_%d.png", k), roundButton(100,
+                                                         k == 1   ? kGreen
+                                                         : k == 2 ? kGrey
+                                                                  : kOrange,
+                                                         Icon::None, false));
         pack.add(fmt("level_%d.png", k), star(60, k == 1 ? kGold : kGrey));
     }
     pack.add("level_btn_3_1.png", radialLight(120, hex(0xFFE9A0)));
@@ -392,7 +413,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("icon6.png", star(64, kGold));
 
     // Language sheet of the default language.
-    pack.add("label_btn_close_en.png", label(200, 64, "Close", bold, 40, kWhite, hex(0xE0E0E0), hex(0x3A1E80), 3));
+    pack.add("label_btn_close_en.png",
+             label(200, 64, "Close", bold, 40, kWhite, hex(0xE0E0E0), hex(0x3A1E80), 3));
     pack.add("lable_congrats_en.png",
              label(300, 80, "Congrats!", bold, 52, hex(0xFFF3A0), hex(0xFF9D1C), hex(0x5A2000), 4));
 }
@@ -401,7 +423,8 @@ void buildSheets(Pack& pack) {
     auto all = [&pack](const std::string& prefix) {
         std::vector<std::string> names;
         for (const auto& entry : pack.pictures())
-            if (entry.first.compare(0, prefix.size(), prefix) == 0) names.push_back(entry.first);
+            if (entry.first.compare(0, prefix.size(), prefix) == 0)
+                names.push_back(entry.first);
         return names;
     };
     auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -409,9 +432,9 @@ void buildSheets(Pack& pack) {
         return a;
     };
     pack.sheet("plist/loading.plist",
-               {"img/load/logo.png", "img/load/loading.png", "img/load/progress_f.png", "img/load/progress_b.png",
-                "img/load/load_point.png", "img/load/load_point_grey.png", "new_common/bg_game_top.png",
-                "new_common/bg_game_bottom.png"});
+               {"img/load/logo.png", "img/load/loading.png", "img/load/progress_f.png",
+                "img/load/progress_b.png", "img/load/load_point.png", "img/load/load_point_grey.png",
+                "new_common/bg_game_top.png", "new_common/bg_game_bottom.png"});
     pack.sheet("plist/common_ui.plist", join(all("cells/"), all("game/effect/")));
     pack.sheet("plist/new_common.plist",
                join(join({"new_common/mask.9.png", "new_common/tips_bg.png", "new_common/challenge_btn.png",
@@ -421,7 +444,8 @@ void buildSheets(Pack& pack) {
                     all("quit/")));
     std::vector<std::string> game;
     for (const auto& n : all("game/"))
-        if (n.compare(0, 12, "game/effect/") != 0) game.push_back(n);
+        if (n.compare(0, 12, "game/effect/") != 0)
+            game.push_back(n);
     pack.sheet("plist/new_ui.plist", join(game, all("rotate/")));
     pack.sheet("plist/new_ui_1.plist", join(all("over/"), all("rotate_ads_tip/")));
     pack.sheet("plist/new_ui_2.plist", all("new_ui/"));
@@ -430,23 +454,26 @@ void buildSheets(Pack& pack) {
     pack.sheet("plist/new_home.plist", join(all("new_home/"), all("rate_intercept/")));
     pack.sheet("plist/new_challenge.plist", all("new_challenge/"));
     pack.sheet("plist/new_challenge_over.plist", all("new_challenge_over/"));
-    pack.sheet("plist/cup.plist", join({"img/challenge/cup/cup_bg_0.png", "img/challenge/cup/cup_bot.png",
-                                        "img/challenge/cup/cup_bot_grey.png", "img/challenge/cup/page_num_1.png",
-                                        "img/challenge/cup/page_num_2.png", "img/challenge/cup/page_num_3.png"},
-                                       join(join(all("img/challenge/cup/cup2024/"), all("img/challenge/cup/cup2025/")),
-                                            all("img/challenge/cup/cup2026/"))));
+    pack.sheet("plist/cup.plist",
+               join({"img/challenge/cup/cup_bg_0.png", "img/challenge/cup/cup_bot.png",
+                     "img/challenge/cup/cup_bot_grey.png", "img/challenge/cup/page_num_1.png",
+                     "img/challenge/cup/page_num_2.png", "img/challenge/cup/page_num_3.png"},
+                    join(join(all("img/challenge/cup/cup2024/"), all("img/challenge/cup/cup2025/")),
+                         all("img/challenge/cup/cup2026/"))));
     for (int year = 2021; year <= 2023; ++year)
         pack.sheet("plist/cup" + std::to_string(year) + ".plist",
                    all("img/challenge/cup/cup" + std::to_string(year) + "/"));
     pack.sheet("plist/level_start_end.plist",
-               join(all("activity_ui/"), {"btn_activity_next.png", "btn_activity_next_pressed.png", "btn_restart.png",
-                                          "btn_restart_pressed.png", "level.png", "light_down_1.png",
-                                          "light_down_2.png"}));
-    pack.sheet("plist/level_enter.plist", {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png",
-                                           "activity_plant.png", "activity_time_4.png", "flowerf_1.png", "icon6.png"});
-    pack.sheet("img/activity_common.plist",
-               join(all("level_"), join(all("flower_"), {"reward_bg.png", "reward_light.png", "reward_shadow.png",
-                                                          "badge_stage_shadow.png", "guanghuan.png"})));
+               join(all("activity_ui/"),
+                    {"btn_activity_next.png", "btn_activity_next_pressed.png", "btn_restart.png",
+                     "btn_restart_pressed.png", "level.png", "light_down_1.png", "light_down_2.png"}));
+    pack.sheet("plist/level_enter.plist",
+               {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png", "activity_plant.png",
+                "activity_time_4.png", "flowerf_1.png", "icon6.png"});
+    pack.sheet(
+        "img/activity_common.plist",
+        join(all("level_"), join(all("flower_"), {"reward_bg.png", "reward_light.png", "reward_shadow.png",
+                                                  "badge_stage_shadow.png", "guanghuan.png"})));
     pack.sheet("img/activity_home_5.plist", {"flower_n_road_6.png", "flower_flower.png"});
     pack.sheet("plist/lan_en.plist", {"label_btn_close_en.png", "lable_congrats_en.png"});
 }
@@ -524,7 +551,8 @@ bool writePreview(const Pack& pack, const std::string& file) {
     cairo_paint(cr);
     auto put = [&](const std::string& path, double x, double y, double scale) {
         const Picture* p = pack.find(path);
-        if (!p) return;
+        if (!p)
+            return;
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, scale, scale);
@@ -535,7 +563,8 @@ bool writePreview(const Pack& pack, const std::string& file) {
     // Centred on (cx, cy), as the game anchors most pictures.
     auto centred = [&](const std::string& path, double cx, double cy, double scale) {
         const Picture* p = pack.find(path);
-        if (p) put(path, cx - p->width() * scale / 2, cy - p->height() * scale / 2, scale);
+        if (p)
+            put(path, cx - p->width() * scale / 2, cy - p->height() * scale / 2, scale);
     };
     auto screen = [&](double ox) {
         put("img/bg_game.jpg", ox, 0, 1.0);
@@ -556,15 +585,20 @@ bool writePreview(const Pack& pack, const std::string& file) {
             double x = 15 + 15 + c * 66, y = 250 + 15 + r * 66;
             put("cells/bg.png", x, y, 1.0);
             int n = (r * 7 + c * 3) % 11;
-            if (r >= 5 && n < 8) put("cells/v1/jewel_" + std::to_string(1 + n % 7) + ".png", x, y, 1.0);
-            if (r >= 5 && n == 2) put("cells/v1/stars.png", x, y, 1.0);
-            if (r == 9 && c == 4) put("cells/break_ice_2.png", x, y, 1.0);
-            if (r == 3 && c >= 3 && c <= 5) put("cells/guide.png", x, y, 1.0);
+            if (r >= 5 && n < 8)
+                put("cells/v1/jewel_" + std::to_string(1 + n % 7) + ".png", x, y, 1.0);
+            if (r >= 5 && n == 2)
+                put("cells/v1/stars.png", x, y, 1.0);
+            if (r == 9 && c == 4)
+                put("cells/break_ice_2.png", x, y, 1.0);
+            if (r == 3 && c >= 3 && c <= 5)
+                put("cells/guide.png", x, y, 1.0);
         }
     put("img/board/touch_bg.png", 0, 960, 1.0);
     for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < 3; ++i) put("cells/v1/jewel_" + std::to_string(2 + k * 2) + ".png", 90 + k * 200 + i * 40,
-                                         1060 + (k == 1 ? i * 0 : (i % 2) * 40), 40.0 / 64);
+        for (int i = 0; i < 3; ++i)
+            put("cells/v1/jewel_" + std::to_string(2 + k * 2) + ".png", 90 + k * 200 + i * 40,
+                1060 + (k == 1 ? i * 0 : (i % 2) * 40), 40.0 / 64);
     centred("rotate/bg.png", 640, 1180, 1.0);
     centred("rotate/outer.png", 640, 1180, 1.0);
     centred("rotate_ads_tip/pic_rotate.png", 640, 1180, 0.5);
@@ -579,7 +613,8 @@ bool writePreview(const Pack& pack, const std::string& file) {
     put("img/load/progress_f.png", sx + 360 - 240, 809 - 18, 1.0);
     centred("img/load/loading.png", sx + 360, 889, 1.0);
     for (int k = 0; k < 5; ++k)
-        centred(k < 3 ? "img/load/load_point.png" : "img/load/load_point_grey.png", sx + 160 + 100 * k, 1000, 1.0);
+        centred(k < 3 ? "img/load/load_point.png" : "img/load/load_point_grey.png", sx + 160 + 100 * k, 1000,
+                1.0);
     cairo_rectangle(cr, sx, 0, 720, 560);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
     cairo_fill(cr);
@@ -591,20 +626,39 @@ bool writePreview(const Pack& pack, const std::string& file) {
     centred("img/revive/pic.png", sx + 360, 260, 0.9);
 
     double x = 1450, y = 10;
-    const char* parts[] = {"game/effect/good.png", "game/effect/perfect.png", "game/effect/amazing.png",
-                           "img/revive/btn_revive.png", "game/btn_home.png", "game/btn_home_pressed.png",
-                           "game/btn_refresh.png", "game/btn_voice_off.png", "game/btn_challenge.png",
-                           "img/num_score.png", "img/num_rotate.png", "img/Jl_num.png",
-                           "cells/v1/jewel_disable.png", "cells/v1/stars_disable.png", "cells/break_ice_1.png",
-                           "cells/break_ice_3.png", "cells/activity_cell/level_gem_1.png",
-                           "cells/activity_cell/level_gem_2.png", "cells/activity_cell/level_gem_5.png",
-                           "game/new_best/crown.png", "over/title_english.png", "rotate/magnet_icon.png",
-                           "over/new_best_wing_left.png", "over/new_best_cup.png", "new_ui/collect_box.png",
-                           "img/revive/3.png", "img/revive/time_circle.png", "game/new_best/label.png"};
+    const char* parts[] = {"game/effect/good.png",
+                           "game/effect/perfect.png",
+                           "game/effect/amazing.png",
+                           "img/revive/btn_revive.png",
+                           "game/btn_home.png",
+                           "game/btn_home_pressed.png",
+                           "game/btn_refresh.png",
+                           "game/btn_voice_off.png",
+                           "game/btn_challenge.png",
+                           "img/num_score.png",
+                           "img/num_rotate.png",
+                           "img/Jl_num.png",
+                           "cells/v1/jewel_disable.png",
+                           "cells/v1/stars_disable.png",
+                           "cells/break_ice_1.png",
+                           "cells/break_ice_3.png",
+                           "cells/activity_cell/level_gem_1.png",
+                           "cells/activity_cell/level_gem_2.png",
+                           "cells/activity_cell/level_gem_5.png",
+                           "game/new_best/crown.png",
+                           "over/title_english.png",
+                           "rotate/magnet_icon.png",
+                           "over/new_best_wing_left.png",
+                           "over/new_best_cup.png",
+                           "new_ui/collect_box.png",
+                           "img/revive/3.png",
+                           "img/revive/time_circle.png",
+                           "game/new_best/label.png"};
     double rowH = 0;
     for (const char* path : parts) {
         const Picture* p = pack.find(path);
-        if (!p) continue;
+        if (!p)
+            continue;
         double s = p->width() > 330 ? 330.0 / p->width() : 1.0;
         if (x + p->width() * s > W - 10) {
             x = 1450;
@@ -617,7 +671,8 @@ bool writePreview(const Pack& pack, const std::string& file) {
     }
     std::vector<unsigned char> png = sheet.encodePng();
     FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     std::fclose(f);
     return ok;

@@ -12,10 +12,16 @@ Rgb mix(const Rgb& a, const Rgb& b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb lighter(const Rgb& c, double t) { return mix(c, {1, 1, 1}, t); }
-Rgb darker(const Rgb& c, double t) { return mix(c, {0, 0, 0}, t); }
+Rgb lighter(const Rgb& c, double t) {
+    return mix(c, {1, 1, 1}, t);
+}
+Rgb darker(const Rgb& c, double t) {
+    return mix(c, {0, 0, 0}, t);
+}
 
-void setColour(cairo_t* cr, const Rgb& c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColour(cairo_t* cr, const Rgb& c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::fmin(r, std::fmin(w, h) / 2);

@@ -10,7 +10,9 @@ namespace assetgen {
 
 namespace {
 const cairo_user_data_key_t kFaceKey{};
-void doneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
+void doneFace(void* face) {
+    FT_Done_Face(static_cast<FT_Face>(face));
+}
 }  // namespace
 
 Fonts::Fonts(const std::string& dir) {

@@ -12,9 +12,11 @@ namespace assetgen {
 namespace {
 bool makeParents(const std::string& file) {
     for (size_t i = 1; i < file.size(); ++i) {
-        if (file[i] != '/') continue;
+        if (file[i] != '/')
+            continue;
         std::string dir = file.substr(0, i);
-        if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
     }
     return true;
 }
@@ -36,7 +38,8 @@ std::string baseName(const std::string& path) {
 std::string jsonEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
+        if (c == '"' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out;
@@ -55,7 +58,8 @@ void Pack::writeFile(const std::string& path, const std::vector<unsigned char>& 
         std::fprintf(stderr, "assetgen: cannot write %s\n", full.c_str());
         ++errors_;
     }
-    if (f) std::fclose(f);
+    if (f)
+        std::fclose(f);
     ++files_;
     bytes_ += bytes.size();
     written_.push_back(path);
@@ -83,8 +87,10 @@ int shelfPack(std::vector<PackRect>& rects, int maxWidth, int padding) {
     std::vector<PackRect*> order;
     for (auto& r : rects) order.push_back(&r);
     std::sort(order.begin(), order.end(), [](const PackRect* a, const PackRect* b) {
-        if (a->h != b->h) return a->h > b->h;
-        if (a->w != b->w) return a->w > b->w;
+        if (a->h != b->h)
+            return a->h > b->h;
+        if (a->w != b->w)
+            return a->w > b->w;
         return a->name < b->name;
     });
     int x = padding, y = padding, shelf = 0;
@@ -124,7 +130,8 @@ void Pack::sheet(const std::string& plistPath, const std::vector<std::string>& f
     Picture atlas(width, height);
     std::string json = "{\"format\":\"corvanta-sheet\",\"version\":1,\"texture\":\"" +
                        jsonEscape(replaceExtension(plistPath, ".png")) + "\",\"frames\":{";
-    std::sort(rects.begin(), rects.end(), [](const PackRect& a, const PackRect& b) { return a.name < b.name; });
+    std::sort(rects.begin(), rects.end(),
+              [](const PackRect& a, const PackRect& b) { return a.name < b.name; });
     bool first = true;
     for (const auto& r : rects) {
         cairo_set_source_surface(atlas.cr(), find(r.name)->surface(), r.x, r.y);
@@ -142,19 +149,22 @@ void Pack::sheet(const std::string& plistPath, const std::vector<std::string>& f
     writeText(plistPath, json);
 }
 
-void Pack::charMap(const std::string& path, const std::string& chars, int glyphW, int glyphH, TextStyle style) {
+void Pack::charMap(const std::string& path, const std::string& chars, int glyphW, int glyphH,
+                   TextStyle style) {
     auto pic = std::make_unique<Picture>(glyphW * static_cast<int>(chars.size()), glyphH);
     cairo_t* cr = pic->cr();
     // Fit the tallest glyph (with its outline) into the cell height.
     double w = 0, h = 0;
     measureText(cr, "0123456789", style, w, h);
-    if (h > 0) style.size *= (glyphH - 2 * style.outlineWidth - 4 - style.shadowOffset) / h;
+    if (h > 0)
+        style.size *= (glyphH - 2 * style.outlineWidth - 4 - style.shadowOffset) / h;
     for (size_t i = 0; i < chars.size(); ++i) {
         std::string c(1, chars[i]);
         double cw = 0, ch = 0;
         measureText(cr, c, style, cw, ch);
         TextStyle s = style;
-        if (cw + 2 * s.outlineWidth + 2 > glyphW) s.size *= (glyphW - 2 * s.outlineWidth - 2) / cw;
+        if (cw + 2 * s.outlineWidth + 2 > glyphW)
+            s.size *= (glyphW - 2 * s.outlineWidth - 2) / cw;
         drawText(cr, c, glyphW * (i + 0.5), glyphH / 2.0 - style.shadowOffset / 2, s);
     }
     add(path, std::move(pic));
@@ -196,13 +206,14 @@ void Pack::bitmapFont(const std::string& fntPath, const std::string& chars, Text
     const int base = static_cast<int>(std::ceil(fe.ascent)) + pad;
     const int lineHeight = static_cast<int>(std::ceil(fe.ascent + fe.descent)) + 2 * pad;
     char buf[512];
-    std::snprintf(buf, sizeof buf,
-                  "info face=\"DejaVu Sans Bold\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 "
-                  "smooth=1 aa=1 padding=0,0,0,0 spacing=1,1 outline=0\n"
-                  "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n"
-                  "page id=0 file=\"%s\"\nchars count=%zu\n",
-                  static_cast<int>(style.size), lineHeight, base, width, height, baseName(pagePath).c_str(),
-                  glyphs.size());
+    std::snprintf(
+        buf, sizeof buf,
+        "info face=\"DejaVu Sans Bold\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 "
+        "smooth=1 aa=1 padding=0,0,0,0 spacing=1,1 outline=0\n"
+        "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n"
+        "page id=0 file=\"%s\"\nchars count=%zu\n",
+        static_cast<int>(style.size), lineHeight, base, width, height, baseName(pagePath).c_str(),
+        glyphs.size());
     std::string fnt = buf;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& g = glyphs[i];
@@ -211,17 +222,18 @@ void Pack::bitmapFont(const std::string& fntPath, const std::string& chars, Text
             cairo_save(page->cr());
             cairo_rectangle(page->cr(), r.x, r.y, r.w, r.h);
             cairo_clip(page->cr());
-            drawText(page->cr(), std::string(1, g.c), r.x + r.w / 2.0,
-                     r.y + (r.h - style.shadowOffset) / 2.0, style);
+            drawText(page->cr(), std::string(1, g.c), r.x + r.w / 2.0, r.y + (r.h - style.shadowOffset) / 2.0,
+                     style);
             cairo_restore(page->cr());
         }
         int xoffset = static_cast<int>(std::floor(g.e.x_bearing)) - pad;
         int yoffset = base + static_cast<int>(std::floor(g.e.y_bearing)) - pad;
         int xadvance = static_cast<int>(std::lround(g.e.x_advance + style.outlineWidth));
-        std::snprintf(buf, sizeof buf,
-                      "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
-                      static_cast<unsigned char>(g.c), r.x, r.y, r.w, r.h, g.c == ' ' ? 0 : xoffset,
-                      g.c == ' ' ? 0 : yoffset, xadvance);
+        std::snprintf(
+            buf, sizeof buf,
+            "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
+            static_cast<unsigned char>(g.c), r.x, r.y, r.w, r.h, g.c == ' ' ? 0 : xoffset,
+            g.c == ' ' ? 0 : yoffset, xadvance);
         fnt += buf;
     }
     add(pagePath, std::move(page));

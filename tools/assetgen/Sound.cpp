@@ -5,13 +5,16 @@
 
 namespace assetgen {
 
-double note(double semitones) { return 440.0 * std::pow(2.0, semitones / 12.0); }
+double note(double semitones) {
+    return 440.0 * std::pow(2.0, semitones / 12.0);
+}
 
 Sound::Sound(double seconds) : samples_(static_cast<size_t>(seconds * kRate), 0.0) {}
 
 namespace {
 double envelope(double t, double length, double attack) {
-    if (t < attack) return t / attack;
+    if (t < attack)
+        return t / attack;
     // Reaches about -60 dB at the end of the length.
     return std::exp(-6.9 * (t - attack) / std::max(1e-3, length - attack));
 }
@@ -19,10 +22,14 @@ double envelope(double t, double length, double attack) {
 double waveAt(Wave w, double phase) {
     double p = phase - std::floor(phase);
     switch (w) {
-        case Wave::Sine: return std::sin(2 * M_PI * p);
-        case Wave::Square: return p < 0.5 ? 0.6 : -0.6;
-        case Wave::Triangle: return 4 * std::fabs(p - 0.5) - 1;
-        case Wave::Saw: return (2 * p - 1) * 0.6;
+        case Wave::Sine:
+            return std::sin(2 * M_PI * p);
+        case Wave::Square:
+            return p < 0.5 ? 0.6 : -0.6;
+        case Wave::Triangle:
+            return 4 * std::fabs(p - 0.5) - 1;
+        case Wave::Saw:
+            return (2 * p - 1) * 0.6;
     }
     return 0;
 }
@@ -63,12 +70,14 @@ void Sound::bell(double start, double length, double freq, double volume) {
 void Sound::normalize(double peak) {
     double m = 0;
     for (double v : samples_) m = std::max(m, std::fabs(v));
-    if (m <= 0) return;
+    if (m <= 0)
+        return;
     const size_t fade = std::min(samples_.size(), static_cast<size_t>(0.01 * kRate));
     for (size_t i = 0; i < samples_.size(); ++i) {
         samples_[i] *= peak / m;
         size_t left = samples_.size() - i;
-        if (left <= fade) samples_[i] *= static_cast<double>(left) / fade;
+        if (left <= fade)
+            samples_[i] *= static_cast<double>(left) / fade;
     }
 }
 

@@ -14,7 +14,8 @@ public:
     explicit Sound(double seconds);
 
     // A tone gliding from f0 to f1 Hz, with a linear attack and an exponential decay to silence.
-    void tone(double start, double length, double f0, double f1, Wave wave, double volume, double attack = 0.005);
+    void tone(double start, double length, double f0, double f1, Wave wave, double volume,
+              double attack = 0.005);
     // Filtered white noise (one-pole low-pass; cutoff 0..1), enveloped like a tone.
     void noise(double start, double length, double volume, double cutoff, uint32_t seed);
     // A bell: a sine with two soft inharmonic partials.

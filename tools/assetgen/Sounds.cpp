@@ -54,7 +54,10 @@ std::vector<std::string> makeSounds(Pack& pack) {
              s.bell(0, 0.16, note(E6), 0.7);
              return s;
          }},
-        {"audio/newGame.mp3", [] { return arpeggio({C5, E5, G5, C6}, 0.09, 0.35, Wave::Triangle, 0.5); }},
+        {"audio/newGame.mp3",
+         [] {
+             return arpeggio({C5, E5, G5, C6}, 0.09, 0.35, Wave::Triangle, 0.5);
+         }},
         {"audio/blockplace.mp3",
          [] {
              Sound s(0.18);
@@ -76,8 +79,14 @@ std::vector<std::string> makeSounds(Pack& pack) {
              s.tone(0, 0.25, 500, 900, Wave::Sine, 0.5, 0.05);
              return s;
          }},
-        {"audio/over.mp3", [] { return arpeggio({G5, E5 - 1, C5, C5 - 5}, 0.14, 0.35, Wave::Triangle, 0.5); }},
-        {"audio/newRecord.mp3", [] { return arpeggio({C5, E5, G5, C6, E6}, 0.07, 0.4, Wave::Square, 0.3); }},
+        {"audio/over.mp3",
+         [] {
+             return arpeggio({G5, E5 - 1, C5, C5 - 5}, 0.14, 0.35, Wave::Triangle, 0.5);
+         }},
+        {"audio/newRecord.mp3",
+         [] {
+             return arpeggio({C5, E5, G5, C6, E6}, 0.07, 0.4, Wave::Square, 0.3);
+         }},
         {"audio/overNewRecord.mp3",
          [] {
              Sound s = arpeggio({G5, C6, E6, G6}, 0.1, 0.45, Wave::Square, 0.28);
@@ -89,9 +98,18 @@ std::vector<std::string> makeSounds(Pack& pack) {
              s.tone(0, 0.07, note(A5), note(A5), Wave::Square, 0.35, 0.001);
              return s;
          }},
-        {"audio/effectGood.mp3", [] { return arpeggio({C6, E6}, 0.08, 0.35, Wave::Sine, 0.6); }},
-        {"audio/effectGreat.mp3", [] { return arpeggio({C6, E6, G6}, 0.07, 0.4, Wave::Sine, 0.55); }},
-        {"audio/effectPerfect.mp3", [] { return arpeggio({C6, E6, G6, C7}, 0.07, 0.4, Wave::Triangle, 0.5); }},
+        {"audio/effectGood.mp3",
+         [] {
+             return arpeggio({C6, E6}, 0.08, 0.35, Wave::Sine, 0.6);
+         }},
+        {"audio/effectGreat.mp3",
+         [] {
+             return arpeggio({C6, E6, G6}, 0.07, 0.4, Wave::Sine, 0.55);
+         }},
+        {"audio/effectPerfect.mp3",
+         [] {
+             return arpeggio({C6, E6, G6, C7}, 0.07, 0.4, Wave::Triangle, 0.5);
+         }},
         {"audio/effectAmazing.mp3",
          [] {
              Sound s = arpeggio({C6, E6, G6, C7}, 0.06, 0.5, Wave::Triangle, 0.45);
@@ -139,9 +157,8 @@ std::vector<std::string> makeSounds(Pack& pack) {
              return s;
          }},
     };
-    for (int i = 0; i <= 4; ++i) list.push_back({"audio/blockExplode" + std::to_string(i) + ".mp3", [i] {
-                                                     return explode(i);
-                                                 }});
+    for (int i = 0; i <= 4; ++i)
+        list.push_back({"audio/blockExplode" + std::to_string(i) + ".mp3", [i] { return explode(i); }});
     for (int i = 0; i <= 5; ++i)
         list.push_back({"audio/starAdd" + std::to_string(i) + ".mp3", [i] {
                             Sound s(0.3);

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("assetgen: %zu files, %.1f KiB in %.0f ms%s\n", pack.fileCount(), pack.byteCount() / 1024.0, ms,
-                fonts.fromFiles() ? "" : " (fallback font)");
+    std::printf("assetgen: %zu files, %.1f KiB in %.0f ms%s\n", pack.fileCount(), pack.byteCount() / 1024.0,
+                ms, fonts.fromFiles() ? "" : " (fallback font)");
     return pack.errors() == 0 ? 0 : 1;
 }

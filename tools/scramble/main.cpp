@@ -23,22 +23,24 @@ using Bytes = std::vector<unsigned char>;
 
 bool readFile(const std::string& path, Bytes& out) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
 
 bool writeFile(const std::string& path, const Bytes& bytes) {
     for (size_t i = 1; i < path.size(); ++i)
-        if (path[i] == '/' && ::mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (path[i] == '/' && ::mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
     std::ofstream o(path, std::ios::binary | std::ios::trunc);
     o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(o);
 }
 
 bool hasTrailer(const Bytes& b) {
-    return b.size() >= kScrambleTrailerLength &&
-           std::memcmp(b.data() + b.size() - kScrambleTrailerLength, kScrambleTrailer, kScrambleTrailerLength) == 0;
+    return b.size() >= kScrambleTrailerLength && std::memcmp(b.data() + b.size() - kScrambleTrailerLength,
+                                                             kScrambleTrailer, kScrambleTrailerLength) == 0;
 }
 }  // namespace
 
@@ -47,10 +49,14 @@ int main(int argc, char** argv) {
     long key = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--key") key = std::strtol(argv[i + 1], nullptr, 0);
-        else if (a == "--root") root = argv[i + 1];
-        else if (a == "--plain") plain = argv[i + 1];
-        else if (a == "--list") list = argv[i + 1];
+        if (a == "--key")
+            key = std::strtol(argv[i + 1], nullptr, 0);
+        else if (a == "--root")
+            root = argv[i + 1];
+        else if (a == "--plain")
+            plain = argv[i + 1];
+        else if (a == "--list")
+            list = argv[i + 1];
     }
     if (root.empty() || plain.empty() || list.empty() || key < 0) {
         std::fprintf(stderr, "usage: scramble --key K --root DIR --plain DIR --list FILE\n");
@@ -65,10 +71,13 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(in, line)) {
         size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t')) line.pop_back();
+        if (hash != std::string::npos)
+            line.erase(hash);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r' || line.back() == '\t'))
+            line.pop_back();
         size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos) continue;
+        if (first == std::string::npos)
+            continue;
         line = line.substr(first);
         Bytes bytes;
         if (!readFile(root + "/" + line, bytes) || bytes.empty()) {

@@ -14,7 +14,8 @@ constexpr int kStreakSeconds = 10;
 }  // namespace
 
 Audio* Audio::getInstance() {
-    if (!g_instance) g_instance = new Audio();
+    if (!g_instance)
+        g_instance = new Audio();
     return g_instance;
 }
 
@@ -49,7 +50,8 @@ void Audio::setSoundCanPlay(bool on) {
 }
 
 int Audio::playEffect(const std::string& path, bool loop) {
-    if (!soundCanPlay) return -1;
+    if (!soundCanPlay)
+        return -1;
     eng::log("Audio::playEffect:%s >>", path.c_str());
     int id = eng::AudioEngine::get().playEffect(path, loop, 1.0f);
     eng::log("Audio::playEffect:%s, id = %d <<", path.c_str(), id);
@@ -57,27 +59,35 @@ int Audio::playEffect(const std::string& path, bool loop) {
 }
 
 void Audio::stopEffect(int handle) {
-    if (handle >= 1 && soundCanPlay) eng::AudioEngine::get().stopEffect(handle);
+    if (handle >= 1 && soundCanPlay)
+        eng::AudioEngine::get().stopEffect(handle);
 }
 
-void Audio::stopAllEffects() { eng::AudioEngine::get().stopAllEffects(); }
+void Audio::stopAllEffects() {
+    eng::AudioEngine::get().stopAllEffects();
+}
 
 void Audio::preloadEffect(const std::string& path) {
-    if (soundCanPlay) eng::AudioEngine::get().preloadEffect(path);
+    if (soundCanPlay)
+        eng::AudioEngine::get().preloadEffect(path);
 }
 
 void Audio::playMusic(const std::string& path, bool loop) {
-    if (!musicCanPlay) return;
+    if (!musicCanPlay)
+        return;
     musicStarted = true;
     eng::AudioEngine& engine = eng::AudioEngine::get();
     engine.stopMusic();
     engine.playMusic(path, loop);
 }
 
-void Audio::pauseBackgroundMusic() { eng::AudioEngine::get().pauseMusic(); }
+void Audio::pauseBackgroundMusic() {
+    eng::AudioEngine::get().pauseMusic();
+}
 
 void Audio::resumeBackgroundMusic() {
-    if (musicCanPlay) eng::AudioEngine::get().resumeMusic();
+    if (musicCanPlay)
+        eng::AudioEngine::get().resumeMusic();
 }
 
 void Audio::playExplodeEffect() {

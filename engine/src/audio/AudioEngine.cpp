@@ -6,7 +6,8 @@
 namespace eng {
 
 bool NullAudioBackend::loadEffect(const std::string& path) {
-    if (!FileUtils::get().isFileExist(path)) return false;
+    if (!FileUtils::get().isFileExist(path))
+        return false;
     loaded_.insert(path);
     return true;
 }
@@ -16,7 +17,9 @@ bool NullAudioBackend::playEffect(int id, const std::string& path, bool, float) 
     return true;
 }
 
-bool NullAudioBackend::playMusic(const std::string& path, bool) { return FileUtils::get().isFileExist(path); }
+bool NullAudioBackend::playMusic(const std::string& path, bool) {
+    return FileUtils::get().isFileExist(path);
+}
 
 AudioEngine& AudioEngine::get() {
     static AudioEngine instance;
@@ -46,8 +49,10 @@ void AudioEngine::reset() {
 }
 
 bool AudioEngine::ensureLoaded(const std::string& path) {
-    if (loaded_.count(path)) return true;
-    if (failed_.count(path)) return false;
+    if (loaded_.count(path))
+        return true;
+    if (failed_.count(path))
+        return false;
     if (path.empty() || !backend_->loadEffect(path)) {
         failed_.insert(path);
         log("AudioEngine: sound \"%s\" is missing or unreadable; it stays silent", path.c_str());
@@ -65,17 +70,25 @@ int AudioEngine::playEffect(const std::string& path, bool loop, float volume) {
 }
 
 void AudioEngine::stopEffect(int id) {
-    if (id >= 1) backend_->stopEffect(id);
+    if (id >= 1)
+        backend_->stopEffect(id);
 }
 
-void AudioEngine::stopAllEffects() { backend_->stopAllEffects(); }
+void AudioEngine::stopAllEffects() {
+    backend_->stopAllEffects();
+}
 
-bool AudioEngine::isEffectPlaying(int id) const { return id >= 1 && backend_->isEffectPlaying(id); }
+bool AudioEngine::isEffectPlaying(int id) const {
+    return id >= 1 && backend_->isEffectPlaying(id);
+}
 
-bool AudioEngine::preloadEffect(const std::string& path) { return ensureLoaded(path); }
+bool AudioEngine::preloadEffect(const std::string& path) {
+    return ensureLoaded(path);
+}
 
 void AudioEngine::unloadEffect(const std::string& path) {
-    if (!loaded_.erase(path)) return;
+    if (!loaded_.erase(path))
+        return;
     backend_->unloadEffect(path);
 }
 
@@ -83,7 +96,8 @@ void AudioEngine::playMusic(const std::string& path, bool loop) {
     backend_->stopMusic();
     music_.clear();
     musicPaused_ = false;
-    if (failed_.count(path)) return;
+    if (failed_.count(path))
+        return;
     if (path.empty() || !backend_->playMusic(path, loop)) {
         failed_.insert(path);
         log("AudioEngine: music \"%s\" is missing or unreadable; it stays silent", path.c_str());
@@ -99,13 +113,15 @@ void AudioEngine::stopMusic() {
 }
 
 void AudioEngine::pauseMusic() {
-    if (music_.empty()) return;
+    if (music_.empty())
+        return;
     backend_->pauseMusic();
     musicPaused_ = true;
 }
 
 void AudioEngine::resumeMusic() {
-    if (music_.empty()) return;
+    if (music_.empty())
+        return;
     backend_->resumeMusic();
     musicPaused_ = false;
 }

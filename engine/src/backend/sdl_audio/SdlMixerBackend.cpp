@@ -11,7 +11,8 @@ namespace eng {
 
 std::unique_ptr<AudioBackend> createSdlMixerBackend() {
     auto backend = std::make_unique<SdlMixerBackend>();
-    if (!backend->isOpen()) return nullptr;
+    if (!backend->isOpen())
+        return nullptr;
     return backend;
 }
 
@@ -25,7 +26,8 @@ SdlMixerBackend::SdlMixerBackend() {
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("AudioEngine: the audio device cannot be opened (%s); sound is off", Mix_GetError());
-        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (ownsSubsystem_)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
         return;
     }
@@ -34,45 +36,55 @@ SdlMixerBackend::SdlMixerBackend() {
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    if (!open_) return;
+    if (!open_)
+        return;
     Mix_HaltChannel(-1);
     stopMusic();
     for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
     chunks_.clear();
     Mix_CloseAudio();
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (ownsSubsystem_)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlMixerBackend::loadEffect(const std::string& path) {
-    if (chunks_.count(path)) return true;
+    if (chunks_.count(path))
+        return true;
     std::vector<unsigned char> bytes = FileUtils::get().getData(path);
-    if (bytes.empty()) return false;
+    if (bytes.empty())
+        return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     // The engine writes the one log line for a sound that fails.
-    if (!chunk) return false;
+    if (!chunk)
+        return false;
     chunks_[path] = chunk;
     return true;
 }
 
 void SdlMixerBackend::unloadEffect(const std::string& path) {
     auto it = chunks_.find(path);
-    if (it == chunks_.end()) return;
+    if (it == chunks_.end())
+        return;
     // A chunk must not be freed while a channel still plays it.
     for (int ch = 0; ch < kChannels; ++ch)
-        if (Mix_GetChunk(ch) == it->second && Mix_Playing(ch)) Mix_HaltChannel(ch);
+        if (Mix_GetChunk(ch) == it->second && Mix_Playing(ch))
+            Mix_HaltChannel(ch);
     Mix_FreeChunk(it->second);
     chunks_.erase(it);
 }
 
 bool SdlMixerBackend::playEffect(int id, const std::string& path, bool loop, float volume) {
     auto it = chunks_.find(path);
-    if (it == chunks_.end()) return false;
+    if (it == chunks_.end())
+        return false;
     int v = static_cast<int>(std::lround(std::fmax(0.f, std::fmin(1.f, volume)) * MIX_MAX_VOLUME));
     Mix_VolumeChunk(it->second, v);
     int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
-    if (ch < 0 || ch >= kChannels) return false;
-    if (channelOwner_[ch] != 0) channelOf_.erase(channelOwner_[ch]);
+    if (ch < 0 || ch >= kChannels)
+        return false;
+    if (channelOwner_[ch] != 0)
+        channelOf_.erase(channelOwner_[ch]);
     channelOwner_[ch] = id;
     channelOf_[id] = ch;
     return true;
@@ -80,7 +92,8 @@ bool SdlMixerBackend::playEffect(int id, const std::string& path, bool loop, flo
 
 void SdlMixerBackend::stopEffect(int id) {
     auto it = channelOf_.find(id);
-    if (it == channelOf_.end()) return;
+    if (it == channelOf_.end())
+        return;
     if (channelOwner_[it->second] == id) {
         Mix_HaltChannel(it->second);
         channelOwner_[it->second] = 0;
@@ -102,7 +115,8 @@ bool SdlMixerBackend::isEffectPlaying(int id) const {
 bool SdlMixerBackend::playMusic(const std::string& path, bool loop) {
     stopMusic();
     musicBytes_ = FileUtils::get().getData(path);
-    if (musicBytes_.empty()) return false;
+    if (musicBytes_.empty())
+        return false;
     SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
     music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music_ || Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
@@ -121,8 +135,12 @@ void SdlMixerBackend::stopMusic() {
     musicBytes_.clear();
 }
 
-void SdlMixerBackend::pauseMusic() { Mix_PauseMusic(); }
-void SdlMixerBackend::resumeMusic() { Mix_ResumeMusic(); }
+void SdlMixerBackend::pauseMusic() {
+    Mix_PauseMusic();
+}
+void SdlMixerBackend::resumeMusic() {
+    Mix_ResumeMusic();
+}
 void SdlMixerBackend::setMusicVolume(float volume) {
     Mix_VolumeMusic(static_cast<int>(std::lround(std::fmax(0.f, std::fmin(1.f, volume)) * MIX_MAX_VOLUME)));
 }
