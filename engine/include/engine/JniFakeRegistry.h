@@ -48,6 +48,7 @@ private:
     using Key = std::tuple<std::string, std::string, std::string>;
     mutable std::mutex mutex_;
     std::map<Key, Method> methods_;
+    std::map<std::string, size_t> classes_;  // methods per class, for "class not found"
     std::vector<Call> calls_;
 };
 

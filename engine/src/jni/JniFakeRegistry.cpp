@@ -7,24 +7,27 @@ namespace eng {
 void JniFakeRegistry::define(const std::string& classPath, const std::string& method,
                              const std::string& signature, Method fn) {
     std::lock_guard<std::mutex> lock(mutex_);
-    methods_[Key(classPath, method, signature)] = std::move(fn);
+    auto inserted = methods_.insert_or_assign(Key(classPath, method, signature), std::move(fn));
+    if (inserted.second) ++classes_[classPath];
 }
 
 void JniFakeRegistry::remove(const std::string& classPath, const std::string& method,
                              const std::string& signature) {
     std::lock_guard<std::mutex> lock(mutex_);
-    methods_.erase(Key(classPath, method, signature));
+    if (methods_.erase(Key(classPath, method, signature)) && --classes_[classPath] == 0) classes_.erase(classPath);
 }
 
 void JniFakeRegistry::removeClass(const std::string& classPath) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = methods_.begin(); it != methods_.end();)
         it = std::get<0>(it->first) == classPath ? methods_.erase(it) : std::next(it);
+    classes_.erase(classPath);
 }
 
 void JniFakeRegistry::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     methods_.clear();
+    classes_.clear();
     calls_.clear();
 }
 
@@ -63,13 +66,7 @@ JniCallStatus JniFakeRegistry::callStatic(const std::string& classPath, const st
     Method fn;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        bool classKnown = false;
-        for (const auto& entry : methods_)
-            if (std::get<0>(entry.first) == classPath) {
-                classKnown = true;
-                break;
-            }
-        if (!classKnown) return JniCallStatus::ClassNotFound;
+        if (!classes_.count(classPath)) return JniCallStatus::ClassNotFound;
         auto it = methods_.find(Key(classPath, method, signature));
         if (it == methods_.end()) return JniCallStatus::MethodNotFound;
         fn = it->second;

@@ -189,10 +189,9 @@ std::shared_ptr<JniVm> JniVm::adopt(JavaVM* vm) {
     return self;
 }
 
-JniVm::~JniVm() {
-    if (!classLoader_) return;
-    if (JNIEnv* e = env()) e->DeleteGlobalRef(classLoader_);
-}
+// The class loader's global reference stays: the VM lives as long as the process and may be
+// shutting down already when this runs at exit.
+JniVm::~JniVm() = default;
 
 JNIEnv* JniVm::env() {
     JNIEnv* e = nullptr;
