@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "engine/RenderQueue.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "engine_ui/LayoutFixture.h"
 
 namespace {
@@ -113,6 +114,7 @@ protected:
     }
     void TearDown() override {
         eng::ParticleCache::get().removeAll();
+        eng::TextureCache::get().removeAllTextures();  // the placeholders of the missing pictures
         AssetFileTest::TearDown();
     }
 };
@@ -160,6 +162,11 @@ TEST_F(ParticleTest, StopResetAndTheParticleCap) {
     EXPECT_TRUE(ps->isActive());
     advance(0.02);
     EXPECT_GE(ps->getParticleCount(), 1u);
+    // The system holds its texture while it lives, and lets go when it dies.
+    EXPECT_EQ(2, eng::TextureCache::get().getReferenceCount("particle/dot.png"));
+    ps->removeFromParent();
+    frames(1);
+    EXPECT_EQ(1, eng::TextureCache::get().getReferenceCount("particle/dot.png"));
 }
 
 TEST_F(ParticleTest, SeededRunsRepeat) {
