@@ -33,6 +33,8 @@ SdlMixerBackend::SdlMixerBackend() {
     }
     Mix_AllocateChannels(kChannels);
     open_ = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    log("AudioEngine: SDL_mixer on the %s audio driver, %d channels", driver ? driver : "unknown", kChannels);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
