@@ -15,6 +15,7 @@
 #include "engine/WallClock.h"
 #include "game/GameLayerData.h"
 #include "platform/CAdsDelegate.h"
+#include "ui/widgets/Audio.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ bool GameBoard::addCell(Cell* piece) {
     const eng::Vec2 piecePos = piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition())
                                                   : piece->getPosition();
     effectPos = piecePos;
-    // Sound: "audio/blockplace.mp3" joins with the audio helpers.
+    Audio::getInstance()->playEffect("audio/blockplace.mp3");
     for (const Pos& p : placeCoods) {
         auto* g = reinterpret_cast<Grid*>(p.grid);
         if (!g) continue;
@@ -341,7 +342,10 @@ void GameBoard::clearBoard() {
         if (step < 2) {
             layerData->setTutorialStep(step + 1);
             // The next prepared step (createNextTutorialStep after 1.0 s) comes with the tutorial.
-            if (lines >= 1) showGoodEffect(lines);
+            if (lines >= 1) {
+                Audio::getInstance()->playExplodeEffect();
+                showGoodEffect(lines);
+            }
             return;
         }
         layerData->setIsToturialGuided(true);
@@ -358,7 +362,7 @@ void GameBoard::clearBoard() {
     const bool canPlay = testHasLoactionToPlayCells(true);
 
     if (lines >= 1) {
-        // Sound: the explosion effect joins with the audio helpers.
+        Audio::getInstance()->playExplodeEffect();
         if (!finishedTutorialThisMove_) showScoreAddEffect(bonus);
         if (lines >= 2) showGoodEffect(lines);
     }

@@ -22,6 +22,7 @@
 #include "engine/Sprite.h"
 #include "game/GameLayerData.h"
 #include "platform/CPlatformDelegate.h"
+#include "ui/widgets/Audio.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void GameBoard::initView() {
     }
     CPlatformDelegate::doEventByName("game_playing");
     if (data->getGameMode() == 1) {
-        // Sound: "audio/newGame.mp3" joins with the audio helpers.
+        Audio::getInstance()->playEffect("audio/newGame.mp3");
         placeChallengeLayout();
     } else if (layerData->hasGameSaveStatus()) {
         placeSavedLayout();
@@ -150,7 +151,7 @@ void GameBoard::startNewGameBackground() {
     placeBackgroundSquares(false);
     stoneBgStep = 0;
     schedule([this](float dt) { onStoneBgUpdate(dt); }, 0.018f, 20, 0.f, "onStoneBgUpdate");
-    // Sound: "audio/newGame.mp3" joins with the audio helpers.
+    Audio::getInstance()->playEffect("audio/newGame.mp3");
     GameData::getInstance()->setCurGameUsedTime(0);
 }
 
@@ -272,9 +273,13 @@ void GameBoard::showGoodEffect(int lines) {
     banner->setVisible(false);
     banner->setScale(0.1f);
     banner->setTag(lines);
-    // The praise sound of the size of the move joins with the audio helpers.
+    const char* sound = lines <= 2 ? "audio/effectGood.mp3"
+                        : lines == 3 ? "audio/effectGreat.mp3"
+                        : lines == 4 ? "audio/effectPerfect.mp3"
+                                     : "audio/effectAmazing.mp3";
     banner->runAction(eng::Sequence::create(
         eng::DelayTime::create(0.3f), eng::Show::create(),
+        eng::CallFunc::create([sound]() { Audio::getInstance()->playEffect(sound); }),
         eng::Spawn::create(eng::ScaleTo::create(0.2f, 1.1f), eng::MoveBy::create(0.2f, eng::Vec2(0, 60))),
         eng::ScaleTo::create(0.1f, 1.f), eng::DelayTime::create(0.4f),
         eng::Spawn::create(eng::ScaleTo::create(0.2f, 2.f), eng::FadeOut::create(0.2f)), eng::RemoveSelf::create()));
@@ -383,7 +388,7 @@ void GameBoard::onGameReviveNotified(eng::Ref*) {
         candidates.erase(candidates.begin() + i);
         --quota;
     }
-    // Sound: the explosion effect joins with the audio helpers.
+    Audio::getInstance()->playExplodeEffect();
 }
 
 void GameBoard::onToturialFinishNotified(eng::Ref*) {

@@ -11,6 +11,7 @@
 #include "board/GameBoard.h"
 #include "board/GameCache.h"
 #include "board/Grid.h"
+#include "board/RotateButton.h"
 #include "board/TouchBoard.h"
 #include "data/GameData.h"
 #include "engine/AutoreleasePool.h"
@@ -59,6 +60,7 @@ World& world() {
             for (int s = 0; s < 3; ++s)
                 t->setCellAt(s, Cell::create(std::uniform_int_distribution<int>(0, 39)(rng), 1,
                                              static_cast<ROTATE_DIRECTION_TYPE>(rng() % 4), false));
+            t->getRotateButton()->setRotateNum(1);  // a rotation in hand: the turned scan counts
             out.boards.push_back(b);
             out.trays.push_back(t);
         }
@@ -90,9 +92,7 @@ void BM_FullTrayTest_Mask(benchmark::State& state) {
     for (auto _ : state) {
         const size_t k = i++ % w.boards.size();
         GameLayerData::getIntance()->setTouchBoard(w.trays[k]);
-        // With the rotate button empty the rotation gate closes; test the turned scan directly too.
-        bool any = w.boards[k]->testHasLoactionToPlayCells(true);
-        for (Cell* c : w.trays[k]->getNextCellsVec()) any = w.boards[k]->testCanPlay_erraticCell(c, true) || any;
+        const bool any = w.boards[k]->testHasLoactionToPlayCells(true);
         fits += any;
         benchmark::DoNotOptimize(any);
     }
@@ -109,7 +109,12 @@ void BM_FullTrayTest_PlainScan(benchmark::State& state) {
     for (auto _ : state) {
         const size_t k = i++ % w.boards.size();
         bool any = false;
-        for (Cell* c : w.trays[k]->getNextCellsVec()) any = plainFits(w.boards[k], c, true) || any;
+        for (Cell* c : w.trays[k]->getNextCellsVec()) {
+            if (plainFits(w.boards[k], c, true)) {
+                any = true;
+                break;
+            }
+        }
         benchmark::DoNotOptimize(any);
     }
     state.counters["allocs_per_query"] =
