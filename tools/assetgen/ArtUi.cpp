@@ -275,6 +275,18 @@ void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, const R
             cairo_stroke(cr);
             cairo_rectangle(cr, cx - 4 * u, cy - 3.5 * u, 8 * u, 2 * u);
             cairo_fill(cr);
+            // Day squares and the two rings the pages hang from.
+            for (int r = 0; r < 2; ++r)
+                for (int k = 0; k < 3; ++k)
+                    cairo_rectangle(cr, cx - 2.9 * u + k * 2.2 * u, cy - 0.6 * u + r * 2 * u, 1.3 * u,
+                                    1.2 * u);
+            cairo_fill(cr);
+            cairo_set_line_width(cr, 0.9 * u);
+            cairo_move_to(cr, cx - 2 * u, cy - 4.6 * u);
+            cairo_line_to(cr, cx - 2 * u, cy - 2.8 * u);
+            cairo_move_to(cr, cx + 2 * u, cy - 4.6 * u);
+            cairo_line_to(cr, cx + 2 * u, cy - 2.8 * u);
+            cairo_stroke(cr);
             break;
         case Icon::Share:
             cairo_set_line_width(cr, u);
