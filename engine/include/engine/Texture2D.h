@@ -25,6 +25,8 @@ public:
     Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     const std::string& getKey() const { return key_; }
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    // Every pixel fully opaque (worked out once): such quads are drawn without blending.
+    bool isOpaque() const;
     // A stand-in made for a missing picture (drawn as a visible checker).
     bool isPlaceholder() const { return placeholder_; }
     void setPlaceholder(bool on) { placeholder_ = on; }
@@ -51,6 +53,7 @@ private:
     std::vector<uint8_t> pixels_;
     std::string key_;
     bool placeholder_ = false;
+    mutable int opaque_ = -1;  // -1 not yet known
     unsigned glName_ = 0;
 };
 

@@ -338,7 +338,6 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
 }
 
 void Renderer::drawBatch(const RenderQueue& queue, const DrawCommand& cmd, float threshold) {
-    (void)queue;
     const Program* prog = cmd.stencilPass ? &stencil_ : cmd.shader == ShaderKind::Grey ? &grey_ : &normal_;
     if (prog != current_) {
         glUseProgram(prog->id);
@@ -349,10 +348,23 @@ void Renderer::drawBatch(const RenderQueue& queue, const DrawCommand& cmd, float
     // A threshold of 1 or more means the stencil's whole quads count.
     if (prog == &stencil_) glUniform1f(prog->uThreshold, threshold >= 1.f ? -1.f : threshold);
     glBindTexture(GL_TEXTURE_2D, textureName(cmd.texture));
-    if (cmd.blend == BlendMode::Additive)
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
-    else
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Opaque quads over anything look the same unblended, and filling without blending is much
+    // cheaper on a software rasteriser.
+    bool opaque = cmd.blend == BlendMode::Alpha && !cmd.stencilPass && (!cmd.texture || cmd.texture->isOpaque());
+    if (opaque) {
+        const std::vector<QuadVertex>& verts = queue.getVertices();
+        for (size_t i = cmd.firstQuad * 4u, end = (cmd.firstQuad + cmd.quadCount) * 4u; i < end && opaque; ++i)
+            opaque = verts[i].a == 255;
+    }
+    if (opaque) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        if (cmd.blend == BlendMode::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
     uint32_t first = cmd.firstQuad, left = cmd.quadCount;
     while (left > 0) {
         uint32_t n = std::min<uint32_t>(left, static_cast<uint32_t>(iboQuads_));

@@ -60,6 +60,18 @@ Color4B Texture2D::getPixel(int x, int y) const {
     return Color4B(p[0], p[1], p[2], p[3]);
 }
 
+bool Texture2D::isOpaque() const {
+    if (opaque_ < 0) {
+        opaque_ = 1;
+        for (size_t i = 3; i < pixels_.size(); i += 4)
+            if (pixels_[i] != 255) {
+                opaque_ = 0;
+                break;
+            }
+    }
+    return opaque_ == 1;
+}
+
 void Texture2D::setGLReleaseHook(GLReleaseHook hook) { g_releaseHook.store(hook); }
 
 Texture2D::~Texture2D() {

@@ -51,6 +51,8 @@ bool DesktopWindow::open(const std::string& title, int width, int height, const 
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     if (stencil < 8) log("DesktopWindow: only %d stencil bits; clipping may not show", stencil);
     syncFrameSize();
+    log("DesktopWindow: %dx%d window on the %s video driver, %d stencil bits%s", width, height,
+        SDL_GetCurrentVideoDriver(), stencil, vsync_ ? ", vsync" : "");
     return true;
 }
 

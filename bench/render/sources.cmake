@@ -1,0 +1,1 @@
+corvanta_bench(bench_render ${MODULE_DIR}/RenderBench.cpp)
