@@ -7,6 +7,12 @@
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
 
+// Text nodes open one font per size and keep it for the process (the renderer's font cache); the
+// font libraries' own allocations behind it are not what this target looks for.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libSDL2\nleak:libSDL2_ttf\nleak:libfreetype\nleak:libharfbuzz\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = [] {
         eng::setLogSink([](const std::string&) {});
