@@ -1,9 +1,9 @@
 #include "data/GameData.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <climits>
 
 #include "data/split.h"
 #include "engine/Director.h"
@@ -21,7 +21,9 @@ GameData::ActivitySource& activitySource() {
     return source;
 }
 
-eng::KeyValueStore& store() { return eng::KeyValueStore::get(); }
+eng::KeyValueStore& store() {
+    return eng::KeyValueStore::get();
+}
 
 // Decimal conversion as the stored texts use it: leading blanks skipped, anything after the digits
 // ignored, non-numeric text 0, out-of-range values clamped.
@@ -29,16 +31,20 @@ int readDecimal(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     long v = std::strtol(text.c_str(), &end, 10);
-    if (end == text.c_str()) return 0;
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
+    if (end == text.c_str())
+        return 0;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(v);
 }
 
 // For the setters that write only a change.
 template <class T>
 bool changeField(T& field, T value) {
-    if (field == value) return false;
+    if (field == value)
+        return false;
     field = value;
     return true;
 }
@@ -58,7 +64,9 @@ void GameData::destroyInstance() {
     g_instance = nullptr;
 }
 
-void GameData::setActivitySource(ActivitySource source) { activitySource() = std::move(source); }
+void GameData::setActivitySource(ActivitySource source) {
+    activitySource() = std::move(source);
+}
 
 GameData::GameData() = default;
 
@@ -104,7 +112,8 @@ void GameData::init() {
 void GameData::loadActivityLevels() {
     activityLevels_.clear();
     const ActivitySource& source = activitySource();
-    if (!source.activityIds) return;
+    if (!source.activityIds)
+        return;
     for (int id : source.activityIds()) {
         int key = id;
         activityLevels_[id] = store().getIntegerForKey(getActivityLevelKey(key), 1);
@@ -119,7 +128,8 @@ void GameData::setGamePlayedTimes(int times) {
 }
 
 void GameData::setBestScoreNum(int score) {
-    if (gameMode_ != 0) return;
+    if (gameMode_ != 0)
+        return;
     bestScoreNum_ = score;
     store().setIntegerForKey("bestScoreNum", score);
 }
@@ -148,27 +158,33 @@ void GameData::setReviveLaterAddScore(int score) {
 }
 
 void GameData::setRemainLowTypeNum(int num) {
-    if (changeField(remainLowTypeNum_, num)) store().setIntegerForKey("remain_low_type_num", num);
+    if (changeField(remainLowTypeNum_, num))
+        store().setIntegerForKey("remain_low_type_num", num);
 }
 
 void GameData::setIsFirstRate(bool first) {
-    if (changeField(isFirstRate_, first)) store().setBoolForKey("is_first_rate", first);
+    if (changeField(isFirstRate_, first))
+        store().setBoolForKey("is_first_rate", first);
 }
 
 void GameData::setShowRatePlayedTimes(int times) {
-    if (changeField(showRatePlayedTimes_, times)) store().setIntegerForKey("show_rate_play_times", times);
+    if (changeField(showRatePlayedTimes_, times))
+        store().setIntegerForKey("show_rate_play_times", times);
 }
 
 void GameData::setIsAlradyATT(bool shown) {
-    if (changeField(isAlradyATT_, shown)) store().setBoolForKey("is_already_att", shown);
+    if (changeField(isAlradyATT_, shown))
+        store().setBoolForKey("is_already_att", shown);
 }
 
 void GameData::setAdsClickNum(int num) {
-    if (changeField(adsClickNum_, num)) store().setIntegerForKey("ads_click_num", num);
+    if (changeField(adsClickNum_, num))
+        store().setIntegerForKey("ads_click_num", num);
 }
 
 void GameData::setCurGameUsedTime(int seconds) {
-    if (changeField(curGameUsedTime_, seconds)) store().setIntegerForKey("cur_game_used_time", seconds);
+    if (changeField(curGameUsedTime_, seconds))
+        store().setIntegerForKey("cur_game_used_time", seconds);
 }
 
 void GameData::setCurClassicFullTime(int epochSeconds) {
@@ -187,23 +203,28 @@ void GameData::setLastRotatePackTime(int epochSeconds) {
 }
 
 void GameData::setCurGameSpinUseTimes(int times) {
-    if (changeField(curGameSpinUseTimes_, times)) store().setIntegerForKey("cur_spin_use_times", times);
+    if (changeField(curGameSpinUseTimes_, times))
+        store().setIntegerForKey("cur_spin_use_times", times);
 }
 
 void GameData::setRotatePackShowTimes(int times) {
-    if (changeField(rotatePackShowTimes_, times)) store().setIntegerForKey("rotate_pack_show_times", times);
+    if (changeField(rotatePackShowTimes_, times))
+        store().setIntegerForKey("rotate_pack_show_times", times);
 }
 
 void GameData::setCurMagnetNum(int num) {
-    if (changeField(curMagnetNum_, num)) store().setIntegerForKey("cur_magnet_num", num);
+    if (changeField(curMagnetNum_, num))
+        store().setIntegerForKey("cur_magnet_num", num);
 }
 
 void GameData::setCurGameMagnetUseTimes(int times) {
-    if (changeField(curGameMagnetUseTimes_, times)) store().setIntegerForKey("cur_magnet_use_times", times);
+    if (changeField(curGameMagnetUseTimes_, times))
+        store().setIntegerForKey("cur_magnet_use_times", times);
 }
 
 void GameData::setCurGameMagnetGetTimes(int times) {
-    if (changeField(curGameMagnetGetTimes_, times)) store().setIntegerForKey("cur_magnet_get_times", times);
+    if (changeField(curGameMagnetGetTimes_, times))
+        store().setIntegerForKey("cur_magnet_get_times", times);
 }
 
 // ---- derived services ---------------------------------------------------------------------------
@@ -219,10 +240,12 @@ bool GameData::canShowPackage() const {
 int GameData::rotatePackageCount(int combo) const {
     int largest = 0;
     for (const auto& entry : comboTable_)
-        if (entry.first > largest) largest = entry.first;
+        if (entry.first > largest)
+            largest = entry.first;
     const int level = combo < largest ? combo : largest;
     for (const auto& entry : comboTable_)
-        if (entry.first == level) return entry.second;
+        if (entry.first == level)
+            return entry.second;
     return 0;
 }
 
@@ -230,7 +253,8 @@ std::vector<std::pair<int, int>> GameData::parseRotatePackageTable(const std::st
     std::vector<std::pair<int, int>> table;
     for (const std::string& entry : split(text, "|")) {
         // An unset remote value or a stray "|" gives an empty entry: no combo level, not level 0.
-        if (entry.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+        if (entry.find_first_not_of(" \t\r\n") == std::string::npos)
+            continue;
         const std::vector<std::string> numbers = split(entry, ",");
         // A level without its rotation count earns nothing.
         const int rotations = numbers.size() > 1 ? readDecimal(numbers[1]) : 0;
@@ -246,11 +270,13 @@ std::vector<std::string> GameData::split(const std::string& text, const std::str
 // ---- activity levels ----------------------------------------------------------------------------
 
 int GameData::getCurActivityLevel(int activityId) {
-    if (activityLevels_.empty()) loadActivityLevels();
+    if (activityLevels_.empty())
+        loadActivityLevels();
     if (activityId < 1) {
         const ActivitySource& source = activitySource();
         activityId = source.currentActivityId ? source.currentActivityId() : 0;
-        if (activityId < 1) return 1;
+        if (activityId < 1)
+            return 1;
     }
     auto it = activityLevels_.find(activityId);
     return it == activityLevels_.end() ? 1 : it->second;
@@ -259,15 +285,18 @@ int GameData::getCurActivityLevel(int activityId) {
 void GameData::setCurActivityLevel(int level) {
     const ActivitySource& source = activitySource();
     int id = source.currentActivityId ? source.currentActivityId() : 0;
-    if (level < 2 || id < 1) return;
+    if (level < 2 || id < 1)
+        return;
     auto it = activityLevels_.find(id);
-    if (it != activityLevels_.end() && it->second == level) return;
+    if (it != activityLevels_.end() && it->second == level)
+        return;
     activityLevels_[id] = level;
     store().setIntegerForKey(getActivityLevelKey(id), level);
 }
 
 std::string GameData::getActivityLevelKey(int& activityId) const {
-    if (activityId == 1) return "cur_activity_level";
+    if (activityId == 1)
+        return "cur_activity_level";
     char key[40];
     std::snprintf(key, sizeof key, "activity_level_%d", activityId);
     return key;

@@ -3,7 +3,9 @@
 #include "platform/CJavaHelper.h"
 #include "platform/CSingleton.h"
 
-CJavaHelper& CAndroidIosDelegate::java() { return *CSingleton<CJavaHelper>::getInstance(); }
+CJavaHelper& CAndroidIosDelegate::java() {
+    return *CSingleton<CJavaHelper>::getInstance();
+}
 
 void CAndroidIosDelegate::doEventByName(const std::string& name) {
     java().callStaticVoidStringFunction("doEventByName", name);
@@ -30,8 +32,8 @@ void CAndroidIosDelegate::doEventVaule2String(const std::string& event, const st
 void CAndroidIosDelegate::doEventVauleByStrings(const std::string& event, const std::string& textKeys,
                                                 const std::string& intKeys, const std::string& textValues,
                                                 const std::string& intValues) {
-    java().callStaticVoidString_ByStringFunction("doEventVauleByStrings", event, textKeys, intKeys, textValues,
-                                                 intValues);
+    java().callStaticVoidString_ByStringFunction("doEventVauleByStrings", event, textKeys, intKeys,
+                                                 textValues, intValues);
 }
 void CAndroidIosDelegate::doFirebaseEventByStrings(const std::string& event, const std::string& textKeys,
                                                    const std::string& intKeys, const std::string& textValues,
@@ -42,8 +44,8 @@ void CAndroidIosDelegate::doFirebaseEventByStrings(const std::string& event, con
 void CAndroidIosDelegate::doUmengEventByStrings(const std::string& event, const std::string& textKeys,
                                                 const std::string& intKeys, const std::string& textValues,
                                                 const std::string& intValues) {
-    java().callStaticVoidString_ByStringFunction("doUmengEventByStrings", event, textKeys, intKeys, textValues,
-                                                 intValues);
+    java().callStaticVoidString_ByStringFunction("doUmengEventByStrings", event, textKeys, intKeys,
+                                                 textValues, intValues);
 }
 void CAndroidIosDelegate::doEventPageStart(const std::string& page) {
     java().callStaticVoidStringFunction("doEventPageStart", page);
@@ -54,14 +56,23 @@ void CAndroidIosDelegate::doEventPageEnd(const std::string& page) {
 void CAndroidIosDelegate::onPageStart(const std::string& page) {
     java().callStaticVoidStringFunction("onPageStart", page);
 }
-void CAndroidIosDelegate::onPageEnd(const std::string& page) { java().callStaticVoidStringFunction("onPageEnd", page); }
-void CAndroidIosDelegate::setGameInfo(const std::string& mode, const std::string& place, const std::string& item) {
+void CAndroidIosDelegate::onPageEnd(const std::string& page) {
+    java().callStaticVoidStringFunction("onPageEnd", page);
+}
+void CAndroidIosDelegate::setGameInfo(const std::string& mode, const std::string& place,
+                                      const std::string& item) {
     java().callStaticVoidString3Function("setGameInfo", mode, place, item);
 }
-void CAndroidIosDelegate::setPlayerLevel(int level) { java().callStaticVoidIntFunction("setPlayerLevel", level); }
-void CAndroidIosDelegate::initUmeng() { java().callStaticVoidVoidFunction("initUmeng"); }
+void CAndroidIosDelegate::setPlayerLevel(int level) {
+    java().callStaticVoidIntFunction("setPlayerLevel", level);
+}
+void CAndroidIosDelegate::initUmeng() {
+    java().callStaticVoidVoidFunction("initUmeng");
+}
 
-void CAndroidIosDelegate::updateRemoteConfig() { java().callStaticVoidVoidFunction("updateRemoteConfig"); }
+void CAndroidIosDelegate::updateRemoteConfig() {
+    java().callStaticVoidVoidFunction("updateRemoteConfig");
+}
 int CAndroidIosDelegate::getRemoteIntValue(const std::string& key) {
     return java().callStaticIntStringFunction("getRemoteIntValue", key);
 }
@@ -81,45 +92,81 @@ std::string CAndroidIosDelegate::getOnlineParam(const std::string& key) {
     return java().callStaticString_StringFunction("GetOnlineParam", key);
 }
 
-bool CAndroidIosDelegate::isNetworkConnected() { return java().callStaticBoolVoidFunction("isNetworkConnected"); }
+bool CAndroidIosDelegate::isNetworkConnected() {
+    return java().callStaticBoolVoidFunction("isNetworkConnected");
+}
 std::string CAndroidIosDelegate::getCurVersionName() {
     return java().callStaticStringVoidFunction("getCurVersionName");
 }
-int CAndroidIosDelegate::getCurVersionCode() { return java().callStaticIntVoidFunction("getCurVersionCode"); }
-std::string CAndroidIosDelegate::getInstallApps() { return java().callStaticStringVoidFunction("GetInstallApps"); }
+int CAndroidIosDelegate::getCurVersionCode() {
+    return java().callStaticIntVoidFunction("getCurVersionCode");
+}
+std::string CAndroidIosDelegate::getInstallApps() {
+    return java().callStaticStringVoidFunction("GetInstallApps");
+}
 std::string CAndroidIosDelegate::getDeviceIdentify() {
     return java().callStaticStringVoidFunction("GetDeviceIdentify");
 }
 std::string CAndroidIosDelegate::getReleaseVersion() {
     return java().callStaticStringVoidFunction("GetReleaseVersion");
 }
-std::string CAndroidIosDelegate::getTotalMemory() { return java().callStaticStringVoidFunction("getTotalMemory"); }
-std::string CAndroidIosDelegate::getMemoryFree() { return java().callStaticStringVoidFunction("getMemoryFree"); }
+std::string CAndroidIosDelegate::getTotalMemory() {
+    return java().callStaticStringVoidFunction("getTotalMemory");
+}
+std::string CAndroidIosDelegate::getMemoryFree() {
+    return java().callStaticStringVoidFunction("getMemoryFree");
+}
 std::string CAndroidIosDelegate::getInternalToatalSpace() {
     return java().callStaticStringVoidFunction("getInternalToatalSpace");
 }
-void CAndroidIosDelegate::qzLog(const std::string& line) { java().callStaticVoidStringFunction("qzLog", line); }
+void CAndroidIosDelegate::qzLog(const std::string& line) {
+    java().callStaticVoidStringFunction("qzLog", line);
+}
 
-void CAndroidIosDelegate::startLoadAds() { java().callStaticVoidVoidFunction("startLoadAds"); }
+void CAndroidIosDelegate::startLoadAds() {
+    java().callStaticVoidVoidFunction("startLoadAds");
+}
 void CAndroidIosDelegate::setBannerVisible(bool visible) {
     java().callStaticVoidBoolFunction("setBannerVisible", visible);
 }
-void CAndroidIosDelegate::setBannerIsTop(bool top) { java().callStaticVoidBoolFunction("setBannerIsTop", top); }
-float CAndroidIosDelegate::getBannerHeight() { return java().callStaticFloatVoidFunction("getBannerHeight"); }
+void CAndroidIosDelegate::setBannerIsTop(bool top) {
+    java().callStaticVoidBoolFunction("setBannerIsTop", top);
+}
+float CAndroidIosDelegate::getBannerHeight() {
+    return java().callStaticFloatVoidFunction("getBannerHeight");
+}
 void CAndroidIosDelegate::setHalfBannerAdVisiable(bool visible) {
     java().callStaticVoidBoolFunction("setHalfBannerAdVisiable", visible);
 }
-bool CAndroidIosDelegate::isBannerAdLoaded() { return java().callStaticBoolVoidFunction("isBannerAdLoaded"); }
-bool CAndroidIosDelegate::isAdsInitialized() { return java().callStaticBoolVoidFunction("isAdsInitialized"); }
-void CAndroidIosDelegate::initializeAds() { java().callStaticVoidVoidFunction("initializeAds"); }
+bool CAndroidIosDelegate::isBannerAdLoaded() {
+    return java().callStaticBoolVoidFunction("isBannerAdLoaded");
+}
+bool CAndroidIosDelegate::isAdsInitialized() {
+    return java().callStaticBoolVoidFunction("isAdsInitialized");
+}
+void CAndroidIosDelegate::initializeAds() {
+    java().callStaticVoidVoidFunction("initializeAds");
+}
 
-void CAndroidIosDelegate::doRequestFullAd() { java().callStaticVoidVoidFunction("doRequestFullAd"); }
-bool CAndroidIosDelegate::isFullAdFinished() { return java().callStaticBoolVoidFunction("isFullAdFinished"); }
-void CAndroidIosDelegate::doShowFullAd() { java().callStaticVoidVoidFunction("doShowFullAd"); }
-bool CAndroidIosDelegate::canShowVedioAd() { return java().callStaticBoolVoidFunction("canShowVedioAd"); }
-void CAndroidIosDelegate::doShowVedioAd() { java().callStaticVoidVoidFunction("doShowVedioAd"); }
+void CAndroidIosDelegate::doRequestFullAd() {
+    java().callStaticVoidVoidFunction("doRequestFullAd");
+}
+bool CAndroidIosDelegate::isFullAdFinished() {
+    return java().callStaticBoolVoidFunction("isFullAdFinished");
+}
+void CAndroidIosDelegate::doShowFullAd() {
+    java().callStaticVoidVoidFunction("doShowFullAd");
+}
+bool CAndroidIosDelegate::canShowVedioAd() {
+    return java().callStaticBoolVoidFunction("canShowVedioAd");
+}
+void CAndroidIosDelegate::doShowVedioAd() {
+    java().callStaticVoidVoidFunction("doShowVedioAd");
+}
 
-void CAndroidIosDelegate::doRate(bool flag) { java().callStaticVoidBoolFunction("doRate", flag); }
+void CAndroidIosDelegate::doRate(bool flag) {
+    java().callStaticVoidBoolFunction("doRate", flag);
+}
 void CAndroidIosDelegate::doShareText(const std::string& text) {
     java().callStaticVoidStringFunction("doShareText", text);
 }
@@ -127,7 +174,9 @@ void CAndroidIosDelegate::doShareImage(const std::string& path, const std::strin
                                        const std::string& text) {
     java().callStaticVoidString3Function("doShareImage", path, title, text);
 }
-void CAndroidIosDelegate::openWebUrl(const std::string& url) { java().callStaticVoidStringFunction("openWebUrl", url); }
+void CAndroidIosDelegate::openWebUrl(const std::string& url) {
+    java().callStaticVoidStringFunction("openWebUrl", url);
+}
 void CAndroidIosDelegate::doOpenStoreUrl(const std::string& url) {
     java().callStaticVoidStringFunction("doOpenStoreUrl", url);
 }
@@ -137,16 +186,28 @@ void CAndroidIosDelegate::doOpenStoreUrlForLumora(const std::string& url) {
 void CAndroidIosDelegate::doListDeveloperApps(const std::string& developer) {
     java().callStaticVoidStringFunction("doListDeveloperApps", developer);
 }
-void CAndroidIosDelegate::doSendEmail() { java().callStaticVoidVoidFunction("doSendEmail"); }
-void CAndroidIosDelegate::showAppWall() { java().callStaticVoidVoidFunction("showAppWall"); }
+void CAndroidIosDelegate::doSendEmail() {
+    java().callStaticVoidVoidFunction("doSendEmail");
+}
+void CAndroidIosDelegate::showAppWall() {
+    java().callStaticVoidVoidFunction("showAppWall");
+}
 bool CAndroidIosDelegate::copyToPhoto(const std::string& path, const std::string& fileName) {
     return java().callStaticBoolString2Function("copyToPhoto", path, fileName);
 }
 
-void CAndroidIosDelegate::alert(const std::string& text) { java().callStaticVoidStringFunction("alert", text); }
-void CAndroidIosDelegate::doShake(int strength) { java().callStaticVoidIntFunction("doShake", strength); }
+void CAndroidIosDelegate::alert(const std::string& text) {
+    java().callStaticVoidStringFunction("alert", text);
+}
+void CAndroidIosDelegate::doShake(int strength) {
+    java().callStaticVoidIntFunction("doShake", strength);
+}
 void CAndroidIosDelegate::setHorizontalAlignment(int alignment) {
     java().callStaticVoidIntFunction("setHorizontalAlignment", alignment);
 }
-void CAndroidIosDelegate::vibrate(int milliseconds) { java().callStaticVoidIntFunction("vibrate", milliseconds); }
-void CAndroidIosDelegate::cancelVibrate() { java().callStaticVoidVoidFunction("cancelVibrate"); }
+void CAndroidIosDelegate::vibrate(int milliseconds) {
+    java().callStaticVoidIntFunction("vibrate", milliseconds);
+}
+void CAndroidIosDelegate::cancelVibrate() {
+    java().callStaticVoidVoidFunction("cancelVibrate");
+}

@@ -11,19 +11,21 @@ public:
     void doEventByName(const std::string& name);
     void doEventVaule(const std::string& event, int value);
     void doEventVauleInt(const std::string& event, const std::string& key, int value);
-    void doEventVaule2Int(const std::string& event, const std::string& key1, int value1, const std::string& key2,
-                          int value2);
+    void doEventVaule2Int(const std::string& event, const std::string& key1, int value1,
+                          const std::string& key2, int value2);
     void doEventVaule2Bool(const std::string& event, const std::string& key1, bool value1,
                            const std::string& key2, bool value2);
     void doEventVaule2String(const std::string& event, const std::string& key1, const std::string& value1,
                              const std::string& key2, const std::string& value2);
-    void doEventVauleByStrings(const std::string& event, const std::string& textKeys, const std::string& intKeys,
-                               const std::string& textValues, const std::string& intValues);
+    void doEventVauleByStrings(const std::string& event, const std::string& textKeys,
+                               const std::string& intKeys, const std::string& textValues,
+                               const std::string& intValues);
     void doFirebaseEventByStrings(const std::string& event, const std::string& textKeys,
                                   const std::string& intKeys, const std::string& textValues,
                                   const std::string& intValues);
-    void doUmengEventByStrings(const std::string& event, const std::string& textKeys, const std::string& intKeys,
-                               const std::string& textValues, const std::string& intValues);
+    void doUmengEventByStrings(const std::string& event, const std::string& textKeys,
+                               const std::string& intKeys, const std::string& textValues,
+                               const std::string& intValues);
     void doEventPageStart(const std::string& page);
     void doEventPageEnd(const std::string& page);
     void onPageStart(const std::string& page);

@@ -56,14 +56,16 @@ void CJavaHelper::setAlertHandler(AlertHandler handler) {
 bool CJavaHelper::call(const std::string& method, const std::string& signature,
                        const std::vector<JniValue>& args, JniValue& result, bool alertWhenMissing) {
     const eng::JniCallStatus status = eng::JniHelper::callStatic(classPath_, method, signature, args, result);
-    if (status == eng::JniCallStatus::Ok) return true;
+    if (status == eng::JniCallStatus::Ok)
+        return true;
     if (status == eng::JniCallStatus::Failed) {
         eng::log("CJavaHelper: %s.%s%s failed, using the default answer", classPath_.c_str(), method.c_str(),
                  signature.c_str());
         return false;
     }
     logMissOnce(classPath_, method, status);
-    if (alertWhenMissing) showAlert(method, kMissingText);
+    if (alertWhenMissing)
+        showAlert(method, kMissingText);
     return false;
 }
 
@@ -179,8 +181,8 @@ void CJavaHelper::callStaticVoidString_2IntFunction(const std::string& method, c
                                                     const std::string& key2, int value2) {
     JniValue r;
     call(method, sig({kS, kS, kS, "I", "I"}, "V"),
-         {JniValue::ofString(event), JniValue::ofString(key1), JniValue::ofString(key2), JniValue::ofInt(value1),
-          JniValue::ofInt(value2)},
+         {JniValue::ofString(event), JniValue::ofString(key1), JniValue::ofString(key2),
+          JniValue::ofInt(value1), JniValue::ofInt(value2)},
          r, true);
 }
 

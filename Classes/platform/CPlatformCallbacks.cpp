@@ -43,9 +43,11 @@ void CPlatformCallbacks::report(Report r) {
         {
             std::lock_guard<std::mutex> lock(g_mutex);
             auto it = g_handlers.find(r);
-            if (it != g_handlers.end()) fn = it->second;
+            if (it != g_handlers.end())
+                fn = it->second;
         }
-        if (fn) fn();
+        if (fn)
+            fn();
     });
 }
 
@@ -55,36 +57,57 @@ void CPlatformCallbacks::report(TextReport r, const std::string& text) {
         {
             std::lock_guard<std::mutex> lock(g_mutex);
             auto it = g_textHandlers.find(r);
-            if (it != g_textHandlers.end()) fn = it->second;
+            if (it != g_textHandlers.end())
+                fn = it->second;
         }
-        if (fn) fn(text);
+        if (fn)
+            fn(text);
     });
 }
 
-void CPlatformCallbacks::reportBannerShow() { CPlatformDelegate::getInstance()->onBannerShow(); }
-void CPlatformCallbacks::reportInterstitialClosed() { CPlatformDelegate::getInstance()->onInterstitialClosed(); }
-void CPlatformCallbacks::reportAdsInitialized() { CPlatformDelegate::getInstance()->onAdsInitialized(); }
-void CPlatformCallbacks::reportVedioAdEnd() { CPlatformDelegate::getInstance()->onVedioAdEnd(); }
+void CPlatformCallbacks::reportBannerShow() {
+    CPlatformDelegate::getInstance()->onBannerShow();
+}
+void CPlatformCallbacks::reportInterstitialClosed() {
+    CPlatformDelegate::getInstance()->onInterstitialClosed();
+}
+void CPlatformCallbacks::reportAdsInitialized() {
+    CPlatformDelegate::getInstance()->onAdsInitialized();
+}
+void CPlatformCallbacks::reportVedioAdEnd() {
+    CPlatformDelegate::getInstance()->onVedioAdEnd();
+}
 
 const char* CPlatformCallbacks::reportName(Report r) {
     switch (r) {
-        case Report::RewardedAdViewed: return "onRewardedAdViewed";
-        case Report::RewardedAdClicked: return "onRewardedAdClicked";
-        case Report::RewardedAdCanceled: return "onRewardedAdCanceled";
-        case Report::NativeRewardedAdLoaded: return "onNativeRewardedAdLoaded";
-        case Report::FullAdLoaded: return "onFullAdLoaded";
-        case Report::GameServiceFinish: return "onFinish";
-        case Report::GameServiceUnFinished: return "onUnFinished";
-        case Report::GameServiceConnected: return "onGameServiceConnected";
+        case Report::RewardedAdViewed:
+            return "onRewardedAdViewed";
+        case Report::RewardedAdClicked:
+            return "onRewardedAdClicked";
+        case Report::RewardedAdCanceled:
+            return "onRewardedAdCanceled";
+        case Report::NativeRewardedAdLoaded:
+            return "onNativeRewardedAdLoaded";
+        case Report::FullAdLoaded:
+            return "onFullAdLoaded";
+        case Report::GameServiceFinish:
+            return "onFinish";
+        case Report::GameServiceUnFinished:
+            return "onUnFinished";
+        case Report::GameServiceConnected:
+            return "onGameServiceConnected";
     }
     return "?";
 }
 
 const char* CPlatformCallbacks::reportName(TextReport r) {
     switch (r) {
-        case TextReport::AdsClicked: return "onAdsClicked";
-        case TextReport::AchievementInfos: return "onAchievementInfosCallback";
-        case TextReport::UpdateNetworkTime: return "onUpdateNetworkTime";
+        case TextReport::AdsClicked:
+            return "onAdsClicked";
+        case TextReport::AchievementInfos:
+            return "onAchievementInfosCallback";
+        case TextReport::UpdateNetworkTime:
+            return "onUpdateNetworkTime";
     }
     return "?";
 }
@@ -93,11 +116,13 @@ const char* CPlatformCallbacks::reportName(TextReport r) {
 // Standard JNI names, so a VM that loads the game library finds them by itself; the second
 // parameter (the class) is not used.
 
-#define CORVANTA_NATIVE(cls, name, body)                                           \
-    extern "C" JNIEXPORT void JNICALL Java_org_tarnix_cpp_##cls##_##name(JNIEnv*, jclass) { body; }
-#define CORVANTA_NATIVE_TEXT(cls, name, which)                                                     \
+#define CORVANTA_NATIVE(cls, name, body)                                                    \
+    extern "C" JNIEXPORT void JNICALL Java_org_tarnix_cpp_##cls##_##name(JNIEnv*, jclass) { \
+        body;                                                                               \
+    }
+#define CORVANTA_NATIVE_TEXT(cls, name, which)                                                             \
     extern "C" JNIEXPORT void JNICALL Java_org_tarnix_cpp_##cls##_##name(JNIEnv* env, jclass, jstring s) { \
-        CPlatformCallbacks::report(CPlatformCallbacks::TextReport::which, eng::JniVm::toUtf8(env, s)); \
+        CPlatformCallbacks::report(CPlatformCallbacks::TextReport::which, eng::JniVm::toUtf8(env, s));     \
     }
 
 CORVANTA_NATIVE(FunctionLibrary, onBannerShow, CPlatformCallbacks::reportBannerShow())
@@ -112,9 +137,11 @@ CORVANTA_NATIVE(ads_AdsJniHelper, onRewardedAdCanceled,
                 CPlatformCallbacks::report(CPlatformCallbacks::Report::RewardedAdCanceled))
 CORVANTA_NATIVE(ads_AdsJniHelper, onNativeRewardedAdLoaded,
                 CPlatformCallbacks::report(CPlatformCallbacks::Report::NativeRewardedAdLoaded))
-CORVANTA_NATIVE(ads_AdsJniHelper, onFullAdLoaded, CPlatformCallbacks::report(CPlatformCallbacks::Report::FullAdLoaded))
+CORVANTA_NATIVE(ads_AdsJniHelper, onFullAdLoaded,
+                CPlatformCallbacks::report(CPlatformCallbacks::Report::FullAdLoaded))
 CORVANTA_NATIVE_TEXT(ads_AdsJniHelper, onAdsClicked, AdsClicked)
-CORVANTA_NATIVE(GameServiceLibrary, onFinish, CPlatformCallbacks::report(CPlatformCallbacks::Report::GameServiceFinish))
+CORVANTA_NATIVE(GameServiceLibrary, onFinish,
+                CPlatformCallbacks::report(CPlatformCallbacks::Report::GameServiceFinish))
 CORVANTA_NATIVE(GameServiceLibrary, onUnFinished,
                 CPlatformCallbacks::report(CPlatformCallbacks::Report::GameServiceUnFinished))
 CORVANTA_NATIVE(GameServiceLibrary, onGameServiceConnected,
@@ -130,12 +157,14 @@ void* fn(F f) {
 }
 
 const JNINativeMethod kFunctionLibrary[] = {
-    {const_cast<char*>("onBannerShow"), const_cast<char*>("()V"), fn(&Java_org_tarnix_cpp_FunctionLibrary_onBannerShow)},
+    {const_cast<char*>("onBannerShow"), const_cast<char*>("()V"),
+     fn(&Java_org_tarnix_cpp_FunctionLibrary_onBannerShow)},
     {const_cast<char*>("onInterstitialClosed"), const_cast<char*>("()V"),
      fn(&Java_org_tarnix_cpp_FunctionLibrary_onInterstitialClosed)},
     {const_cast<char*>("onAdsInitialized"), const_cast<char*>("()V"),
      fn(&Java_org_tarnix_cpp_FunctionLibrary_onAdsInitialized)},
-    {const_cast<char*>("onVedioAdEnd"), const_cast<char*>("()V"), fn(&Java_org_tarnix_cpp_FunctionLibrary_onVedioAdEnd)},
+    {const_cast<char*>("onVedioAdEnd"), const_cast<char*>("()V"),
+     fn(&Java_org_tarnix_cpp_FunctionLibrary_onVedioAdEnd)},
 };
 const JNINativeMethod kAdsJniHelper[] = {
     {const_cast<char*>("onRewardedAdViewed"), const_cast<char*>("()V"),
@@ -152,7 +181,8 @@ const JNINativeMethod kAdsJniHelper[] = {
      fn(&Java_org_tarnix_cpp_ads_AdsJniHelper_onFullAdLoaded)},
 };
 const JNINativeMethod kGameServiceLibrary[] = {
-    {const_cast<char*>("onFinish"), const_cast<char*>("()V"), fn(&Java_org_tarnix_cpp_GameServiceLibrary_onFinish)},
+    {const_cast<char*>("onFinish"), const_cast<char*>("()V"),
+     fn(&Java_org_tarnix_cpp_GameServiceLibrary_onFinish)},
     {const_cast<char*>("onUnFinished"), const_cast<char*>("()V"),
      fn(&Java_org_tarnix_cpp_GameServiceLibrary_onUnFinished)},
     {const_cast<char*>("onGameServiceConnected"), const_cast<char*>("()V"),

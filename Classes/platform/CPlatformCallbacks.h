@@ -4,10 +4,10 @@
 // the main thread before a handler runs. The function-library reports go to CPlatformDelegate; the
 // ad and game-service reports go to the handler their facade installs here.
 
+#include <jni.h>
+
 #include <functional>
 #include <string>
-
-#include <jni.h>
 
 class CPlatformCallbacks {
 public:

@@ -15,7 +15,9 @@ std::atomic<CPlatformDelegate*> g_instance{nullptr};
 // Work handed over for an instance carries its generation; a later instance ignores it.
 std::atomic<unsigned> g_generation{0};
 
-CAndroidIosDelegate* impl() { return CSingleton<CAndroidIosDelegate>::getInstance(); }
+CAndroidIosDelegate* impl() {
+    return CSingleton<CAndroidIosDelegate>::getInstance();
+}
 
 // Releases the facade at process exit.
 struct InstanceReaper {
@@ -33,7 +35,8 @@ bool isCurrent(unsigned generation) {
 
 CPlatformDelegate* CPlatformDelegate::getInstance() {
     CPlatformDelegate* p = g_instance.load(std::memory_order_acquire);
-    if (p) return p;
+    if (p)
+        return p;
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     p = g_instance.load(std::memory_order_relaxed);
     if (!p) {
@@ -51,7 +54,8 @@ void CPlatformDelegate::destroyInstance() {
         p = g_instance.exchange(nullptr);
         ++g_generation;
     }
-    if (p) p->release();
+    if (p)
+        p->release();
 }
 
 CPlatformDelegate::CPlatformDelegate() {
@@ -62,34 +66,44 @@ CPlatformDelegate::CPlatformDelegate() {
 
 CPlatformDelegate::~CPlatformDelegate() {
     eng::Director::getInstance()->getScheduler().unscheduleAllForTarget(this);
-    if (bannerShowCall_) bannerShowCall_->release();
-    if (rateTouchCallBack_) rateTouchCallBack_->release();
+    if (bannerShowCall_)
+        bannerShowCall_->release();
+    if (rateTouchCallBack_)
+        rateTouchCallBack_->release();
 }
 
 // ---- state ---------------------------------------------------------------------------------------
 
 void CPlatformDelegate::setRetained(eng::ActionInstant*& slot, eng::ActionInstant* action) {
-    if (slot == action) return;
-    if (action) action->retain();
-    if (slot) slot->release();
+    if (slot == action)
+        return;
+    if (action)
+        action->retain();
+    if (slot)
+        slot->release();
     slot = action;
 }
 
-void CPlatformDelegate::setBannerShowCall(eng::ActionInstant* action) { setRetained(bannerShowCall_, action); }
+void CPlatformDelegate::setBannerShowCall(eng::ActionInstant* action) {
+    setRetained(bannerShowCall_, action);
+}
 
 void CPlatformDelegate::setRateTouchCallBack(eng::ActionInstant* action) {
     setRetained(rateTouchCallBack_, action);
 }
 
 void CPlatformDelegate::runAction(eng::ActionInstant* action) {
-    if (!action) return;
+    if (!action)
+        return;
     // Held across the run: the action may replace itself in its slot.
     eng::RefPtr<eng::ActionInstant> keep(action);
     action->startWithTarget(nullptr);
     action->step(0.f);
 }
 
-bool CPlatformDelegate::isAdsInitialized() { return getInstance()->getIsAdsInitialized(); }
+bool CPlatformDelegate::isAdsInitialized() {
+    return getInstance()->getIsAdsInitialized();
+}
 
 void CPlatformDelegate::setFullAdClosedCallback(std::function<void()> callback) {
     std::lock_guard<std::mutex> lock(callbackMutex_);
@@ -129,7 +143,8 @@ void CPlatformDelegate::scheduleOnce(float delay, std::function<void()> task) {
     const std::string key = "platform.wait." + std::to_string(++serial);
     eng::Director::getInstance()->getScheduler().schedule(
         [generation, task](float) {
-            if (isCurrent(generation)) task();
+            if (isCurrent(generation))
+                task();
         },
         this, key, 0.f, 1, delay);
 }
@@ -138,7 +153,8 @@ void CPlatformDelegate::handOver(float delay, std::function<void()> task) {
     const unsigned generation = generation_;
     CPlatformDelegate* self = this;
     eng::Director::getInstance()->runOnMainThread([self, generation, delay, task]() {
-        if (!isCurrent(generation)) return;
+        if (!isCurrent(generation))
+            return;
         if (delay <= 0.f)
             task();
         else
@@ -152,7 +168,8 @@ void CPlatformDelegate::onBannerShow() {
         GameNotify::post("BannerShow");
         GameNotify::post("BannerShow2");
         // A banner the platform showed while the game wanted none goes away at once.
-        if (!bannerIsVisible_) setBannerVisible(false);
+        if (!bannerIsVisible_)
+            setBannerVisible(false);
         runAction(bannerShowCall_);
     });
 }
@@ -162,7 +179,8 @@ void CPlatformDelegate::onInterstitialClosed() {
         scheduleOnce(0.1f, [this]() {
             // Taken out first: the continuation may set the next one.
             std::function<void()> fn = takeFullAdClosedCallback();
-            if (fn) fn();
+            if (fn)
+                fn();
         });
     });
 }
@@ -171,7 +189,8 @@ void CPlatformDelegate::onAdsInitialized() {
     adsInitialized_.store(true);
     handOver(0.f, [this]() {
         std::function<void()> fn = takeAdsReadyCallback();
-        if (fn) fn();
+        if (fn)
+            fn();
     });
 }
 
@@ -182,7 +201,8 @@ void CPlatformDelegate::onVedioAdEnd() {
             std::lock_guard<std::mutex> lock(callbackMutex_);
             fn = vedioPlayEndCallback_;
         }
-        if (fn) fn();
+        if (fn)
+            fn();
     });
 }
 
@@ -193,7 +213,9 @@ void CPlatformDelegate::doEventByName(const std::string& name) {
     impl()->doEventByName(name);
 }
 
-void CPlatformDelegate::doEventVaule(const std::string& event, int value) { impl()->doEventVaule(event, value); }
+void CPlatformDelegate::doEventVaule(const std::string& event, int value) {
+    impl()->doEventVaule(event, value);
+}
 
 void CPlatformDelegate::doEventVauleInt(const std::string& event, const std::string& key, int value) {
     eng::log("CPlatformDelegate::doEventVauleInt: %s", event.c_str());
@@ -240,52 +262,97 @@ void CPlatformDelegate::doUmengEventByStrings(const std::string& event, const st
     impl()->doUmengEventByStrings(event, textKeys, intKeys, textValues, intValues);
 }
 
-void CPlatformDelegate::doEventPageStart(const std::string& page) { impl()->doEventPageStart(page); }
-void CPlatformDelegate::doEventPageEnd(const std::string& page) { impl()->doEventPageEnd(page); }
-void CPlatformDelegate::onPageStart(const std::string& page) { impl()->onPageStart(page); }
-void CPlatformDelegate::onPageEnd(const std::string& page) { impl()->onPageEnd(page); }
-void CPlatformDelegate::setGameInfo(const std::string& mode, const std::string& place, const std::string& item) {
+void CPlatformDelegate::doEventPageStart(const std::string& page) {
+    impl()->doEventPageStart(page);
+}
+void CPlatformDelegate::doEventPageEnd(const std::string& page) {
+    impl()->doEventPageEnd(page);
+}
+void CPlatformDelegate::onPageStart(const std::string& page) {
+    impl()->onPageStart(page);
+}
+void CPlatformDelegate::onPageEnd(const std::string& page) {
+    impl()->onPageEnd(page);
+}
+void CPlatformDelegate::setGameInfo(const std::string& mode, const std::string& place,
+                                    const std::string& item) {
     impl()->setGameInfo(mode, place, item);
 }
-void CPlatformDelegate::setPlayerLevel(int level) { impl()->setPlayerLevel(level); }
-void CPlatformDelegate::initUmeng() { impl()->initUmeng(); }
+void CPlatformDelegate::setPlayerLevel(int level) {
+    impl()->setPlayerLevel(level);
+}
+void CPlatformDelegate::initUmeng() {
+    impl()->initUmeng();
+}
 // No fan page on this platform.
 void CPlatformDelegate::logFans() {}
 
 // ---- remote configuration ------------------------------------------------------------------------
 
-void CPlatformDelegate::updateRemoteConfig() { impl()->updateRemoteConfig(); }
-int CPlatformDelegate::getRemoteIntValue(const std::string& key) { return impl()->getRemoteIntValue(key); }
+void CPlatformDelegate::updateRemoteConfig() {
+    impl()->updateRemoteConfig();
+}
+int CPlatformDelegate::getRemoteIntValue(const std::string& key) {
+    return impl()->getRemoteIntValue(key);
+}
 int CPlatformDelegate::getRemoteIntValue(const std::string& key, int index) {
     return impl()->getRemoteIntValueEX(key, index);
 }
-bool CPlatformDelegate::getRemoteBoolValue(const std::string& key) { return impl()->getRemoteBoolValue(key); }
-float CPlatformDelegate::getRemoteFloatValue(const std::string& key) { return impl()->getRemoteFloatValue(key); }
+bool CPlatformDelegate::getRemoteBoolValue(const std::string& key) {
+    return impl()->getRemoteBoolValue(key);
+}
+float CPlatformDelegate::getRemoteFloatValue(const std::string& key) {
+    return impl()->getRemoteFloatValue(key);
+}
 std::string CPlatformDelegate::getRemoteStringValue(const std::string& key) {
     return impl()->getRemoteStringValue(key);
 }
-std::string CPlatformDelegate::getOnlineParam(const std::string& key) { return impl()->getOnlineParam(key); }
+std::string CPlatformDelegate::getOnlineParam(const std::string& key) {
+    return impl()->getOnlineParam(key);
+}
 
 // ---- network and device --------------------------------------------------------------------------
 
-bool CPlatformDelegate::isNetworkConnected() { return impl()->isNetworkConnected(); }
+bool CPlatformDelegate::isNetworkConnected() {
+    return impl()->isNetworkConnected();
+}
 // The platform watches the network itself; nothing to start here.
 void CPlatformDelegate::checkNetWork() {}
 // No tracking prompt on this platform.
 void CPlatformDelegate::requestATT() {}
-std::string CPlatformDelegate::getCurVersionName() { return impl()->getCurVersionName(); }
-int CPlatformDelegate::getCurVersionCode() { return impl()->getCurVersionCode(); }
-std::string CPlatformDelegate::getInstallAppPackages() { return impl()->getInstallApps(); }
-std::string CPlatformDelegate::getDeviceIdentify() { return impl()->getDeviceIdentify(); }
-std::string CPlatformDelegate::getReleaseVersion() { return impl()->getReleaseVersion(); }
-std::string CPlatformDelegate::getTotalMemory() { return impl()->getTotalMemory(); }
-std::string CPlatformDelegate::getMemoryFree() { return impl()->getMemoryFree(); }
-std::string CPlatformDelegate::getInternalToatalSpace() { return impl()->getInternalToatalSpace(); }
-void CPlatformDelegate::qzLog(const std::string& line) { impl()->qzLog(line); }
+std::string CPlatformDelegate::getCurVersionName() {
+    return impl()->getCurVersionName();
+}
+int CPlatformDelegate::getCurVersionCode() {
+    return impl()->getCurVersionCode();
+}
+std::string CPlatformDelegate::getInstallAppPackages() {
+    return impl()->getInstallApps();
+}
+std::string CPlatformDelegate::getDeviceIdentify() {
+    return impl()->getDeviceIdentify();
+}
+std::string CPlatformDelegate::getReleaseVersion() {
+    return impl()->getReleaseVersion();
+}
+std::string CPlatformDelegate::getTotalMemory() {
+    return impl()->getTotalMemory();
+}
+std::string CPlatformDelegate::getMemoryFree() {
+    return impl()->getMemoryFree();
+}
+std::string CPlatformDelegate::getInternalToatalSpace() {
+    return impl()->getInternalToatalSpace();
+}
+void CPlatformDelegate::qzLog(const std::string& line) {
+    impl()->qzLog(line);
+}
 
 // ---- banner --------------------------------------------------------------------------------------
 
-void CPlatformDelegate::startLoadBannerAd() { impl()->startLoadAds(); }
+void CPlatformDelegate::startLoadBannerAd() {
+    impl()->startLoadAds();
+}
 
 void CPlatformDelegate::setBannerVisible(bool visible) {
     getInstance()->bannerIsVisible_ = visible;
@@ -297,14 +364,24 @@ void CPlatformDelegate::setBannerIsAtTop(bool top) {
     impl()->setBannerIsTop(top);
 }
 
-float CPlatformDelegate::getBannerHeight() { return impl()->getBannerHeight() + 15.f; }
-void CPlatformDelegate::setHalfBannerAdVisiable(bool visible) { impl()->setHalfBannerAdVisiable(visible); }
+float CPlatformDelegate::getBannerHeight() {
+    return impl()->getBannerHeight() + 15.f;
+}
+void CPlatformDelegate::setHalfBannerAdVisiable(bool visible) {
+    impl()->setHalfBannerAdVisiable(visible);
+}
 
 // ---- interstitial and video ----------------------------------------------------------------------
 
-void CPlatformDelegate::doRequestFullAd() { impl()->doRequestFullAd(); }
-bool CPlatformDelegate::isFullAdFinished() { return impl()->isFullAdFinished(); }
-void CPlatformDelegate::doShowInterstitialAd() { impl()->doShowFullAd(); }
+void CPlatformDelegate::doRequestFullAd() {
+    impl()->doRequestFullAd();
+}
+bool CPlatformDelegate::isFullAdFinished() {
+    return impl()->isFullAdFinished();
+}
+void CPlatformDelegate::doShowInterstitialAd() {
+    impl()->doShowFullAd();
+}
 
 void CPlatformDelegate::initializeAds(std::function<void()> onReady) {
     CPlatformDelegate* self = getInstance();
@@ -316,8 +393,12 @@ void CPlatformDelegate::initializeAds(std::function<void()> onReady) {
     impl()->initializeAds();
 }
 
-bool CPlatformDelegate::getCanPlayVedio() { return impl()->canShowVedioAd(); }
-void CPlatformDelegate::doShowVedioAd() { impl()->doShowVedioAd(); }
+bool CPlatformDelegate::getCanPlayVedio() {
+    return impl()->canShowVedioAd();
+}
+void CPlatformDelegate::doShowVedioAd() {
+    impl()->doShowVedioAd();
+}
 
 // ---- store, sharing, web -------------------------------------------------------------------------
 
@@ -326,20 +407,34 @@ void CPlatformDelegate::doRate(bool flag) {
     impl()->doRate(flag);
 }
 
-void CPlatformDelegate::doShareText(const std::string& text) { impl()->doShareText(text); }
-void CPlatformDelegate::doShareImage(const std::string& path, const std::string& title, const std::string& text) {
+void CPlatformDelegate::doShareText(const std::string& text) {
+    impl()->doShareText(text);
+}
+void CPlatformDelegate::doShareImage(const std::string& path, const std::string& title,
+                                     const std::string& text) {
     impl()->doShareImage(path, title, text);
 }
-void CPlatformDelegate::openWebUrl(const std::string& url) { impl()->openWebUrl(url); }
-void CPlatformDelegate::doOpenStoreUrl(const std::string& url) { impl()->doOpenStoreUrl(url); }
-void CPlatformDelegate::doOpenStoreUrlForLumora(const std::string& url) { impl()->doOpenStoreUrlForLumora(url); }
+void CPlatformDelegate::openWebUrl(const std::string& url) {
+    impl()->openWebUrl(url);
+}
+void CPlatformDelegate::doOpenStoreUrl(const std::string& url) {
+    impl()->doOpenStoreUrl(url);
+}
+void CPlatformDelegate::doOpenStoreUrlForLumora(const std::string& url) {
+    impl()->doOpenStoreUrlForLumora(url);
+}
 void CPlatformDelegate::doListDeveloperApps(const std::string& developer) {
     impl()->doListDeveloperApps(developer);
 }
-void CPlatformDelegate::doSendEmail() { impl()->doSendEmail(); }
-void CPlatformDelegate::showAppWall() { impl()->showAppWall(); }
+void CPlatformDelegate::doSendEmail() {
+    impl()->doSendEmail();
+}
+void CPlatformDelegate::showAppWall() {
+    impl()->showAppWall();
+}
 
-bool CPlatformDelegate::doCopyPictureToPhoto(const std::string& path, const std::string& fileName, bool flag) {
+bool CPlatformDelegate::doCopyPictureToPhoto(const std::string& path, const std::string& fileName,
+                                             bool flag) {
     (void)flag;
     std::string name = fileName;
     if (name.empty()) {
@@ -351,14 +446,21 @@ bool CPlatformDelegate::doCopyPictureToPhoto(const std::string& path, const std:
 
 // ---- feedback ------------------------------------------------------------------------------------
 
-void CPlatformDelegate::doAlert(const std::string& text) { impl()->alert(text); }
+void CPlatformDelegate::doAlert(const std::string& text) {
+    impl()->alert(text);
+}
 
 void CPlatformDelegate::doShake(int strength) {
-    if (getInstance()->getEnableShake()) impl()->doShake(strength);
+    if (getInstance()->getEnableShake())
+        impl()->doShake(strength);
 }
 
 void CPlatformDelegate::doSetHorizontalAlignment(EHAligment alignment) {
     impl()->setHorizontalAlignment(static_cast<int>(alignment));
 }
-void CPlatformDelegate::onVibrate(int milliseconds) { impl()->vibrate(milliseconds); }
-void CPlatformDelegate::onCancelVibrate() { impl()->cancelVibrate(); }
+void CPlatformDelegate::onVibrate(int milliseconds) {
+    impl()->vibrate(milliseconds);
+}
+void CPlatformDelegate::onCancelVibrate() {
+    impl()->cancelVibrate();
+}

@@ -24,7 +24,8 @@ std::unique_ptr<CPlatformStandIn> g_standIn;
 std::string executableDir() {
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return std::string();
+    if (n <= 0)
+        return std::string();
     buf[n] = '\0';
     return std::filesystem::path(buf).parent_path().string();
 }
@@ -38,11 +39,13 @@ bool isFile(const std::string& path) {
 
 std::string CPlatformSetup::findPlatformJar() {
     const char* fromEnv = std::getenv("CORVANTA_PLATFORM_JAR");
-    if (fromEnv && isFile(fromEnv)) return fromEnv;
+    if (fromEnv && isFile(fromEnv))
+        return fromEnv;
     const std::string dir = executableDir();
-    for (const std::string& candidate :
-         {dir + "/corvanta-platform.jar", dir + "/../corvanta-platform.jar", std::string(CORVANTA_PLATFORM_JAR_PATH)})
-        if (isFile(candidate)) return std::filesystem::weakly_canonical(candidate).string();
+    for (const std::string& candidate : {dir + "/corvanta-platform.jar", dir + "/../corvanta-platform.jar",
+                                         std::string(CORVANTA_PLATFORM_JAR_PATH)})
+        if (isFile(candidate))
+            return std::filesystem::weakly_canonical(candidate).string();
     return std::string();
 }
 
@@ -51,14 +54,16 @@ bool CPlatformSetup::startJvm(const std::string& jar, const std::string& dataDir
     options.classPath = jar;
     options.checkJni = checkJni;
     // The checks print to the VM's own output; keep it where the checker can read it.
-    if (checkJni) options.vmLogFile = dataDir + "/jvm-output.log";
+    if (checkJni)
+        options.vmLogFile = dataDir + "/jvm-output.log";
     options.extraOptions.push_back("-Dcorvanta.dataDir=" + dataDir);
     // The stand-in is small; a small heap keeps start-up quick.
     options.extraOptions.push_back("-Xmx64m");
     options.extraOptions.push_back("-Xss2m");
     std::string error;
     std::shared_ptr<eng::JniVm> vm = eng::JniVm::start(options, &error);
-    if (!vm) return false;
+    if (!vm)
+        return false;
     int count = 0;
     const CPlatformCallbacks::NativeTable* tables = CPlatformCallbacks::nativeTables(count);
     bool ok = true;
@@ -90,7 +95,9 @@ bool CPlatformSetup::install(const std::string& mode, const std::string& dataDir
     if (mode == "jvm") {
         const std::string jar = findPlatformJar();
         if (jar.empty()) {
-            eng::log("platform: corvanta-platform.jar not found (set CORVANTA_PLATFORM_JAR); running without a platform");
+            eng::log(
+                "platform: corvanta-platform.jar not found (set CORVANTA_PLATFORM_JAR); running without a "
+                "platform");
             return false;
         }
         if (!startJvm(jar, dataDir, false)) {
@@ -105,7 +112,9 @@ bool CPlatformSetup::install(const std::string& mode, const std::string& dataDir
     return false;
 }
 
-CPlatformStandIn* CPlatformSetup::standIn() { return g_standIn.get(); }
+CPlatformStandIn* CPlatformSetup::standIn() {
+    return g_standIn.get();
+}
 
 void CPlatformSetup::uninstall() {
     eng::JniHelper::setBackend(nullptr);
@@ -118,18 +127,20 @@ void CPlatformSetup::logRemoteConfiguration() {
              CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"),
              CPlatformDelegate::getRemoteIntValue("Magnet_CDTime"),
              CPlatformDelegate::getRemoteBoolValue("rate_switch") ? "true" : "false");
-    eng::log("platform: remote configuration: Rotate_Gift_Unlock=%d Rotate_Gift_CDTime=%d Rotate_Gift_cfg=%s "
-             "activity_level_guide=%s",
-             CPlatformDelegate::getRemoteIntValue("Rotate_Gift_Unlock"),
-             CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CDTime"),
-             CPlatformDelegate::getRemoteStringValue("Rotate_Gift_cfg").c_str(),
-             CPlatformDelegate::getRemoteBoolValue("activity_level_guide") ? "true" : "false");
-    eng::log("platform: remote configuration: classic_adi_cfg=%d,%d challenge_adi_cfg=%d,%d ads_limit_banner=%d "
-             "ads_limit_full_screen=%d",
-             CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 0),
-             CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 1),
-             CPlatformDelegate::getRemoteIntValue("challenge_adi_cfg", 0),
-             CPlatformDelegate::getRemoteIntValue("challenge_adi_cfg", 1),
-             CPlatformDelegate::getRemoteIntValue("ads_limit_banner"),
-             CPlatformDelegate::getRemoteIntValue("ads_limit_full_screen"));
+    eng::log(
+        "platform: remote configuration: Rotate_Gift_Unlock=%d Rotate_Gift_CDTime=%d Rotate_Gift_cfg=%s "
+        "activity_level_guide=%s",
+        CPlatformDelegate::getRemoteIntValue("Rotate_Gift_Unlock"),
+        CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CDTime"),
+        CPlatformDelegate::getRemoteStringValue("Rotate_Gift_cfg").c_str(),
+        CPlatformDelegate::getRemoteBoolValue("activity_level_guide") ? "true" : "false");
+    eng::log(
+        "platform: remote configuration: classic_adi_cfg=%d,%d challenge_adi_cfg=%d,%d ads_limit_banner=%d "
+        "ads_limit_full_screen=%d",
+        CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 0),
+        CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 1),
+        CPlatformDelegate::getRemoteIntValue("challenge_adi_cfg", 0),
+        CPlatformDelegate::getRemoteIntValue("challenge_adi_cfg", 1),
+        CPlatformDelegate::getRemoteIntValue("ads_limit_banner"),
+        CPlatformDelegate::getRemoteIntValue("ads_limit_full_screen"));
 }

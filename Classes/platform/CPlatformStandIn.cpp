@@ -21,18 +21,24 @@ const char kConsent[] = "org/tarnix/cpp/AdmobConsentLibrary";
 
 std::string text(const JniValue& v) {
     switch (v.kind) {
-        case JniValue::Kind::Bool: return v.b ? "true" : "false";
-        case JniValue::Kind::Int: return std::to_string(v.i);
-        case JniValue::Kind::Float: return std::to_string(v.f);
-        case JniValue::Kind::String: return v.s;
-        case JniValue::Kind::Void: break;
+        case JniValue::Kind::Bool:
+            return v.b ? "true" : "false";
+        case JniValue::Kind::Int:
+            return std::to_string(v.i);
+        case JniValue::Kind::Float:
+            return std::to_string(v.f);
+        case JniValue::Kind::String:
+            return v.s;
+        case JniValue::Kind::Void:
+            break;
     }
     return std::string();
 }
 
 std::string clean(std::string s) {
     for (char& c : s)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
     return s;
 }
 
@@ -100,7 +106,8 @@ void CPlatformStandIn::run() {
         }
         auto next = queue_.begin();
         for (auto it = queue_.begin(); it != queue_.end(); ++it)
-            if (it->due < next->due) next = it;
+            if (it->due < next->due)
+                next = it;
         if (std::chrono::steady_clock::now() < next->due) {
             queueChanged_.wait_until(lock, next->due);
             continue;
@@ -120,9 +127,11 @@ void CPlatformStandIn::waitIdle() {
     std::unique_lock<std::mutex> lock(queueMutex_);
     const auto now = std::chrono::steady_clock::now();
     queueChanged_.wait(lock, [&]() {
-        if (running_) return false;
+        if (running_)
+            return false;
         for (const Pending& p : queue_)
-            if (p.due <= now) return false;
+            if (p.due <= now)
+                return false;
         return true;
     });
 }
@@ -193,21 +202,24 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     });
     r.define(kFunctionLibrary, "getRemoteIntValue", "(" + S + ")I",
              [props](const std::vector<JniValue>& a) { return JniValue::ofInt(props()->getInt(a[0].s)); });
-    r.define(kFunctionLibrary, "getRemoteIntValueEX", "(" + S + "I)I", [props](const std::vector<JniValue>& a) {
-        return JniValue::ofInt(props()->getIntElement(a[0].s, a[1].i));
-    });
+    r.define(kFunctionLibrary, "getRemoteIntValueEX", "(" + S + "I)I",
+             [props](const std::vector<JniValue>& a) {
+                 return JniValue::ofInt(props()->getIntElement(a[0].s, a[1].i));
+             });
     r.define(kFunctionLibrary, "getRemoteBoolValue", "(" + S + ")Z",
              [props](const std::vector<JniValue>& a) { return JniValue::ofBool(props()->getBool(a[0].s)); });
-    r.define(kFunctionLibrary, "getRemoteFloatValue", "(" + S + ")F",
-             [props](const std::vector<JniValue>& a) { return JniValue::ofFloat(props()->getFloat(a[0].s)); });
+    r.define(
+        kFunctionLibrary, "getRemoteFloatValue", "(" + S + ")F",
+        [props](const std::vector<JniValue>& a) { return JniValue::ofFloat(props()->getFloat(a[0].s)); });
     r.define(kFunctionLibrary, "getRemoteStringValue", "(" + S + ")" + S,
              [props](const std::vector<JniValue>& a) { return JniValue::ofString(props()->get(a[0].s)); });
     r.define(kFunctionLibrary, "GetOnlineParam", "(" + S + ")" + S,
              [props](const std::vector<JniValue>& a) { return JniValue::ofString(props()->get(a[0].s)); });
 
     // Network and device.
-    r.define(kFunctionLibrary, "isNetworkConnected", "()Z",
-             [props](const std::vector<JniValue>&) { return JniValue::ofBool(props()->getBool("standin.network")); });
+    r.define(kFunctionLibrary, "isNetworkConnected", "()Z", [props](const std::vector<JniValue>&) {
+        return JniValue::ofBool(props()->getBool("standin.network"));
+    });
     r.define(kFunctionLibrary, "getCurVersionName", "()" + S, [props](const std::vector<JniValue>&) {
         return JniValue::ofString(props()->get("standin.version_name"));
     });
@@ -284,15 +296,19 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     r.define(kFunctionLibrary, "copyToPhoto", "(" + S + S + ")Z", [this](const std::vector<JniValue>& a) {
         const std::string& path = a[0].s;
         const std::string& name = a[1].s;
-        if (!isPlainFileName(name)) return JniValue::ofBool(false);
+        if (!isPlainFileName(name))
+            return JniValue::ofBool(false);
         std::ifstream in(path, std::ios::binary);
-        if (!in) return JniValue::ofBool(false);
+        if (!in)
+            return JniValue::ofBool(false);
         const std::string gallery = dataDir_ + "/gallery";
         std::error_code ec;
         std::filesystem::create_directories(gallery, ec);
-        if (ec) return JniValue::ofBool(false);
+        if (ec)
+            return JniValue::ofBool(false);
         std::ofstream out(gallery + "/" + name, std::ios::binary | std::ios::trunc);
-        if (!out) return JniValue::ofBool(false);
+        if (!out)
+            return JniValue::ofBool(false);
         out << in.rdbuf();
         return JniValue::ofBool(static_cast<bool>(out));
     });
@@ -389,7 +405,8 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
         {
             std::lock_guard<std::mutex> lock(propsMutex_);
             auto it = scores_.find(a[0].s);
-            if (it == scores_.end() || a[1].i > it->second) scores_[a[0].s] = a[1].i;
+            if (it == scores_.end() || a[1].i > it->second)
+                scores_[a[0].s] = a[1].i;
         }
         logEvent("submitScore", {a[0].s, text(a[1])});
         return JniValue();
@@ -411,6 +428,7 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     r.define(kConsent, "isConsentInfoReceived", "()Z", [props](const std::vector<JniValue>&) {
         return JniValue::ofBool(props()->getBool("standin.consent_received"));
     });
-    r.define(kConsent, "isLocationInEeaOrUnknown", "()Z",
-             [props](const std::vector<JniValue>&) { return JniValue::ofBool(props()->getBool("standin.eea")); });
+    r.define(kConsent, "isLocationInEeaOrUnknown", "()Z", [props](const std::vector<JniValue>&) {
+        return JniValue::ofBool(props()->getBool("standin.eea"));
+    });
 }

@@ -15,7 +15,8 @@ namespace {
 std::string trim(const std::string& s) {
     const char* blanks = " \t\r\n\f\v";
     const size_t b = s.find_first_not_of(blanks);
-    if (b == std::string::npos) return std::string();
+    if (b == std::string::npos)
+        return std::string();
     const size_t e = s.find_last_not_of(blanks);
     return s.substr(b, e - b + 1);
 }
@@ -65,11 +66,14 @@ int PlatformProperties::parse(const std::string& text) {
     std::string line;
     while (std::getline(in, line)) {
         const std::string t = trim(line);
-        if (t.empty() || t[0] == '#' || t[0] == '!') continue;
+        if (t.empty() || t[0] == '#' || t[0] == '!')
+            continue;
         const size_t eq = t.find('=');
-        if (eq == std::string::npos || eq == 0) continue;
+        if (eq == std::string::npos || eq == 0)
+            continue;
         const std::string key = trim(t.substr(0, eq));
-        if (key.empty()) continue;
+        if (key.empty())
+            continue;
         values_[key] = trim(t.substr(eq + 1));
         ++settings;
     }
@@ -79,7 +83,8 @@ int PlatformProperties::parse(const std::string& text) {
 bool PlatformProperties::load(const std::string& dataDir) {
     values_ = defaults();
     std::ifstream f(dataDir + "/" + kFileName, std::ios::binary);
-    if (!f) return false;
+    if (!f)
+        return false;
     std::ostringstream text;
     text << f.rdbuf();
     parse(text.str());
@@ -94,22 +99,27 @@ std::string PlatformProperties::get(const std::string& key) const {
 int PlatformProperties::parseInt(const std::string& text) {
     // Whole-text decimal, as Java's Integer.parseInt reads it: anything else is 0.
     const std::string t = trim(text);
-    if (t.empty()) return 0;
+    if (t.empty())
+        return 0;
     errno = 0;
     char* end = nullptr;
     const long long v = std::strtoll(t.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || v > INT_MAX || v < INT_MIN) return 0;
+    if (*end != '\0' || errno == ERANGE || v > INT_MAX || v < INT_MIN)
+        return 0;
     return static_cast<int>(v);
 }
 
 float PlatformProperties::parseFloat(const std::string& text) {
     const std::string t = trim(text);
-    if (t.empty()) return 0.f;
+    if (t.empty())
+        return 0.f;
     char* end = nullptr;
     const float v = std::strtof(t.c_str(), &end);
     // Java accepts a trailing f/F/d/D; nothing else may follow.
-    if (*end == 'f' || *end == 'F' || *end == 'd' || *end == 'D') ++end;
-    if (*end != '\0' || !std::isfinite(v)) return 0.f;
+    if (*end == 'f' || *end == 'F' || *end == 'd' || *end == 'D')
+        ++end;
+    if (*end != '\0' || !std::isfinite(v))
+        return 0.f;
     return v;
 }
 
@@ -119,14 +129,24 @@ bool PlatformProperties::parseBool(const std::string& text) {
     return t == "true" || t == "1" || t == "yes";
 }
 
-int PlatformProperties::getInt(const std::string& key) const { return parseInt(get(key)); }
-float PlatformProperties::getFloat(const std::string& key) const { return parseFloat(get(key)); }
-bool PlatformProperties::getBool(const std::string& key) const { return parseBool(get(key)); }
+int PlatformProperties::getInt(const std::string& key) const {
+    return parseInt(get(key));
+}
+float PlatformProperties::getFloat(const std::string& key) const {
+    return parseFloat(get(key));
+}
+bool PlatformProperties::getBool(const std::string& key) const {
+    return parseBool(get(key));
+}
 
 int PlatformProperties::getIntElement(const std::string& key, int index) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return index;
-    if (it->second.find(',') == std::string::npos) return parseInt(it->second);
+    if (it == values_.end())
+        return index;
+    if (it->second.find(',') == std::string::npos)
+        return parseInt(it->second);
     const std::vector<std::string> parts = split(it->second, ",");
-    return index >= 0 && static_cast<size_t>(index) < parts.size() ? parseInt(parts[static_cast<size_t>(index)]) : 0;
+    return index >= 0 && static_cast<size_t>(index) < parts.size()
+               ? parseInt(parts[static_cast<size_t>(index)])
+               : 0;
 }

@@ -3,7 +3,6 @@
 // CAndroidIosDelegate -> CJavaHelper -> the engine's JNI helper.
 
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <memory>
@@ -45,7 +44,9 @@ std::shared_ptr<eng::JniBackend> jvmBackend() {
     return started ? std::static_pointer_cast<eng::JniBackend>(eng::JniVm::running()) : nullptr;
 }
 
-void quiet() { eng::setLogSink([](const std::string&) {}); }
+void quiet() {
+    eng::setLogSink([](const std::string&) {});
+}
 
 void run(benchmark::State& state, std::shared_ptr<eng::JniBackend> backend, bool text) {
     quiet();
@@ -62,15 +63,24 @@ void run(benchmark::State& state, std::shared_ptr<eng::JniBackend> backend, bool
         else
             benchmark::DoNotOptimize(CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"));
         // The registry keeps every call for the tests; the benchmark does not need them.
-        if (fake && (++n & 1023) == 0) fake->clearCalls();
+        if (fake && (++n & 1023) == 0)
+            fake->clearCalls();
     }
     eng::JniHelper::setBackend(nullptr);
 }
 
-void BM_FakeRegistry_RemoteInt(benchmark::State& s) { run(s, fakeBackend(), false); }
-void BM_FakeRegistry_RemoteString(benchmark::State& s) { run(s, fakeBackend(), true); }
-void BM_HostedJvm_RemoteInt(benchmark::State& s) { run(s, jvmBackend(), false); }
-void BM_HostedJvm_RemoteString(benchmark::State& s) { run(s, jvmBackend(), true); }
+void BM_FakeRegistry_RemoteInt(benchmark::State& s) {
+    run(s, fakeBackend(), false);
+}
+void BM_FakeRegistry_RemoteString(benchmark::State& s) {
+    run(s, fakeBackend(), true);
+}
+void BM_HostedJvm_RemoteInt(benchmark::State& s) {
+    run(s, jvmBackend(), false);
+}
+void BM_HostedJvm_RemoteString(benchmark::State& s) {
+    run(s, jvmBackend(), true);
+}
 
 }  // namespace
 

@@ -20,10 +20,13 @@
 namespace {
 
 void check(bool ok) {
-    if (!ok) std::abort();
+    if (!ok)
+        std::abort();
 }
 
-bool isValidUtf8(const std::string& s) { return eng::JniText::sanitizeUtf8(s) == s; }
+bool isValidUtf8(const std::string& s) {
+    return eng::JniText::sanitizeUtf8(s) == s;
+}
 
 }  // namespace
 
@@ -40,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(isValidUtf8(clean));
     check(eng::JniText::toUtf8(eng::JniText::toUtf16(clean)) == clean);
     std::u16string units(size / 2, u'\0');
-    for (size_t i = 0; i + 1 < size; i += 2) units[i / 2] = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+    for (size_t i = 0; i + 1 < size; i += 2)
+        units[i / 2] = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
     check(isValidUtf8(eng::JniText::toUtf8(units)));
 
     // The combo table and its lookups.

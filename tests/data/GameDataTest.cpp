@@ -22,8 +22,10 @@ struct IntSetter {
     std::function<int(GameData*)> get;
 };
 
-#define INT_SETTER(key, only, name) \
-    IntSetter { key, only, [](GameData* d, int v) { d->set##name(v); }, [](GameData* d) { return d->get##name(); } }
+#define INT_SETTER(key, only, name)                                                                        \
+    IntSetter {                                                                                            \
+        key, only, [](GameData* d, int v) { d->set##name(v); }, [](GameData* d) { return d->get##name(); } \
+    }
 
 const IntSetter kIntSetters[] = {
     INT_SETTER("playTimes", false, GamePlayedTimes),

@@ -18,17 +18,18 @@ TEST_P(Split, KeepsEveryPieceBetweenDelimiters) {
     EXPECT_EQ(GameData::split(GetParam().text, GetParam().delimiter), GetParam().pieces);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Split,
-    ::testing::Values(SplitCase{"a,b,c", ",", {"a", "b", "c"}}, SplitCase{"", ",", {""}},
-                      SplitCase{"abc", ",", {"abc"}}, SplitCase{",", ",", {"", ""}},
-                      SplitCase{"a,,b", ",", {"a", "", "b"}}, SplitCase{"a,b,", ",", {"a", "b", ""}},
-                      SplitCase{",a", ",", {"", "a"}},
-                      // a delimiter of several characters, and one that overlaps itself
-                      SplitCase{"1::2::3", "::", {"1", "2", "3"}}, SplitCase{"a:::b", "::", {"a", ":b"}},
-                      // multi-byte delimiters as the stored cup list uses them
-                      SplitCase{"x\xe2\x95\x8fy", "\xe2\x95\x8f", {"x", "y"}},
-                      // an empty delimiter cannot split
-                      SplitCase{"abc", "", {"abc"}}));
+INSTANTIATE_TEST_SUITE_P(Table, Split,
+                         ::testing::Values(SplitCase{"a,b,c", ",", {"a", "b", "c"}}, SplitCase{"", ",", {""}},
+                                           SplitCase{"abc", ",", {"abc"}}, SplitCase{",", ",", {"", ""}},
+                                           SplitCase{"a,,b", ",", {"a", "", "b"}},
+                                           SplitCase{"a,b,", ",", {"a", "b", ""}},
+                                           SplitCase{",a", ",", {"", "a"}},
+                                           // a delimiter of several characters, and one that overlaps itself
+                                           SplitCase{"1::2::3", "::", {"1", "2", "3"}},
+                                           SplitCase{"a:::b", "::", {"a", ":b"}},
+                                           // multi-byte delimiters as the stored cup list uses them
+                                           SplitCase{"x\xe2\x95\x8fy", "\xe2\x95\x8f", {"x", "y"}},
+                                           // an empty delimiter cannot split
+                                           SplitCase{"abc", "", {"abc"}}));
 
 }  // namespace

@@ -22,7 +22,9 @@ struct HelperCase {
     std::function<JniValue(CJavaHelper&)> call;
 };
 
-JniValue none() { return JniValue(); }
+JniValue none() {
+    return JniValue();
+}
 
 const HelperCase kHelpers[] = {
     {"callStaticVoidVoidFunction", "()V", false,
@@ -59,18 +61,22 @@ const HelperCase kHelpers[] = {
      [](CJavaHelper& h) { return h.callStaticVoidString3Function("m", "a", "b", "c"), none(); }},
     {"callStaticVoidString_1IntFunction", "(Ljava/lang/String;Ljava/lang/String;I)V", true,
      [](CJavaHelper& h) { return h.callStaticVoidString_1IntFunction("m", "a", "b", 1), none(); }},
-    {"callStaticVoidString_2IntFunction",
-     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;II)V", true,
+    {"callStaticVoidString_2IntFunction", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;II)V", true,
      [](CJavaHelper& h) { return h.callStaticVoidString_2IntFunction("m", "e", "a", 1, "b", 2), none(); }},
-    {"callStaticVoidString_BoolFunction",
-     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZZ)V", true,
-     [](CJavaHelper& h) { return h.callStaticVoidString_BoolFunction("m", "e", "a", true, "b", false), none(); }},
+    {"callStaticVoidString_BoolFunction", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZZ)V", true,
+     [](CJavaHelper& h) {
+         return h.callStaticVoidString_BoolFunction("m", "e", "a", true, "b", false), none();
+     }},
     {"callStaticVoidString_2StringFunction",
      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", true,
-     [](CJavaHelper& h) { return h.callStaticVoidString_2StringFunction("m", "e", "a", "1", "b", "2"), none(); }},
+     [](CJavaHelper& h) {
+         return h.callStaticVoidString_2StringFunction("m", "e", "a", "1", "b", "2"), none();
+     }},
     {"callStaticVoidString_ByStringFunction",
      "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", true,
-     [](CJavaHelper& h) { return h.callStaticVoidString_ByStringFunction("m", "1", "2", "3", "4", "5"), none(); }},
+     [](CJavaHelper& h) {
+         return h.callStaticVoidString_ByStringFunction("m", "1", "2", "3", "4", "5"), none();
+     }},
 };
 
 class JavaHelperTest : public test::PlatformTest {
@@ -98,7 +104,8 @@ TEST_F(JavaHelperTest, EveryHelperAnswersItsDefaultWhenTheClassIsMissing) {
 
 TEST_F(JavaHelperTest, AMethodWithAnotherSignatureIsMissingToo) {
     // The class exists, each method under a signature that is not the helper's.
-    for (const HelperCase& c : kHelpers) registry().define(kLib, "m", std::string(c.signature) + "X", nullptr);
+    for (const HelperCase& c : kHelpers)
+        registry().define(kLib, "m", std::string(c.signature) + "X", nullptr);
     registry().define(kLib, "other", "()V", [](const std::vector<JniValue>&) { return JniValue(); });
     for (const HelperCase& c : kHelpers) {
         SCOPED_TRACE(c.name);
@@ -116,11 +123,20 @@ TEST_F(JavaHelperTest, EveryHelperReachesItsSignatureAndPassesItsAnswerBack) {
         ASSERT_TRUE(eng::JniSignature::parse(c.signature, sig));
         JniValue answer;
         switch (sig.result) {
-            case JniValue::Kind::Bool: answer = JniValue::ofBool(true); break;
-            case JniValue::Kind::Int: answer = JniValue::ofInt(-77); break;
-            case JniValue::Kind::Float: answer = JniValue::ofFloat(2.5f); break;
-            case JniValue::Kind::String: answer = JniValue::ofString("r\xc3\xa9ponse"); break;
-            case JniValue::Kind::Void: break;
+            case JniValue::Kind::Bool:
+                answer = JniValue::ofBool(true);
+                break;
+            case JniValue::Kind::Int:
+                answer = JniValue::ofInt(-77);
+                break;
+            case JniValue::Kind::Float:
+                answer = JniValue::ofFloat(2.5f);
+                break;
+            case JniValue::Kind::String:
+                answer = JniValue::ofString("r\xc3\xa9ponse");
+                break;
+            case JniValue::Kind::Void:
+                break;
         }
         registry().clear();
         registry().define(kLib, "m", c.signature, [answer](const std::vector<JniValue>&) { return answer; });
@@ -143,20 +159,29 @@ struct OrderCase {
 TEST_F(JavaHelperTest, TheTwoValueHelpersPassBothKeysThenBothValues) {
     standIn();
     const OrderCase cases[] = {
-        {"2Int", [] { CPlatformDelegate::doEventVaule2Int("e", "a", 1, "b", 2); }, "doEventVaule2Int",
+        {"2Int",
+         [] { CPlatformDelegate::doEventVaule2Int("e", "a", 1, "b", 2); },
+         "doEventVaule2Int",
          {JniValue::ofString("e"), JniValue::ofString("a"), JniValue::ofString("b"), JniValue::ofInt(1),
           JniValue::ofInt(2)}},
-        {"2String", [] { CPlatformDelegate::doEventVaule2String("e", "a", "x", "b", "y"); }, "doEventVaule2String",
+        {"2String",
+         [] { CPlatformDelegate::doEventVaule2String("e", "a", "x", "b", "y"); },
+         "doEventVaule2String",
          {JniValue::ofString("e"), JniValue::ofString("a"), JniValue::ofString("b"), JniValue::ofString("x"),
           JniValue::ofString("y")}},
-        {"2Bool", [] { CPlatformDelegate::doEventVaule2Bool("e", "a", true, "b", false); }, "doEventVaule2Bool",
+        {"2Bool",
+         [] { CPlatformDelegate::doEventVaule2Bool("e", "a", true, "b", false); },
+         "doEventVaule2Bool",
          {JniValue::ofString("e"), JniValue::ofString("a"), JniValue::ofString("b"), JniValue::ofBool(true),
           JniValue::ofBool(false)}},
-        {"ByStrings", [] { CPlatformDelegate::doEventVauleByStrings("e", "k1,k2", "n1", "v1,v2", "7"); },
+        {"ByStrings",
+         [] { CPlatformDelegate::doEventVauleByStrings("e", "k1,k2", "n1", "v1,v2", "7"); },
          "doEventVauleByStrings",
          {JniValue::ofString("e"), JniValue::ofString("k1,k2"), JniValue::ofString("n1"),
           JniValue::ofString("v1,v2"), JniValue::ofString("7")}},
-        {"1Int", [] { CPlatformDelegate::doEventVauleInt("e", "k", 9); }, "doEventVauleInt",
+        {"1Int",
+         [] { CPlatformDelegate::doEventVauleInt("e", "k", 9); },
+         "doEventVauleInt",
          {JniValue::ofString("e"), JniValue::ofString("k"), JniValue::ofInt(9)}},
     };
     for (const OrderCase& c : cases) {

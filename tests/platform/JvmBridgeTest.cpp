@@ -77,14 +77,16 @@ protected:
     bool waitFor(const std::function<bool()>& done) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
+            if (std::chrono::steady_clock::now() > until)
+                return false;
             director()->drainMainThreadTasks();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
     }
     // Calls through the engine helper and insists that the VM found the method.
-    JniValue call(const char* cls, const std::string& method, const std::string& sig, std::vector<JniValue> args = {}) {
+    JniValue call(const char* cls, const std::string& method, const std::string& sig,
+                  std::vector<JniValue> args = {}) {
         JniValue r;
         EXPECT_EQ(eng::JniHelper::callStatic(cls, method, sig, args, r), eng::JniCallStatus::Ok)
             << cls << "." << method << sig;
@@ -106,7 +108,8 @@ TEST_F(JvmBridgeTest, EveryFunctionLibraryMethodIsFoundWithItsSignature) {
         {"doEventVaule2Bool", [] { CPlatformDelegate::doEventVaule2Bool("e", "a", true, "b", false); }},
         {"doEventVaule2String", [] { CPlatformDelegate::doEventVaule2String("e", "a", "x", "b", "y"); }},
         {"doEventVauleByStrings", [] { CPlatformDelegate::doEventVauleByStrings("e", "t", "i", "tv", "1"); }},
-        {"doFireBaseEventByStrings", [] { CPlatformDelegate::doFirebaseEventByStrings("e", "t", "i", "tv", "1"); }},
+        {"doFireBaseEventByStrings",
+         [] { CPlatformDelegate::doFirebaseEventByStrings("e", "t", "i", "tv", "1"); }},
         {"doUmengEventByStrings", [] { CPlatformDelegate::doUmengEventByStrings("e", "t", "i", "tv", "1"); }},
         {"doEventPageStart", [] { CPlatformDelegate::doEventPageStart("p"); }},
         {"doEventPageEnd", [] { CPlatformDelegate::doEventPageEnd("p"); }},
@@ -204,8 +207,8 @@ TEST_F(JvmBridgeTest, TheTwoValueHelpersReachJavaWithBothKeysFirst) {
     CPlatformDelegate::doEventVaule2Int("e", "a", 1, "b", 2);
     CPlatformDelegate::doEventVaule2String("e", "a", "x", "b", "y");
     CPlatformDelegate::doEventVaule2Bool("e", "a", true, "b", false);
-    CPlatformDelegate::doEventVauleByStrings("classic_game_over", "isNewBest,game_types", "s1,s2", "1,types_v1",
-                                             "10,20");
+    CPlatformDelegate::doEventVauleByStrings("classic_game_over", "isNewBest,game_types", "s1,s2",
+                                             "1,types_v1", "10,20");
     CPlatformDelegate::doEventVauleInt("activity_level_play", "game_in_level", 4);
     EXPECT_EQ(analytics(),
               "doEventVaule2Int\te\ta\tb\t1\t2\n"
@@ -218,16 +221,19 @@ TEST_F(JvmBridgeTest, TheTwoValueHelpersReachJavaWithBothKeysFirst) {
 TEST_F(JvmBridgeTest, TextsCrossBothWaysIntact) {
     // Outside the BMP, an embedded NUL and bytes that are not UTF-8 at all.
     const std::string text = std::string("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb2 a\0b \xff!", 19);
-    writeProperties("standin.ad_seconds=0\nname=" + std::string("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb2") + "\n");
+    writeProperties("standin.ad_seconds=0\nname=" + std::string("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb2") +
+                    "\n");
     EXPECT_EQ(CPlatformDelegate::getRemoteStringValue("name"), "d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb2");
     CPlatformDelegate::doShareText(text);
-    EXPECT_EQ(analytics(), "doShareText\t" + std::string("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb2 a\0b \xef\xbf\xbd!", 21) +
-                               "\n");
+    EXPECT_EQ(
+        analytics(),
+        "doShareText\t" + std::string("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb2 a\0b \xef\xbf\xbd!", 21) + "\n");
 }
 
 TEST_F(JvmBridgeTest, RemoteConfigurationComesFromThePropertiesFile) {
-    writeProperties("Magnet_Unlock=6\nclassic_adi_cfg=700,120\nrelive_button_delay=1.5\nrate_switch=false\n"
-                    "standin.banner_height=90\n");
+    writeProperties(
+        "Magnet_Unlock=6\nclassic_adi_cfg=700,120\nrelive_button_delay=1.5\nrate_switch=false\n"
+        "standin.banner_height=90\n");
     EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"), 6);
     EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 0), 700);
     EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 1), 120);
@@ -249,15 +255,23 @@ TEST_F(JvmBridgeTest, ReportsFromJavaThreadsArriveOnTheMainThread) {
     CPlatformDelegate::getInstance()->setFullAdClosedCallback([&] { closedOn = std::this_thread::get_id(); });
     CPlatformCallbacks::setHandler(CPlatformCallbacks::Report::RewardedAdViewed,
                                    [&] { viewedOn = std::this_thread::get_id(); });
-    CPlatformCallbacks::setHandler(CPlatformCallbacks::TextReport::UpdateNetworkTime, [&](const std::string& t) {
-        time = t;
-        timeOn = std::this_thread::get_id();
-    });
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::TextReport::UpdateNetworkTime,
+                                   [&](const std::string& t) {
+                                       time = t;
+                                       timeOn = std::this_thread::get_id();
+                                   });
 
     CPlatformDelegate::startLoadBannerAd();
     CPlatformDelegate::doShowInterstitialAd();
     call(kAds, "showRewardedAd", "(Z)V", {JniValue::ofBool(false)});
     call(kGame, "getWebsiteDatetime", "()V");
+    // A Java string handed to a native method.
+    std::string clicked;
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::TextReport::AdsClicked,
+                                   [&](const std::string& kind) { clicked = kind; });
+    call(kAds, "simulateClick", "(" + S + ")V", {JniValue::ofString("banner \xc3\xa9")});
+    ASSERT_TRUE(waitFor([&] { return !clicked.empty(); }));
+    EXPECT_EQ(clicked, "banner \xc3\xa9");
     ASSERT_TRUE(waitFor([&] { return CPlatformDelegate::getInstance()->getIsBannerShow(); }));
     ASSERT_TRUE(waitFor([&] { return viewedOn != std::thread::id() && timeOn != std::thread::id(); }));
     EXPECT_EQ(viewedOn, mainThread);
@@ -273,8 +287,10 @@ TEST_F(JvmBridgeTest, ReportsFromJavaThreadsArriveOnTheMainThread) {
 
 TEST_F(JvmBridgeTest, AFailedLookupOrAThrowingCallIsClearedAndLogged) {
     JniValue r;
-    EXPECT_EQ(eng::JniHelper::callStatic("org/tarnix/cpp/Missing", "x", "()V", {}, r), eng::JniCallStatus::ClassNotFound);
-    EXPECT_EQ(eng::JniHelper::callStatic(kLib, "noSuchMethod", "()V", {}, r), eng::JniCallStatus::MethodNotFound);
+    EXPECT_EQ(eng::JniHelper::callStatic("org/tarnix/cpp/Missing", "x", "()V", {}, r),
+              eng::JniCallStatus::ClassNotFound);
+    EXPECT_EQ(eng::JniHelper::callStatic(kLib, "noSuchMethod", "()V", {}, r),
+              eng::JniCallStatus::MethodNotFound);
     EXPECT_EQ(eng::JniHelper::callStatic(kLib, "getRemoteIntValue", "(I)I", {JniValue::ofInt(1)}, r),
               eng::JniCallStatus::MethodNotFound)
         << "a wrong signature is not found";
@@ -303,7 +319,8 @@ TEST_F(JvmBridgeTest, TheVmsJniWarningsAreCaught) {
     env->DeleteLocalRef(other);
     env->DeleteLocalRef(cls);
     bool warned = false;
-    for (const std::string& line : eng::JniVm::vmOutput()) warned = warned || line.find("WARNING") != std::string::npos;
+    for (const std::string& line : eng::JniVm::vmOutput())
+        warned = warned || line.find("WARNING") != std::string::npos;
     EXPECT_TRUE(warned);
     eng::JniVm::clearVmOutput();
 }

@@ -115,11 +115,13 @@ TEST_F(PlatformDelegateTest, ReportsFromAnotherThreadRunOnTheMainThread) {
 
     std::string cups;
     std::thread::id textOn;
-    CPlatformCallbacks::setHandler(CPlatformCallbacks::TextReport::AchievementInfos, [&](const std::string& t) {
-        cups = t;
-        textOn = std::this_thread::get_id();
-    });
-    std::thread service([] { CPlatformCallbacks::report(CPlatformCallbacks::TextReport::AchievementInfos, "c1"); });
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::TextReport::AchievementInfos,
+                                   [&](const std::string& t) {
+                                       cups = t;
+                                       textOn = std::this_thread::get_id();
+                                   });
+    std::thread service(
+        [] { CPlatformCallbacks::report(CPlatformCallbacks::TextReport::AchievementInfos, "c1"); });
     service.join();
     EXPECT_TRUE(cups.empty()) << "nothing runs before the main loop takes it";
     director()->drainMainThreadTasks();
@@ -140,7 +142,8 @@ TEST_F(PlatformDelegateTest, WorkHandedOverForAGoneFacadeDoesNothing) {
 TEST_F(PlatformDelegateTest, RatingRunsTheTouchActionBeforeAskingThePlatform) {
     standIn();
     size_t callsWhenActionRan = 99;
-    facade()->setRateTouchCallBack(eng::CallFunc::create([&] { callsWhenActionRan = registry().callsTo("doRate").size(); }));
+    facade()->setRateTouchCallBack(
+        eng::CallFunc::create([&] { callsWhenActionRan = registry().callsTo("doRate").size(); }));
     CPlatformDelegate::doRate(true);
     EXPECT_EQ(callsWhenActionRan, 0u);
     const auto rate = registry().callsTo("doRate");

@@ -57,7 +57,8 @@ protected:
     }
     // Sends the stand-in's due reports and runs what they handed to the main thread.
     void settle() {
-        if (standIn_) standIn_->waitIdle();
+        if (standIn_)
+            standIn_->waitIdle();
         director()->drainMainThreadTasks();
     }
 

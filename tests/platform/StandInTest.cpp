@@ -36,7 +36,8 @@ TEST_F(StandInTest, EveryValueTheGameReadsHasAUsableDefault) {
     EXPECT_GT(CPlatformDelegate::getRemoteIntValue("Magnet_CDTime"), 0);
     EXPECT_GT(CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CDTime"), 0);
     EXPECT_GT(CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CountDown"), 0);
-    EXPECT_FALSE(GameData::parseRotatePackageTable(CPlatformDelegate::getRemoteStringValue("Rotate_Gift_cfg")).empty());
+    EXPECT_FALSE(GameData::parseRotatePackageTable(CPlatformDelegate::getRemoteStringValue("Rotate_Gift_cfg"))
+                     .empty());
     EXPECT_TRUE(CPlatformDelegate::getRemoteBoolValue("rate_switch"));
     EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("ads_limit_banner"), 10);
     EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("ads_limit_full_screen"), 10);
@@ -100,8 +101,8 @@ TEST_F(StandInTest, UnfilledAdsCancelTheVideoAndLoadNothing) {
     int canceled = 0;
     CPlatformCallbacks::setHandler(CPlatformCallbacks::Report::RewardedAdCanceled, [&] { ++canceled; });
     JniValue r;
-    eng::JniHelper::callStatic("org/tarnix/cpp/ads/AdsJniHelper", "showRewardedAd", "(Z)V", {JniValue::ofBool(true)},
-                               r);
+    eng::JniHelper::callStatic("org/tarnix/cpp/ads/AdsJniHelper", "showRewardedAd", "(Z)V",
+                               {JniValue::ofBool(true)}, r);
     CPlatformDelegate::startLoadBannerAd();
     settle();
     advance(0.2);
@@ -113,7 +114,8 @@ TEST_F(StandInTest, UnfilledAdsCancelTheVideoAndLoadNothing) {
 TEST_F(StandInTest, GameServiceAndConsentAnswers) {
     standIn().set("standin.country", "DE");
     JniValue r;
-    eng::JniHelper::callStatic("org/tarnix/cpp/FunctionLibrary", "getCurrentCountry", "()Ljava/lang/String;", {}, r);
+    eng::JniHelper::callStatic("org/tarnix/cpp/FunctionLibrary", "getCurrentCountry", "()Ljava/lang/String;",
+                               {}, r);
     EXPECT_EQ(r.s, "de");
     eng::JniHelper::callStatic("org/tarnix/cpp/AdmobConsentLibrary", "isConsentInfoReceived", "()Z", {}, r);
     EXPECT_TRUE(r.b);
@@ -176,10 +178,10 @@ TEST(PlatformProperties, NumbersReadAsJavaReadsThem) {
         bool b;
     };
     const Case cases[] = {
-        {"42", 42, 42.f, false},       {" -7 ", -7, -7.f, false},     {"3.5", 0, 3.5f, false},
-        {"12abc", 0, 0.f, false},      {"", 0, 0.f, false},           {"99999999999", 0, 99999999999.f, false},
-        {"true", 0, 0.f, true},        {"YES", 0, 0.f, true},         {"1", 1, 1.f, true},
-        {"nan", 0, 0.f, false},        {"inf", 0, 0.f, false},        {"2.5f", 0, 2.5f, false},
+        {"42", 42, 42.f, false},  {" -7 ", -7, -7.f, false}, {"3.5", 0, 3.5f, false},
+        {"12abc", 0, 0.f, false}, {"", 0, 0.f, false},       {"99999999999", 0, 99999999999.f, false},
+        {"true", 0, 0.f, true},   {"YES", 0, 0.f, true},     {"1", 1, 1.f, true},
+        {"nan", 0, 0.f, false},   {"inf", 0, 0.f, false},    {"2.5f", 0, 2.5f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -241,12 +243,12 @@ TEST(JniText, InvalidSequencesBecomeReplacementCharacters) {
         {"caf\xc3\xa9", "caf\xc3\xa9"},
         {"\xf0\x9f\x8e\xb2", "\xf0\x9f\x8e\xb2"},  // outside the BMP: a surrogate pair in Java
         {std::string("a\0b", 3), std::string("a\0b", 3)},
-        {"\x80", R},                          // stray continuation byte
-        {"\xc0\xaf", R + R},                  // overlong
-        {"\xed\xa0\x80", R},                  // an encoded surrogate
-        {"\xf4\x90\x80\x80", R},              // above U+10FFFF
-        {"ab\xe2\x82", "ab" + R},             // cut off at the end
-        {"\xe2\x82z", R + "z"},               // cut off in the middle
+        {"\x80", R},               // stray continuation byte
+        {"\xc0\xaf", R + R},       // overlong
+        {"\xed\xa0\x80", R},       // an encoded surrogate
+        {"\xf4\x90\x80\x80", R},   // above U+10FFFF
+        {"ab\xe2\x82", "ab" + R},  // cut off at the end
+        {"\xe2\x82z", R + "z"},    // cut off in the middle
         {"\xff\xfe", R + R},
     };
     for (const Case& c : cases) {
@@ -264,8 +266,10 @@ TEST(JniFakeRegistry, FindsByClassNameAndSignatureAndRecordsTypedArguments) {
     r.define("a/B", "f", "(I)I", [](const std::vector<JniValue>& a) { return JniValue::ofInt(a[0].i * 2); });
     JniValue out;
     EXPECT_EQ(r.callStatic("a/C", "f", "(I)I", {JniValue::ofInt(1)}, out), eng::JniCallStatus::ClassNotFound);
-    EXPECT_EQ(r.callStatic("a/B", "g", "(I)I", {JniValue::ofInt(1)}, out), eng::JniCallStatus::MethodNotFound);
-    EXPECT_EQ(r.callStatic("a/B", "f", "(Z)I", {JniValue::ofBool(true)}, out), eng::JniCallStatus::MethodNotFound);
+    EXPECT_EQ(r.callStatic("a/B", "g", "(I)I", {JniValue::ofInt(1)}, out),
+              eng::JniCallStatus::MethodNotFound);
+    EXPECT_EQ(r.callStatic("a/B", "f", "(Z)I", {JniValue::ofBool(true)}, out),
+              eng::JniCallStatus::MethodNotFound);
     EXPECT_EQ(r.callStatic("a/B", "f", "(I)I", {JniValue::ofInt(21)}, out), eng::JniCallStatus::Ok);
     EXPECT_EQ(out.i, 42);
     ASSERT_EQ(r.calls().size(), 1u);
@@ -274,13 +278,15 @@ TEST(JniFakeRegistry, FindsByClassNameAndSignatureAndRecordsTypedArguments) {
 
 TEST(JniHelper, RejectsArgumentsThatDoNotFitAndAnswersWrongResultKindsWithTheDefault) {
     auto r = std::make_shared<eng::JniFakeRegistry>();
-    r->define("a/B", "f", "(I)I", [](const std::vector<JniValue>&) { return JniValue::ofString("not an int"); });
+    r->define("a/B", "f", "(I)I",
+              [](const std::vector<JniValue>&) { return JniValue::ofString("not an int"); });
     eng::JniHelper::setBackend(r);
     JniValue out;
     EXPECT_EQ(eng::JniHelper::callStatic("a/B", "f", "(I)I", {JniValue::ofString("x")}, out),
               eng::JniCallStatus::Failed);
     EXPECT_TRUE(r->calls().empty());
-    EXPECT_EQ(eng::JniHelper::callStatic("a/B", "f", "(I)I", {JniValue::ofInt(1)}, out), eng::JniCallStatus::Failed);
+    EXPECT_EQ(eng::JniHelper::callStatic("a/B", "f", "(I)I", {JniValue::ofInt(1)}, out),
+              eng::JniCallStatus::Failed);
     EXPECT_EQ(out, JniValue::ofInt(0));
     eng::JniHelper::setBackend(nullptr);
     EXPECT_EQ(eng::JniHelper::callStatic("a/B", "f", "(I)I", {JniValue::ofInt(1)}, out),

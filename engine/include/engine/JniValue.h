@@ -49,13 +49,19 @@ struct JniValue {
     }
 
     bool operator==(const JniValue& o) const {
-        if (kind != o.kind) return false;
+        if (kind != o.kind)
+            return false;
         switch (kind) {
-            case Kind::Void: return true;
-            case Kind::Bool: return b == o.b;
-            case Kind::Int: return i == o.i;
-            case Kind::Float: return f == o.f;
-            case Kind::String: return s == o.s;
+            case Kind::Void:
+                return true;
+            case Kind::Bool:
+                return b == o.b;
+            case Kind::Int:
+                return i == o.i;
+            case Kind::Float:
+                return f == o.f;
+            case Kind::String:
+                return s == o.s;
         }
         return false;
     }

@@ -21,9 +21,9 @@ namespace eng {
 class JniVm : public JniBackend {
 public:
     struct Options {
-        std::string libjvmPath;                // empty: defaultLibjvmPath()
-        std::string classPath;                 // jar files joined by ':'
-        bool checkJni = false;                 // -Xcheck:jni
+        std::string libjvmPath;                 // empty: defaultLibjvmPath()
+        std::string classPath;                  // jar files joined by ':'
+        bool checkJni = false;                  // -Xcheck:jni
         std::vector<std::string> extraOptions;  // further -X / -D options
         // When set, the VM also writes its own output (where -Xcheck:jni warnings go) to this file,
         // so vmOutput() can see it.

@@ -8,13 +8,15 @@ void JniFakeRegistry::define(const std::string& classPath, const std::string& me
                              const std::string& signature, Method fn) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto inserted = methods_.insert_or_assign(Key(classPath, method, signature), std::move(fn));
-    if (inserted.second) ++classes_[classPath];
+    if (inserted.second)
+        ++classes_[classPath];
 }
 
 void JniFakeRegistry::remove(const std::string& classPath, const std::string& method,
                              const std::string& signature) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (methods_.erase(Key(classPath, method, signature)) && --classes_[classPath] == 0) classes_.erase(classPath);
+    if (methods_.erase(Key(classPath, method, signature)) && --classes_[classPath] == 0)
+        classes_.erase(classPath);
 }
 
 void JniFakeRegistry::removeClass(const std::string& classPath) {
@@ -51,7 +53,8 @@ std::vector<JniFakeRegistry::Call> JniFakeRegistry::callsTo(const std::string& m
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<Call> out;
     for (const Call& c : calls_)
-        if (c.method == method) out.push_back(c);
+        if (c.method == method)
+            out.push_back(c);
     return out;
 }
 
@@ -66,9 +69,11 @@ JniCallStatus JniFakeRegistry::callStatic(const std::string& classPath, const st
     Method fn;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!classes_.count(classPath)) return JniCallStatus::ClassNotFound;
+        if (!classes_.count(classPath))
+            return JniCallStatus::ClassNotFound;
         auto it = methods_.find(Key(classPath, method, signature));
-        if (it == methods_.end()) return JniCallStatus::MethodNotFound;
+        if (it == methods_.end())
+            return JniCallStatus::MethodNotFound;
         fn = it->second;
         calls_.push_back(Call{classPath, method, signature, args});
     }

@@ -42,16 +42,19 @@ JniCallStatus JniHelper::callStatic(const std::string& classPath, const std::str
         return JniCallStatus::Failed;
     }
     std::shared_ptr<JniBackend> backend = getBackend();
-    if (!backend) return JniCallStatus::ClassNotFound;
+    if (!backend)
+        return JniCallStatus::ClassNotFound;
 
     // Every backend sees the texts as they would read in Java.
     std::vector<JniValue> clean = args;
     for (JniValue& v : clean)
-        if (v.kind == JniValue::Kind::String) v.s = JniText::sanitizeUtf8(v.s);
+        if (v.kind == JniValue::Kind::String)
+            v.s = JniText::sanitizeUtf8(v.s);
 
     JniCallStatus status = backend->callStatic(classPath, method, signature, clean, result);
     if (status != JniCallStatus::Ok || result.kind != sig.result) {
-        if (status == JniCallStatus::Ok) status = JniCallStatus::Failed;
+        if (status == JniCallStatus::Ok)
+            status = JniCallStatus::Failed;
         result = JniValue::defaultOf(sig.result);
     } else if (result.kind == JniValue::Kind::String) {
         result.s = JniText::sanitizeUtf8(result.s);
@@ -61,10 +64,14 @@ JniCallStatus JniHelper::callStatic(const std::string& classPath, const std::str
 
 const char* JniHelper::statusName(JniCallStatus status) {
     switch (status) {
-        case JniCallStatus::Ok: return "ok";
-        case JniCallStatus::ClassNotFound: return "class not found";
-        case JniCallStatus::MethodNotFound: return "method not found";
-        case JniCallStatus::Failed: return "failed";
+        case JniCallStatus::Ok:
+            return "ok";
+        case JniCallStatus::ClassNotFound:
+            return "class not found";
+        case JniCallStatus::MethodNotFound:
+            return "method not found";
+        case JniCallStatus::Failed:
+            return "failed";
     }
     return "?";
 }

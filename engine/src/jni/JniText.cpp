@@ -46,7 +46,8 @@ char32_t decodeOne(const std::string& s, size_t& pos) {
         cp = (cp << 6) | (byte(i) & 0x3F);
     }
     pos = i;
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return kReplacement;
     return cp;
 }
 
