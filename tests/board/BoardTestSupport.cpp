@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "game/GameLayerData.h"
 
 namespace boardtest {
@@ -37,6 +38,8 @@ void BoardTest::TearDown() {
     GameData::destroyInstance();
     DailyChallengeMgr::destroyInstance();
     EngineTest::TearDown();
+    // The cache keeps its textures for the life of the process; drop them so each case ends clean.
+    eng::TextureCache::get().removeAllTextures();
     eng::KeyValueStore::resetShared();
 }
 
