@@ -36,7 +36,7 @@ TEST_F(AssetEngineLoadTest, EverySheetLoadsAndItsNamedFramesResolve) {
                               "plist/level_start_end.plist",
                               "plist/policy.plist",
                               "plist/level_enter.plist",
-                              "plist/lan_en.plist",
+                              "plist/lan_english.plist",
                               "img/activity_common.plist",
                               "img/activity_home_5.plist"})
         EXPECT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;

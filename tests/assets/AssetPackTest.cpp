@@ -27,9 +27,9 @@ std::vector<std::string> namedPaths() {
         "plist/new_ui.plist", "plist/new_ui_1.plist", "plist/new_ui_2.plist", "plist/revive.plist",
         "plist/new_home.plist", "plist/new_challenge.plist", "plist/new_challenge_over.plist",
         "plist/cup.plist", "plist/cup2021.plist", "plist/cup2022.plist", "plist/cup2023.plist",
-        "plist/level_start_end.plist", "plist/policy.plist", "plist/level_enter.plist", "plist/lan_en.plist",
-        "img/activity_common.plist", "img/activity_home_5.plist", "img/board/board.png",
-        "img/board/top_bg.png", "img/board/touch_bg.png", "img/challenge_view_bg.png",
+        "plist/level_start_end.plist", "plist/policy.plist", "plist/level_enter.plist",
+        "plist/lan_english.plist", "img/activity_common.plist", "img/activity_home_5.plist",
+        "img/board/board.png", "img/board/top_bg.png", "img/board/touch_bg.png", "img/challenge_view_bg.png",
         "img/challenge_board_bg.png", "img/challenge_bg.jpg", "img/activity_bg.jpg",
         "img/num_activity_off.png", "img/num_activity_on.png", "img/bg_dialog.png", "img/bg_dialog_small.png",
         "img/rewardBg.png", "img/revive_flash.png", "img/bg_dialog_flag.png", "img/num_score_add.png",
@@ -175,6 +175,10 @@ TEST_F(AssetPackTest, SheetsParseAndHoldTheFramesTheScreensAskFor) {
          {"game/btn_pause.png", "game/score_bg.png", "rotate/bg.png", "rotate/energy.png"}},
         {"plist/revive.plist", {"img/revive/btn_revive.png", "img/revive/time_circle.png"}},
         {"plist/cup2021.plist", {"img/challenge/cup/cup2021/cup10.png"}},
+        // Language pictures are named by the language's file name, before and after the prefix.
+        {"plist/lan_english.plist",
+         {"total_language/lan_english/label_play_english.png",
+          "total_language/lan_english/lable_congrats_english.png", "label_btn_close_english.png"}},
     };
     const std::vector<std::string> sheets = {"plist/loading.plist",
                                              "plist/common_ui.plist",
@@ -193,7 +197,7 @@ TEST_F(AssetPackTest, SheetsParseAndHoldTheFramesTheScreensAskFor) {
                                              "plist/level_start_end.plist",
                                              "plist/policy.plist",
                                              "plist/level_enter.plist",
-                                             "plist/lan_en.plist",
+                                             "plist/lan_english.plist",
                                              "img/activity_common.plist",
                                              "img/activity_home_5.plist"};
     int failures = 0;

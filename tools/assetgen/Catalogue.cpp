@@ -184,6 +184,47 @@ Pic flower(int size, const Rgb& petal, bool grey) {
     cairo_fill(cr);
     return p;
 }
+// The texts of the language pictures the screens ask for, by prefix, in English.
+const std::vector<std::pair<std::string, std::string>>& englishLabels() {
+    static const std::vector<std::pair<std::string, std::string>> kLabels = {
+        {"label_play_", "Play"},
+        {"lable_PLAY_", "PLAY"},
+        {"label_btn_challenge_", "Challenge"},
+        {"label_btn_continue_", "Continue"},
+        {"label_btn_rate_", "Rate"},
+        {"label_continue_", "Continue"},
+        {"label_restart_", "Restart"},
+        {"label_giveup_title_", "Give up?"},
+        {"label_tips_", "Tips"},
+        {"label_tips_title_", "Tips"},
+        {"label_watch_btn_", "Watch"},
+        {"label_unfortunately_", "Unfortunately"},
+        {"label_review_title_", "Enjoying the game?"},
+        {"label_rate_title_", "Rate us"},
+        {"label_home_classic_", "Classic"},
+        {"label_home_challenge_", "Daily Challenge"},
+        {"label_room_", "Collection"},
+        {"lable_congrats_", "Congrats!"},
+        {"lable_time_", "Time"},
+        {"lable_chr_", "Christmas"},
+        {"lable_bs_", "Snow Party"},
+        {"lable_bv_", "Valentine"},
+        {"lable_sv_", "Levels"},
+        {"lable_ss_", "Season"},
+        {"lable_lily_", "Lily Garden"},
+        {"lable_Flower_", "Flowers"},
+        {"enter_lable_flower_", "Flowers"},
+        {"label_Tulip_", "Tulip Garden"},
+        {"label_stulip_", "Tulips"},
+        {"label_Lily_", "Lily"},
+        {"label_Christmas_", "Christmas"},
+    };
+    return kLabels;
+}
+
+std::string languageFrame(const std::string& prefix) {
+    return "total_language/lan_english/" + prefix + "english.png";
+}
 }  // namespace
 
 void buildPictures(Pack& pack, const Fonts& fonts) {
@@ -412,11 +453,14 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("flowerf_1.png", flower(64, hex(0xFF8AC8), false));
     pack.add("icon6.png", star(64, kGold));
 
-    // Language sheet of the default language.
-    pack.add("label_btn_close_en.png",
+    // Language pictures of the default language: "total_language/lan_english/<prefix>english.png".
+    for (const auto& entry : englishLabels()) {
+        bool big = entry.second.size() > 10;
+        pack.add(languageFrame(entry.first),
+                 label(big ? 420 : 300, 80, entry.second, bold, 48, kWhite, hex(0xF2EEFF), hex(0x3A1E80), 4));
+    }
+    pack.add("label_btn_close_english.png",
              label(200, 64, "Close", bold, 40, kWhite, hex(0xE0E0E0), hex(0x3A1E80), 3));
-    pack.add("lable_congrats_en.png",
-             label(300, 80, "Congrats!", bold, 52, hex(0xFFF3A0), hex(0xFF9D1C), hex(0x5A2000), 4));
 }
 
 void buildSheets(Pack& pack) {
@@ -475,7 +519,8 @@ void buildSheets(Pack& pack) {
         join(all("level_"), join(all("flower_"), {"reward_bg.png", "reward_light.png", "reward_shadow.png",
                                                   "badge_stage_shadow.png", "guanghuan.png"})));
     pack.sheet("img/activity_home_5.plist", {"flower_n_road_6.png", "flower_flower.png"});
-    pack.sheet("plist/lan_en.plist", {"label_btn_close_en.png", "lable_congrats_en.png"});
+    pack.sheet("plist/lan_english.plist",
+               join(all("total_language/lan_english/"), {"label_btn_close_english.png"}));
 }
 
 void buildTexts(Pack& pack, const Fonts& fonts) {
