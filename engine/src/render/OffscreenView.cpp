@@ -148,13 +148,10 @@ bool OffscreenView::readPixels(std::vector<uint8_t>& rgba) const {
 }
 
 OffscreenView::~OffscreenView() {
-    // At process exit: the context goes with the display.
-    if (display_) {
+    // The one view lives until the process ends; the display is not terminated, because unloading
+    // the driver at exit would orphan its allocations (leak checkers then report them as ours).
+    if (display_)
         eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        if (context_) eglDestroyContext(static_cast<EGLDisplay>(display_), static_cast<EGLContext>(context_));
-        if (surface_) eglDestroySurface(static_cast<EGLDisplay>(display_), static_cast<EGLSurface>(surface_));
-        eglTerminate(static_cast<EGLDisplay>(display_));
-    }
 }
 
 }  // namespace eng

@@ -15,8 +15,19 @@ namespace eng {
 
 namespace {
 
+// Fonts stay open for the process's life and are closed at exit.
+struct FontCache {
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    ~FontCache() {
+        for (auto& kv : fonts)
+            if (kv.second) TTF_CloseFont(kv.second);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 TTF_Font* openFont(const std::string& path, int size) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // open for the process's life
+    static FontCache cache;
+    auto& fonts = cache.fonts;
     auto key = std::make_pair(path, size);
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
