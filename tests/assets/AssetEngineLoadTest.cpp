@@ -2,6 +2,7 @@
 // cache, scrambled backgrounds through the decode hook into textures.
 
 #include "AssetTestSupport.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -13,6 +14,8 @@ protected:
     void TearDown() override {
         eng::SpriteFrameCache::get().removeAll();
         eng::TextureCache::get().removeAllTextures();
+        // Frames and textures are handed out autoreleased, as in a frame of the game.
+        eng::AutoreleasePool::get().drain();
         test::AssetPackTest::TearDown();
     }
 };
