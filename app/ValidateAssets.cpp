@@ -26,7 +26,8 @@ std::vector<std::string> listFiles(const std::string& root) {
     std::vector<std::string> out;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
+        if (!it->is_regular_file(ec))
+            continue;
         out.push_back(fs::relative(it->path(), root, ec).generic_string());
     }
     std::sort(out.begin(), out.end());
@@ -39,16 +40,22 @@ AssetCheckResult checkAssets(const std::string& assetRoot) {
     AssetCheckResult r;
     eng::FileUtils& files = eng::FileUtils::get();
     std::vector<std::string> all = listFiles(assetRoot);
-    auto fault = [&](const std::string& path, const std::string& what) { r.faults.push_back(path + ": " + what); };
+    auto fault = [&](const std::string& path, const std::string& what) {
+        r.faults.push_back(path + ": " + what);
+    };
     auto isParticle = [](const std::string& p) { return p.rfind("particle/", 0) == 0; };
 
     // Sheets first: layouts name their frames.
     for (const auto& p : all) {
-        if (!endsWith(p, ".plist") || isParticle(p)) continue;
+        if (!endsWith(p, ".plist") || isParticle(p))
+            continue;
         ++r.checked;
-        if (!eng::SpriteFrameCache::get().addSpriteFramesWithFile(p)) fault(p, "the sheet does not load");
+        if (!eng::SpriteFrameCache::get().addSpriteFramesWithFile(p))
+            fault(p, "the sheet does not load");
     }
-    auto frameKnown = [](const std::string& f) { return eng::SpriteFrameCache::get().getSpriteFrameByName(f) != nullptr; };
+    auto frameKnown = [](const std::string& f) {
+        return eng::SpriteFrameCache::get().getSpriteFrameByName(f) != nullptr;
+    };
 
     for (const auto& p : all) {
         if (endsWith(p, ".csb")) {
@@ -59,9 +66,11 @@ AssetCheckResult checkAssets(const std::string& assetRoot) {
                 continue;
             }
             for (const auto& f : rep.frames)
-                if (!frameKnown(f)) fault(p, "names the frame " + f + ", which no sheet holds");
+                if (!frameKnown(f))
+                    fault(p, "names the frame " + f + ", which no sheet holds");
             for (const auto& f : rep.files)
-                if (!files.isFileExist(f)) fault(p, "names the file " + f + ", which is missing");
+                if (!files.isFileExist(f))
+                    fault(p, "names the file " + f + ", which is missing");
         } else if (endsWith(p, ".plist") && isParticle(p)) {
             ++r.checked;
             eng::ParticleConfig config;
@@ -80,18 +89,22 @@ AssetCheckResult checkAssets(const std::string& assetRoot) {
                 continue;
             }
             for (const auto& b : data->bones) {
-                if (!b.frame.empty() && !frameKnown(b.frame)) fault(p, "bone " + b.name + " names the missing frame " + b.frame);
-                if (!b.file.empty() && !files.isFileExist(b.file)) fault(p, "bone " + b.name + " names the missing file " + b.file);
+                if (!b.frame.empty() && !frameKnown(b.frame))
+                    fault(p, "bone " + b.name + " names the missing frame " + b.frame);
+                if (!b.file.empty() && !files.isFileExist(b.file))
+                    fault(p, "bone " + b.name + " names the missing file " + b.file);
             }
         }
     }
     for (const char* f : kNamedFrames) {
         ++r.checked;
-        if (!frameKnown(f)) fault(f, "the code names this frame; no sheet holds it");
+        if (!frameKnown(f))
+            fault(f, "the code names this frame; no sheet holds it");
     }
     for (const char* f : kNamedFiles) {
         ++r.checked;
-        if (!files.isFileExist(f)) fault(f, "the code names this file; it is missing");
+        if (!files.isFileExist(f))
+            fault(f, "the code names this file; it is missing");
     }
     return r;
 }
@@ -99,6 +112,7 @@ AssetCheckResult checkAssets(const std::string& assetRoot) {
 int validateAssets(const std::string& assetRoot) {
     AssetCheckResult r = checkAssets(assetRoot);
     for (const auto& f : r.faults) std::fprintf(stderr, "corvanta: asset fault: %s\n", f.c_str());
-    std::printf("corvanta: validated %d assets in %s: %zu fault(s)\n", r.checked, assetRoot.c_str(), r.faults.size());
+    std::printf("corvanta: validated %d assets in %s: %zu fault(s)\n", r.checked, assetRoot.c_str(),
+                r.faults.size());
     return r.ok() ? 0 : 1;
 }

@@ -17,19 +17,31 @@ std::vector<unsigned char> makeLayout() {
     std::ostringstream o;
     o << R"({"version":1,"root":{"kind":"Node","name":"root","size":[720,1280],"children":[)";
     for (int p = 0; p < 20; ++p) {
-        if (p) o << ",";
+        if (p)
+            o << ",";
         o << R"({"kind":"Panel","name":"panel_)" << p << R"(","size":[700,60],"position":[10,)" << p * 62
           << R"(],"children":[)";
         for (int c = 0; c < 9; ++c) {
-            if (c) o << ",";
+            if (c)
+                o << ",";
             switch (c % 4) {
                 case 0:
-                    o << R"({"kind":"Button","name":"btn_)" << c << R"(","normal":"b.png","pressed":"b_on.png","size":[60,60],"position":[)"
+                    o << R"({"kind":"Button","name":"btn_)" << c
+                      << R"(","normal":"b.png","pressed":"b_on.png","size":[60,60],"position":[)" << c * 70
+                      << ",30]}";
+                    break;
+                case 1:
+                    o << R"({"kind":"Sprite","name":"icon_)" << c << R"(","frame":"icon.png","position":[)"
                       << c * 70 << ",30]}";
                     break;
-                case 1: o << R"({"kind":"Sprite","name":"icon_)" << c << R"(","frame":"icon.png","position":[)" << c * 70 << ",30]}"; break;
-                case 2: o << R"({"kind":"Node","name":"n_)" << c << R"(","position":[)" << c * 70 << ",30],\"percentPosition\":[0.5,0.5]}"; break;
-                default: o << R"({"kind":"ImageView","name":"img_)" << c << R"(","frame":"img.png","size":[40,40]})"; break;
+                case 2:
+                    o << R"({"kind":"Node","name":"n_)" << c << R"(","position":[)" << c * 70
+                      << ",30],\"percentPosition\":[0.5,0.5]}";
+                    break;
+                default:
+                    o << R"({"kind":"ImageView","name":"img_)" << c
+                      << R"(","frame":"img.png","size":[40,40]})";
+                    break;
             }
         }
         o << "]}";
@@ -37,7 +49,8 @@ std::vector<unsigned char> makeLayout() {
     o << R"(]},"timeline":{"fps":60,"duration":40,"animations":[{"name":"get","start":0,"end":20},
         {"name":"out","start":20,"end":40}],"events":[{"frame":20,"name":"show_end"},{"frame":40,"name":"finish"}],"tracks":[)";
     for (int p = 0; p < 20; ++p) {
-        if (p) o << ",";
+        if (p)
+            o << ",";
         o << R"({"node":"panel_)" << p << R"(","property":"scale","keys":[{"frame":0,"value":[0.5,0.5]},
             {"frame":20,"value":[1,1]},{"frame":40,"value":[0,0]}]})";
     }

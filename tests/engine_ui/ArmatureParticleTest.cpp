@@ -41,9 +41,12 @@ TEST_F(ArmatureTest, MotionPlaysOnceWithEventsAndCompletion) {
     EXPECT_EQ(a->getBone("body"), a->getBone("arm")->getParent());
     std::vector<std::string> seen;
     a->setMovementEventCallFunc([&](eng::Armature*, eng::MovementEvent e, const std::string& m) {
-        seen.push_back(m + (e == eng::MovementEvent::Start ? ":start" : e == eng::MovementEvent::Complete ? ":complete" : ":lap"));
+        seen.push_back(m + (e == eng::MovementEvent::Start      ? ":start"
+                            : e == eng::MovementEvent::Complete ? ":complete"
+                                                                : ":lap"));
     });
-    a->setFrameEventCallFunc([&](eng::Node* bone, const std::string& ev) { seen.push_back(bone->getName() + ":" + ev); });
+    a->setFrameEventCallFunc(
+        [&](eng::Node* bone, const std::string& ev) { seen.push_back(bone->getName() + ":" + ev); });
     ASSERT_TRUE(a->play("wave"));
     advance(5.0 / 30.0);
     EXPECT_NEAR(45.f, a->getBone("arm")->getRotation(), 1.f);
@@ -60,8 +63,10 @@ TEST_F(ArmatureTest, LoopingMotionReportsEveryLapAndTheFileFlagCanBeOverridden) 
     scene()->addChild(a);
     int laps = 0, completes = 0;
     a->setMovementEventCallFunc([&](eng::Armature*, eng::MovementEvent e, const std::string&) {
-        if (e == eng::MovementEvent::LoopComplete) ++laps;
-        if (e == eng::MovementEvent::Complete) ++completes;
+        if (e == eng::MovementEvent::LoopComplete)
+            ++laps;
+        if (e == eng::MovementEvent::Complete)
+            ++completes;
     });
     a->play("idle");
     advance(2.0 + 1e-4);  // 20 frames a lap at 30 fps: three laps
@@ -75,7 +80,8 @@ TEST_F(ArmatureTest, CompletionCallbackMayRemoveTheArmature) {
     eng::Armature* a = eng::Armature::create("hero");
     scene()->addChild(a);
     a->setMovementEventCallFunc([](eng::Armature* self, eng::MovementEvent e, const std::string&) {
-        if (e == eng::MovementEvent::Complete) self->removeFromParent();
+        if (e == eng::MovementEvent::Complete)
+            self->removeFromParent();
     });
     a->play("wave");
     advance(0.5);
@@ -87,7 +93,8 @@ struct BadArmature {
     const char* place;
 };
 
-class MalformedArmatureTest : public test::AssetFileTest, public ::testing::WithParamInterface<BadArmature> {};
+class MalformedArmatureTest : public test::AssetFileTest,
+                              public ::testing::WithParamInterface<BadArmature> {};
 
 TEST_P(MalformedArmatureTest, IsSkippedWithItsPathAndPlace) {
     writeAsset("ani/bad.ExportJson", GetParam().text);
@@ -99,12 +106,16 @@ TEST_P(MalformedArmatureTest, IsSkippedWithItsPathAndPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedArmatureTest,
-    ::testing::Values(BadArmature{R"({"version":1,"name":"x","bones":[{"name":"a","parent":"zz"}],"timeline":{}})", "bones[0]"},
-                      BadArmature{R"({"version":1,"name":"x","bones":[{"name":"a"},{"name":"a"}],"timeline":{}})", "named twice"},
-                      BadArmature{R"({"version":1,"name":"x","bones":[],"timeline":{"duration":5,
-                          "tracks":[{"node":"ghost","property":"rotation","keys":[{"frame":0,"value":1}]}]}})", "tracks[0]"},
-                      BadArmature{R"({"version":1,"name":"x","bones":[]})", "no \"timeline\""},
-                      BadArmature{R"({"version":1,"bones":)", "offset"}));
+    ::testing::Values(
+        BadArmature{R"({"version":1,"name":"x","bones":[{"name":"a","parent":"zz"}],"timeline":{}})",
+                    "bones[0]"},
+        BadArmature{R"({"version":1,"name":"x","bones":[{"name":"a"},{"name":"a"}],"timeline":{}})",
+                    "named twice"},
+        BadArmature{R"({"version":1,"name":"x","bones":[],"timeline":{"duration":5,
+                          "tracks":[{"node":"ghost","property":"rotation","keys":[{"frame":0,"value":1}]}]}})",
+                    "tracks[0]"},
+        BadArmature{R"({"version":1,"name":"x","bones":[]})", "no \"timeline\""},
+        BadArmature{R"({"version":1,"bones":)", "offset"}));
 
 class ParticleTest : public test::AssetFileTest {
 protected:
@@ -156,7 +167,7 @@ TEST_F(ParticleTest, StopResetAndTheParticleCap) {
     ps->stopSystem();
     advance(1.0);
     EXPECT_EQ(5u, ps->getParticleCount());  // stopped, not cleared; nothing new
-    EXPECT_EQ(scene(), ps->getParent());     // no auto-remove asked
+    EXPECT_EQ(scene(), ps->getParent());    // no auto-remove asked
     ps->resetSystem();
     EXPECT_EQ(0u, ps->getParticleCount());
     EXPECT_TRUE(ps->isActive());

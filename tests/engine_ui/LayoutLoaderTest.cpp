@@ -1,7 +1,6 @@
-#include "engine/LayoutLoader.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/LayoutLoader.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
@@ -96,20 +95,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"no root", R"({"version":1})", "no \"root\""},
         BadLayout{"wrong version", R"({"version":7,"root":{}})", "unsupported version"},
         BadLayout{"unknown kind", R"({"version":1,"root":{"kind":"Node","name":"r","children":[
-            {"kind":"Gizmo","name":"g"}]}})", "unknown node kind"},
+            {"kind":"Gizmo","name":"g"}]}})",
+                  "unknown node kind"},
         BadLayout{"bad field deep", R"({"version":1,"root":{"kind":"Node","name":"r","children":[
             {"kind":"Panel","name":"p","children":[{"kind":"Node","name":"n","position":[1]}]}]}})",
                   "root/r/p/n"},
         BadLayout{"button without picture", R"({"version":1,"root":{"kind":"Button","name":"b"}})", "normal"},
         BadLayout{"range past the end", R"({"version":1,"root":{"kind":"Node"},"timeline":{"duration":10,
-            "animations":[{"name":"get","start":0,"end":30}]}})", "timeline/animations[0]"},
+            "animations":[{"name":"get","start":0,"end":30}]}})",
+                  "timeline/animations[0]"},
         BadLayout{"keys out of order", R"({"version":1,"root":{"kind":"Node"},"timeline":{"duration":10,
             "tracks":[{"node":"","property":"scale","keys":[{"frame":5,"value":[1,1]},{"frame":2,"value":[1,1]}]}]}})",
                   "tracks[0]/keys[1]"}),
     [](const ::testing::TestParamInfo<BadLayout>& p) {
         std::string n = p.param.name;
         for (char& ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
         return n;
     });
 

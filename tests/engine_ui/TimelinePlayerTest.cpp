@@ -1,9 +1,8 @@
-#include "engine/TimelinePlayer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/LayoutLoader.h"
 #include "engine/Scene.h"
+#include "engine/TimelinePlayer.h"
 #include "engine_ui/LayoutFixture.h"
 
 namespace {
@@ -20,7 +19,8 @@ protected:
         ASSERT_NE(nullptr, player);
         root->runAction(player);
         player->setFrameEventCallback([this](const std::string& name, eng::Node*, int frame) {
-            events.push_back(name + "@" + std::to_string(frame) + "/t" + std::to_string(director()->getFrameCount()));
+            events.push_back(name + "@" + std::to_string(frame) + "/t" +
+                             std::to_string(director()->getFrameCount()));
         });
     }
     eng::Node* panel() { return root->getChildByName("_root"); }
@@ -66,8 +66,11 @@ TEST_F(TimelinePlayerTest, LoopingRunsTheCallbackEveryLapAndEventsAtTheRangeStar
     EXPECT_EQ(3, laps);
     EXPECT_TRUE(player->isPlaying());
     // "show_end" sits on the first frame of "out": heard when play starts and on every new lap.
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.rfind("finish@40", 0) == 0; }), 3);
-    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](auto& e) { return e.rfind("show_end@20", 0) == 0; }), 4);
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](auto& e) { return e.rfind("finish@40", 0) == 0; }), 3);
+    EXPECT_EQ(
+        std::count_if(events.begin(), events.end(), [](auto& e) { return e.rfind("show_end@20", 0) == 0; }),
+        4);
 }
 
 TEST_F(TimelinePlayerTest, UnknownRangeChangesNothing) {

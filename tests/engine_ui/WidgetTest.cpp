@@ -49,9 +49,10 @@ TEST_F(WidgetTest, ButtonClicksOnlyWhenReleasedInsideAndEnabled) {
     input().touchBegan(3, eng::Vec2(210, 205));
     input().touchEnded(3, eng::Vec2(210, 205));
     EXPECT_EQ(1, clicks);
-    EXPECT_EQ((std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended, TouchEventType::Began,
-                                           TouchEventType::Moved, TouchEventType::Ended}),
-              touches);
+    EXPECT_EQ(
+        (std::vector<TouchEventType>{TouchEventType::Began, TouchEventType::Ended, TouchEventType::Began,
+                                     TouchEventType::Moved, TouchEventType::Ended}),
+        touches);
 }
 
 TEST_F(WidgetTest, HiddenAncestorKeepsTouchesAway) {

@@ -1,9 +1,8 @@
-#include "ui/Base/BasicLayer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
+#include "ui/Base/BasicLayer.h"
 #include "ui/Base/Toast.h"
 #include "ui_base/FrameworkFixture.h"
 
@@ -24,13 +23,11 @@ TEST_P(CsbVariantTest, PicksTheLayoutForTheWindowRatio) {
     EXPECT_EQ(c.expected, BasicLayer::csbPathForRatio("ui/home.csb", c.ratio, c.tall));
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, CsbVariantTest,
-                         ::testing::Values(RatioCase{1.7777f, true, "ui/home.csb"},
-                                           RatioCase{2.f, true, "ui/homeFull.csb"},
-                                           RatioCase{2.1f, true, "ui/homeMax.csb"},
-                                           RatioCase{1.7777f, false, "ui/home.csb"},
-                                           RatioCase{2.f, false, "ui/homeFull.csb"},
-                                           RatioCase{2.1f, false, "ui/homeFull.csb"}));
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, CsbVariantTest,
+    ::testing::Values(RatioCase{1.7777f, true, "ui/home.csb"}, RatioCase{2.f, true, "ui/homeFull.csb"},
+                      RatioCase{2.1f, true, "ui/homeMax.csb"}, RatioCase{1.7777f, false, "ui/home.csb"},
+                      RatioCase{2.f, false, "ui/homeFull.csb"}, RatioCase{2.1f, false, "ui/homeFull.csb"}));
 
 class BasicLayerTest : public test::FrameworkTest {
 protected:
@@ -41,7 +38,8 @@ protected:
     // Touch position of a button in world coordinates.
     eng::Vec2 at(BasicLayer* layer, const std::string& path) {
         eng::Node* n = layer->getNodeByPath(path);
-        return n->convertToWorldSpace(eng::Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
+        return n->convertToWorldSpace(
+            eng::Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
     }
 };
 

@@ -1,9 +1,8 @@
-#include "ui/Base/DialogMgr.h"
-
 #include <gtest/gtest.h>
 
 #include "data/GameData.h"
 #include "ui/Base/DialogFactory.h"
+#include "ui/Base/DialogMgr.h"
 #include "ui_base/FrameworkFixture.h"
 
 namespace {
@@ -153,7 +152,7 @@ TEST_F(DialogMgrTest, ADialogRemovedByAScreenSwitchIsForgotten) {
     d->show();
     frames(20);
     scene()->removeAllChildren();  // what a screen switch does to the scene
-    frames(2);                      // the dialog is freed
+    frames(2);                     // the dialog is freed
     EXPECT_EQ(0u, mgr()->getTrackedCount());
     EXPECT_FALSE(mgr()->closeTop());
     EXPECT_EQ(nullptr, mgr()->getDialog("dialog_tips"));

@@ -15,7 +15,8 @@ class ProbeDialog : public BasicDialog {
 public:
     static ProbeDialog* create(const std::string& name, const std::string& layout = "ui/dialog.csb") {
         auto* d = eng::makeAutoreleased<ProbeDialog>();
-        if (!d) return nullptr;
+        if (!d)
+            return nullptr;
         d->setName(name);
         d->bindCsb(layout);
         return d;
@@ -24,24 +25,28 @@ public:
     void onOutAnimalFinish() override {
         ++outs;
         refsAtOut = getReferenceCount();
-        if (outSink) *outSink = static_cast<int>(refsAtOut);
+        if (outSink)
+            *outSink = static_cast<int>(refsAtOut);
         BasicDialog::onOutAnimalFinish();
     }
-    void onBtnClicked(eng::Ref* sender) override { clicked.push_back(static_cast<eng::Node*>(sender)->getName()); }
+    void onBtnClicked(eng::Ref* sender) override {
+        clicked.push_back(static_cast<eng::Node*>(sender)->getName());
+    }
     void onkeyBack() override {
         ++backs;
         backHandled = DialogMgr::getInstance()->closeTop();
     }
     int gets = 0, outs = 0, backs = 0;
-    int* outSink = nullptr;      // the reference count seen by onOutAnimalFinish
-    int* destroyed = nullptr;    // counts the destruction
+    int* outSink = nullptr;    // the reference count seen by onOutAnimalFinish
+    int* destroyed = nullptr;  // counts the destruction
     unsigned refsAtOut = 0;
     bool backHandled = false;
     std::vector<std::string> clicked;
 
 protected:
     ~ProbeDialog() override {
-        if (destroyed) ++*destroyed;
+        if (destroyed)
+            ++*destroyed;
     }
 };
 

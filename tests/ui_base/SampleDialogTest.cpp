@@ -3,10 +3,10 @@
 
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/TestEnv.h"
 #include "ui/Base/BasicDialog.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
-#include "support/TestEnv.h"
 
 namespace {
 

@@ -20,7 +20,8 @@ bool makeDirs(const std::string& path) {
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             std::string part = path.substr(0, i);
-            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+                return false;
         }
     }
     return true;
@@ -28,10 +29,12 @@ bool makeDirs(const std::string& path) {
 
 bool writeFile(const std::string& root, const std::string& rel, const std::string& text) {
     std::string path = root + "/" + rel;
-    if (!makeDirs(path.substr(0, path.find_last_of('/')))) return false;
+    if (!makeDirs(path.substr(0, path.find_last_of('/'))))
+        return false;
     std::ofstream out(path, std::ios::binary);
     out << text;
-    if (!out) std::fprintf(stderr, "layoutgen: cannot write %s\n", path.c_str());
+    if (!out)
+        std::fprintf(stderr, "layoutgen: cannot write %s\n", path.c_str());
     return static_cast<bool>(out);
 }
 
@@ -39,9 +42,11 @@ bool writeFile(const std::string& root, const std::string& rel, const std::strin
 
 bool writePng(cairo_surface_t* s, const std::string& root, const std::string& rel) {
     std::string path = root + "/" + rel;
-    if (!makeDirs(path.substr(0, path.find_last_of('/')))) return false;
+    if (!makeDirs(path.substr(0, path.find_last_of('/'))))
+        return false;
     bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    if (!ok) std::fprintf(stderr, "layoutgen: cannot write %s\n", path.c_str());
+    if (!ok)
+        std::fprintf(stderr, "layoutgen: cannot write %s\n", path.c_str());
     return ok;
 }
 
@@ -103,7 +108,8 @@ std::string sampleDialog(int lift) {
   "version": 1,
   "root": {"kind": "Node", "name": "root", "children": [
     {"kind": "ImageView", "name": "_root", "frame": "new_common/tips_bg.png", "size": [560, 420],
-     "anchor": [0.5, 0.5], "position": [0, )" << lift << R"(], "children": [
+     "anchor": [0.5, 0.5], "position": [0, )"
+      << lift << R"(], "children": [
       {"kind": "Text", "name": "title", "text": "Corvanta", "fontSize": 44, "textColor": [255, 236, 160, 255],
        "percentPosition": [0.5, 0.8]},
       {"kind": "Text", "name": "message", "text": "Ready for another round?", "fontSize": 30,
@@ -184,7 +190,8 @@ const char* kStarsBlastArmature = R"({
 int main(int argc, char** argv) {
     std::string out;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+        if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+            out = argv[++i];
     }
     if (out.empty()) {
         std::fprintf(stderr, "usage: layoutgen --out DIR\n");

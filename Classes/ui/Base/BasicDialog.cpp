@@ -4,12 +4,15 @@
 #include "engine/Log.h"
 #include "ui/Base/DialogMgr.h"
 
-BasicDialog* BasicDialog::create() { return eng::makeAutoreleased<BasicDialog>(); }
+BasicDialog* BasicDialog::create() {
+    return eng::makeAutoreleased<BasicDialog>();
+}
 
 void BasicDialog::initView() {
     eng::Size win = eng::Director::getInstance()->getWinSize();
     eng::Node* mask = BasicLayer::createSlicedFrame("new_common/mask.9.png", 2.f, win);
-    if (!mask) return;
+    if (!mask)
+        return;
     mask->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     mask->setPosition(win.width / 2.f, win.height / 2.f);
     mask->setOpacity(200);

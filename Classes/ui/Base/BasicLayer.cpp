@@ -17,15 +17,21 @@ bool BasicLayer::btnTouching = false;
 
 namespace {
 
-void playEffect(const char* path) { Audio::getInstance()->playEffect(path); }
+void playEffect(const char* path) {
+    Audio::getInstance()->playEffect(path);
+}
 
 // True while the tray is dragging a piece: buttons then ignore clicks. The tray's drag flag is not
 // reachable yet (the board module has no getTouching); until it is, nothing counts as dragging.
-bool trayDragging() { return false; }
+bool trayDragging() {
+    return false;
+}
 
 }  // namespace
 
-BasicLayer* BasicLayer::create() { return eng::makeAutoreleased<BasicLayer>(); }
+BasicLayer* BasicLayer::create() {
+    return eng::makeAutoreleased<BasicLayer>();
+}
 
 BasicLayer::~BasicLayer() {
     if (keyListener_) {
@@ -35,7 +41,8 @@ BasicLayer::~BasicLayer() {
 }
 
 bool BasicLayer::init() {
-    if (!eng::Layer::init()) return false;
+    if (!eng::Layer::init())
+        return false;
     eng::Director* d = eng::Director::getInstance();
     winSize_ = d->getWinSize();
     halfWinSize_ = eng::Size(winSize_.width / 2.f, winSize_.height / 2.f);
@@ -43,7 +50,8 @@ bool BasicLayer::init() {
     winHeight_ = winSize_.height;
     scaleFactor_ = std::max(winWidth_ / 768.f, winHeight_ / 1280.f);
     backgroundLayer_ = eng::LayerColor::create(eng::Color4B(0, 0, 0, 0), winWidth_, winHeight_);
-    if (backgroundLayer_) addChild(backgroundLayer_, -1);
+    if (backgroundLayer_)
+        addChild(backgroundLayer_, -1);
     return true;
 }
 
@@ -53,19 +61,24 @@ void BasicLayer::onEnter() {
     initView();
     initListeners();
     eng::Layer::onEnter();
-    if (keyboardEnabled_) setKeyboardEnabled(true);
+    if (keyboardEnabled_)
+        setKeyboardEnabled(true);
 }
 
-void BasicLayer::onExit() { eng::Layer::onExit(); }
+void BasicLayer::onExit() {
+    eng::Layer::onExit();
+}
 
 void BasicLayer::setKeyboardEnabled(bool on) {
     keyboardEnabled_ = on;
     auto& input = eng::Director::getInstance()->getInputDispatcher();
     if (keyListener_) {
         input.removeKeyListener(keyListener_);
-        if (!on) return;
+        if (!on)
+            return;
     }
-    if (!on) return;
+    if (!on)
+        return;
     if (!keyListener_) {
         keyListener_ = eng::KeyListener::create();
         keyListener_->retain();
@@ -76,17 +89,21 @@ void BasicLayer::setKeyboardEnabled(bool on) {
 }
 
 void BasicLayer::onKeyPressed(eng::KeyCode code) {
-    if (code != eng::KeyCode::Back || backKeyDown_) return;
+    if (code != eng::KeyCode::Back || backKeyDown_)
+        return;
     backKeyDown_ = true;
     eng::RefPtr<BasicLayer> keep(this);
     onkeyBack();
 }
 
 void BasicLayer::onKeyReleased(eng::KeyCode code) {
-    if (code == eng::KeyCode::Back) backKeyDown_ = false;
+    if (code == eng::KeyCode::Back)
+        backKeyDown_ = false;
 }
 
-void BasicLayer::onOutAnimalFinish() { eng::log("BasicLayer::onOutAnimalFinish:%s", getName().c_str()); }
+void BasicLayer::onOutAnimalFinish() {
+    eng::log("BasicLayer::onOutAnimalFinish:%s", getName().c_str());
+}
 
 std::string BasicLayer::csbPathForRatio(const std::string& path, float ratio, bool tallVariants) {
     const std::string ext = ".csb";
@@ -95,8 +112,10 @@ std::string BasicLayer::csbPathForRatio(const std::string& path, float ratio, bo
         base.erase(base.size() - ext.size());
     }
     if (tallVariants) {
-        if (ratio == 2.f) return base + "Full.csb";
-        if (ratio > 2.f) return base + "Max.csb";
+        if (ratio == 2.f)
+            return base + "Full.csb";
+        if (ratio > 2.f)
+            return base + "Max.csb";
         return path;
     }
     return ratio >= 2.f ? base + "Full.csb" : path;
@@ -145,25 +164,30 @@ bool BasicLayer::initWithCsb(const std::string& path) {
 void BasicLayer::collectNodes(eng::Node* node, const std::string& prefix) {
     for (eng::Node* child : node->getChildren()) {
         std::string key = prefix + child->getName();
-        if (!child->getName().empty()) nodeMap_[key] = child;
-        if (child->getChildrenCount() > 0) collectNodes(child, key + "/");
+        if (!child->getName().empty())
+            nodeMap_[key] = child;
+        if (child->getChildrenCount() > 0)
+            collectNodes(child, key + "/");
     }
 }
 
 void BasicLayer::analysisNode(eng::Node* root, const std::string& prefix) {
     nodeMap_.clear();
-    if (!root) return;
+    if (!root)
+        return;
     collectNodes(root, prefix);
     bool held = trayDragging() || btnTouching;
     for (auto& [key, node] : nodeMap_) {
         auto* w = dynamic_cast<eng::ui::Widget*>(node);
-        if (!w || w->getDescription() != "Button") continue;
+        if (!w || w->getDescription() != "Button")
+            continue;
         auto* button = static_cast<eng::ui::Button*>(w);
         button->addClickEventListener([this](eng::Ref* sender) { onBtnPerClicked(sender); });
         button->addTouchEventListener(
             [this](eng::Ref* sender, eng::ui::TouchEventType type) { onBtnTouch(sender, type); });
         setPressedEffect(button, button->getPressedPicture() == button->getNormalPicture());
-        if (held && !isButtonHeld(button)) heldButtons_.push_back(button);
+        if (held && !isButtonHeld(button))
+            heldButtons_.push_back(button);
     }
 }
 
@@ -173,7 +197,8 @@ eng::Node* BasicLayer::getNodeByPath(const std::string& path) const {
 }
 
 void BasicLayer::onBtnPerClicked(eng::Ref* sender) {
-    if (trayDragging() || getClosing()) return;
+    if (trayDragging() || getClosing())
+        return;
     eng::RefPtr<BasicLayer> keep(this);  // a click may close this screen
     onBtnClicked(sender);
     playEffect("audio/click.mp3");
@@ -191,13 +216,15 @@ void BasicLayer::onBtnTouch(eng::Ref* sender, eng::ui::TouchEventType type) {
             btnTouching = false;
             setBtnsEnable(true, button);
             break;
-        case eng::ui::TouchEventType::Moved: break;
+        case eng::ui::TouchEventType::Moved:
+            break;
     }
 }
 
 bool BasicLayer::isButtonHeld(const eng::ui::Button* b) const {
     for (const auto* h : heldButtons_)
-        if (h == b) return true;
+        if (h == b)
+            return true;
     return false;
 }
 
@@ -205,26 +232,33 @@ void BasicLayer::setBtnsEnable(bool enable, eng::ui::Button* except) {
     std::vector<eng::ui::Button*> buttons;
     for (auto& [key, node] : nodeMap_) {
         auto* w = dynamic_cast<eng::ui::Widget*>(node);
-        if (w && w->getDescription() == "Button") buttons.push_back(static_cast<eng::ui::Button*>(w));
+        if (w && w->getDescription() == "Button")
+            buttons.push_back(static_cast<eng::ui::Button*>(w));
     }
     if (!enable) {
         heldButtons_.clear();
         for (auto* b : buttons)
-            if (!b->isEnabled()) heldButtons_.push_back(b);
-        if (except) heldButtons_.push_back(except);
+            if (!b->isEnabled())
+                heldButtons_.push_back(b);
+        if (except)
+            heldButtons_.push_back(except);
     }
     for (auto* b : buttons) {
-        if (isButtonHeld(b)) continue;
+        if (isButtonHeld(b))
+            continue;
         b->setEnabled(enable);
         b->setBright(true);
     }
-    if (enable) heldButtons_.clear();
+    if (enable)
+        heldButtons_.clear();
 }
 
 void BasicLayer::setPressedEffect(eng::ui::Button* button, bool scale) {
-    if (!button) return;
+    if (!button)
+        return;
     eng::Node* sign = button->getChildByName("sign");
-    if (!sign) return;
+    if (!sign)
+        return;
     // The press state lives with the listener; the listener dies with the sign node.
     struct Press {
         float scaleX = 1.f, scaleY = 1.f;
@@ -237,7 +271,8 @@ void BasicLayer::setPressedEffect(eng::ui::Button* button, bool scale) {
     listener->setSwallowTouches(false);
     auto pressLook = [this, button, scale, press](bool on) {
         if (on) {
-            if (scale) button->setScale(press->scaleX * 0.95f, press->scaleY * 0.95f);
+            if (scale)
+                button->setScale(press->scaleX * 0.95f, press->scaleY * 0.95f);
             changeSignRes(button, 1);
         } else {
             button->setScale(press->scaleX, press->scaleY);
@@ -245,8 +280,10 @@ void BasicLayer::setPressedEffect(eng::ui::Button* button, bool scale) {
         }
     };
     listener->onTouchBegan = [this, button, press, pressLook](eng::Touch* touch, eng::InputEvent*) {
-        if (getClosing() || !button->isEnabled()) return false;
-        if (!button->hitTest(touch->getLocation())) return false;
+        if (getClosing() || !button->isEnabled())
+            return false;
+        if (!button->hitTest(touch->getLocation()))
+            return false;
         press->scaleX = button->getScaleX();
         press->scaleY = button->getScaleY();
         press->down = true;
@@ -255,10 +292,12 @@ void BasicLayer::setPressedEffect(eng::ui::Button* button, bool scale) {
         return true;
     };
     listener->onTouchMoved = [button, press, pressLook](eng::Touch* touch, eng::InputEvent*) {
-        if (press->down) pressLook(button->hitTest(touch->getLocation()));
+        if (press->down)
+            pressLook(button->hitTest(touch->getLocation()));
     };
     auto release = [button, press, pressLook](eng::Touch*, eng::InputEvent*) {
-        if (!press->down) return;
+        if (!press->down)
+            return;
         press->down = false;
         pressLook(false);
         eng::Director::getInstance()->getActionManager().resumeTarget(button);
@@ -269,13 +308,18 @@ void BasicLayer::setPressedEffect(eng::ui::Button* button, bool scale) {
 }
 
 void BasicLayer::changeSignRes(eng::ui::Button* button, int index, bool) {
-    if (!button) return;
+    if (!button)
+        return;
     auto it = signPictures_.find(button->getTag());
-    if (it == signPictures_.end() || index < 0 || static_cast<size_t>(index) >= it->second.size()) return;
-    if (auto* sign = dynamic_cast<eng::Sprite*>(button->getChildByName("sign"))) sign->setSpriteFrame(it->second[index]);
+    if (it == signPictures_.end() || index < 0 || static_cast<size_t>(index) >= it->second.size())
+        return;
+    if (auto* sign = dynamic_cast<eng::Sprite*>(button->getChildByName("sign")))
+        sign->setSpriteFrame(it->second[index]);
 }
 
-void BasicLayer::showDialog(const std::string& name, void* params) { DialogMgr::getInstance()->show(name, params); }
+void BasicLayer::showDialog(const std::string& name, void* params) {
+    DialogMgr::getInstance()->show(name, params);
+}
 
 void BasicLayer::addObserver(const std::string& name, std::function<void(eng::Ref*)> handler) {
     eng::Director::getInstance()->getEventBus().addObserver(this, name, std::move(handler));
@@ -291,7 +335,8 @@ eng::Vec2 BasicLayer::perVec2(float fx, float fy, const eng::Size& s) const {
 
 eng::Node* BasicLayer::createSlicedFrame(const std::string& frame, float inset, const eng::Size& size) {
     eng::NineSliceSprite* slice = eng::NineSliceSprite::createWithSpriteFrameName(frame);
-    if (!slice) return nullptr;
+    if (!slice)
+        return nullptr;
     slice->setInsets(inset, inset, inset, inset);
     slice->setPreferredSize(size);
     return slice;

@@ -17,7 +17,8 @@ std::map<std::string, DialogFactory::Builder>& builders() {
 
 bool DialogFactory::isFactoryName(const std::string& name) {
     for (const char* n : kFactoryNames)
-        if (name == n) return true;
+        if (name == n)
+            return true;
     return false;
 }
 
@@ -30,16 +31,20 @@ bool DialogFactory::registerDialog(const std::string& name, Builder builder) {
     return true;
 }
 
-void DialogFactory::unregisterDialog(const std::string& name) { builders().erase(name); }
+void DialogFactory::unregisterDialog(const std::string& name) {
+    builders().erase(name);
+}
 
 BasicDialog* DialogFactory::getDialogByName(const std::string& name) {
-    if (!isFactoryName(name)) return nullptr;
+    if (!isFactoryName(name))
+        return nullptr;
     auto it = builders().find(name);
     if (it == builders().end()) {
         eng::log("DialogFactory: no dialog registered for \"%s\"", name.c_str());
         return nullptr;
     }
     BasicDialog* dialog = it->second();
-    if (dialog) dialog->setName(name);
+    if (dialog)
+        dialog->setName(name);
     return dialog;
 }

@@ -9,15 +9,17 @@
 #include "ui/Base/DialogFactory.h"
 #include "ui/widgets/Audio.h"
 
-
 namespace {
 DialogMgr* g_instance = nullptr;
 
-void playEffect(const char* path) { Audio::getInstance()->playEffect(path); }
+void playEffect(const char* path) {
+    Audio::getInstance()->playEffect(path);
+}
 }  // namespace
 
 DialogMgr* DialogMgr::getInstance() {
-    if (!g_instance) g_instance = new DialogMgr();
+    if (!g_instance)
+        g_instance = new DialogMgr();
     return g_instance;
 }
 
@@ -35,7 +37,8 @@ DialogMgr::~DialogMgr() {
 
 void DialogMgr::bindScene() {
     eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-    if (owner_.get() == running) return;
+    if (owner_.get() == running)
+        return;
     dialogs_.clear();
     owner_ = running;
 }
@@ -45,24 +48,29 @@ bool DialogMgr::isTracked(const BasicDialog* dialog) const {
 }
 
 void DialogMgr::forget(BasicDialog* dialog) {
-    dialogs_.erase(std::remove_if(dialogs_.begin(), dialogs_.end(), [&](const auto& d) { return d.get() == dialog; }),
-                   dialogs_.end());
+    dialogs_.erase(
+        std::remove_if(dialogs_.begin(), dialogs_.end(), [&](const auto& d) { return d.get() == dialog; }),
+        dialogs_.end());
 }
 
-void DialogMgr::clear() { dialogs_.clear(); }
+void DialogMgr::clear() {
+    dialogs_.clear();
+}
 
 void DialogMgr::show(BasicDialog* dialog) {
     eng::RefPtr<BasicDialog> keep(dialog);
     bindScene();
     dialogs_.clear();  // only the most recently shown dialog is tracked
     eng::log("DialogMgr::show  1");
-    if (!dialog) return;
+    if (!dialog)
+        return;
     eng::Scene* scene = owner_.get();
     if (!scene) {
         eng::log("DialogMgr::show: no running scene for %s", dialog->getName().c_str());
         return;
     }
-    if (dialog->getParent()) dialog->removeFromParent();
+    if (dialog->getParent())
+        dialog->removeFromParent();
     scene->addChild(dialog, kDialogZOrder);
     eng::TimelinePlayer* timeline = dialog->getTimeline();
     if (timeline && timeline->hasAnimation("get")) {
@@ -70,7 +78,8 @@ void DialogMgr::show(BasicDialog* dialog) {
         BasicDialog* raw = dialog;
         timeline->setLastFrameCallback([raw]() {
             eng::RefPtr<BasicDialog> alive(raw);
-            if (auto* t = raw->getTimeline()) t->clearLastFrameCallback();
+            if (auto* t = raw->getTimeline())
+                t->clearLastFrameCallback();
             raw->setClosing(false);
             raw->onGetAnimalFinish();
         });
@@ -81,26 +90,32 @@ void DialogMgr::show(BasicDialog* dialog) {
 }
 
 BasicDialog* DialogMgr::show(const std::string& name, void* params) {
-    if (GameData::getInstance()->getIsWaitQuiting() && !name.empty() && name != "dialog_quit") return nullptr;
+    if (GameData::getInstance()->getIsWaitQuiting() && !name.empty() && name != "dialog_quit")
+        return nullptr;
     eng::log("BasicDialog* DialogMgr::show: %s", name.c_str());
     bindScene();
-    if (BasicDialog* existing = getDialog(name)) return existing;
+    if (BasicDialog* existing = getDialog(name))
+        return existing;
     BasicDialog* dialog = DialogFactory::getDialogByName(name);
-    if (!dialog) return nullptr;
-    if (params) dialog->setParams(params);
+    if (!dialog)
+        return nullptr;
+    if (params)
+        dialog->setParams(params);
     show(dialog);
     return dialog;
 }
 
 BasicDialog* DialogMgr::getDialog(const std::string& name) {
     for (auto it = dialogs_.rbegin(); it != dialogs_.rend(); ++it)
-        if ((*it)->getName() == name) return it->get();
+        if ((*it)->getName() == name)
+            return it->get();
     return nullptr;
 }
 
 bool DialogMgr::close(BasicDialog* dialog) {
     bindScene();
-    if (!dialog || !isTracked(dialog) || dialog->getClosing()) return false;
+    if (!dialog || !isTracked(dialog) || dialog->getClosing())
+        return false;
     // The dialog may lose its last reference while it is removed; hold it to the end.
     eng::RefPtr<BasicDialog> keep(dialog);
     dialog->setClosing(true);
@@ -109,7 +124,8 @@ bool DialogMgr::close(BasicDialog* dialog) {
         BasicDialog* raw = dialog;
         timeline->setLastFrameCallback([this, raw]() {
             eng::RefPtr<BasicDialog> alive(raw);
-            if (auto* t = raw->getTimeline()) t->clearLastFrameCallback();
+            if (auto* t = raw->getTimeline())
+                t->clearLastFrameCallback();
             raw->removeFromParent();
             raw->onOutAnimalFinish();
             forget(raw);
@@ -126,12 +142,16 @@ bool DialogMgr::close(BasicDialog* dialog) {
 
 bool DialogMgr::closeTop() {
     bindScene();
-    if (dialogs_.empty()) return false;
+    if (dialogs_.empty())
+        return false;
     eng::RefPtr<BasicDialog> top = dialogs_.back();
     eng::Scene* scene = owner_.get();
-    if (!scene || scene->getChildrenCount() == 0 || top->getParent() != scene) return false;
+    if (!scene || scene->getChildrenCount() == 0 || top->getParent() != scene)
+        return false;
     const std::string& name = top->getName();
-    if (name.empty()) return false;
-    if (std::find(protectedNames_.begin(), protectedNames_.end(), name) != protectedNames_.end()) return true;
+    if (name.empty())
+        return false;
+    if (std::find(protectedNames_.begin(), protectedNames_.end(), name) != protectedNames_.end())
+        return true;
     return close(top.get());
 }

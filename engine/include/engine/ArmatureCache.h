@@ -51,7 +51,8 @@ public:
     // line (path and place of the fault) when missing or malformed.
     bool addArmatureFile(const std::string& path);
     // Parses without caching (validation, fuzzing); null with `error` set on a fault.
-    static ArmatureData* parse(const std::vector<unsigned char>& bytes, const std::string& path, std::string& error);
+    static ArmatureData* parse(const std::vector<unsigned char>& bytes, const std::string& path,
+                               std::string& error);
     ArmatureData* getArmature(const std::string& nameOrPath) const;
     void removeArmatureFile(const std::string& path);
     void removeAll();

@@ -15,11 +15,11 @@ namespace eng {
 
 struct LayoutReport {
     bool ok = false;
-    std::string error;                   // "" when ok
-    size_t nodeCount = 0;                // nodes the file describes
+    std::string error;     // "" when ok
+    size_t nodeCount = 0;  // nodes the file describes
     bool hasTimeline = false;
-    std::vector<std::string> frames;     // sheet frames the file names
-    std::vector<std::string> files;      // picture and font files the file names
+    std::vector<std::string> frames;  // sheet frames the file names
+    std::vector<std::string> files;   // picture and font files the file names
 };
 
 class LayoutLoader {

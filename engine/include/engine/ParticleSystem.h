@@ -22,7 +22,7 @@ struct ParticleColor {
 
 struct ParticleConfig {
     int maxParticles = 100;
-    float duration = -1.f;  // seconds of emission; -1 emits until stopped
+    float duration = -1.f;     // seconds of emission; -1 emits until stopped
     float emissionRate = 0.f;  // particles per second; 0 means maxParticles / life
     float life = 1.f, lifeVar = 0.f;
     float angle = 90.f, angleVar = 0.f;  // degrees, 0 = right, counter-clockwise

@@ -14,7 +14,20 @@
 namespace eng {
 
 enum class TimelineProperty { Position, Scale, Rotation, Opacity, Visible, Color, SpriteFrame };
-enum class Ease { Linear, QuadIn, QuadOut, QuadInOut, CubicIn, CubicOut, CubicInOut, SineIn, SineOut, SineInOut, BackOut, Hold };
+enum class Ease {
+    Linear,
+    QuadIn,
+    QuadOut,
+    QuadInOut,
+    CubicIn,
+    CubicOut,
+    CubicInOut,
+    SineIn,
+    SineOut,
+    SineInOut,
+    BackOut,
+    Hold
+};
 
 // Eased progress for t in [0, 1]; Hold keeps 0 until the next key.
 float applyEase(Ease ease, float t);

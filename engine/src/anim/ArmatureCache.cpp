@@ -6,11 +6,14 @@
 
 namespace eng {
 
-ArmatureData* ArmatureData::create() { return makeAutoreleased<ArmatureData>(); }
+ArmatureData* ArmatureData::create() {
+    return makeAutoreleased<ArmatureData>();
+}
 
 const ArmatureMotion* ArmatureData::findMotion(const std::string& motion) const {
     for (const auto& m : motions)
-        if (m.name == motion) return &m;
+        if (m.name == motion)
+            return &m;
     return nullptr;
 }
 
@@ -20,8 +23,10 @@ std::string ArmatureData::bonePath(const std::string& bone) const {
     for (size_t guard = 0; !cur.empty() && guard <= bones.size(); ++guard) {
         const ArmatureBone* found = nullptr;
         for (const auto& b : bones)
-            if (b.name == cur) found = &b;
-        if (!found) return "";
+            if (b.name == cur)
+                found = &b;
+        if (!found)
+            return "";
         path = path.empty() ? cur : cur + "/" + path;
         cur = found->parent;
     }
@@ -36,15 +41,19 @@ ArmatureCache& ArmatureCache::get() {
 ArmatureData* ArmatureCache::parse(const std::vector<unsigned char>& bytes, const std::string& path,
                                    std::string& error) {
     rapidjson::Document doc;
-    if (!json::parse(bytes, doc, error)) return nullptr;
+    if (!json::parse(bytes, doc, error))
+        return nullptr;
     json::Reader r;
     RefPtr<ArmatureData> data(ArmatureData::create());
     int version = 0;
     r.integer(doc, "version", version, "");
-    if (!r.failed() && version != 1) r.fail("", "unsupported version " + std::to_string(version));
+    if (!r.failed() && version != 1)
+        r.fail("", "unsupported version " + std::to_string(version));
     r.text(doc, "name", data->name, "");
-    if (!r.failed() && data->name.empty()) r.fail("", "an armature needs a name");
-    if (!r.failed() && (!doc.HasMember("bones") || !doc["bones"].IsArray())) r.fail("", "\"bones\" is not an array");
+    if (!r.failed() && data->name.empty())
+        r.fail("", "an armature needs a name");
+    if (!r.failed() && (!doc.HasMember("bones") || !doc["bones"].IsArray()))
+        r.fail("", "\"bones\" is not an array");
     if (!r.failed()) {
         const auto& bones = doc["bones"];
         for (rapidjson::SizeType i = 0; i < bones.Size() && !r.failed(); ++i) {
@@ -67,19 +76,25 @@ ArmatureData* ArmatureCache::parse(const std::vector<unsigned char>& bytes, cons
             bone.scale = Vec2(s[0], s[1]);
             r.num(b, "rotation", bone.rotation, where);
             r.integer(b, "z", bone.z, where);
-            if (bone.name.empty()) r.fail(where, "a bone needs a name");
+            if (bone.name.empty())
+                r.fail(where, "a bone needs a name");
             for (const auto& other : data->bones)
-                if (other.name == bone.name) r.fail(where, "bone \"" + bone.name + "\" is named twice");
+                if (other.name == bone.name)
+                    r.fail(where, "bone \"" + bone.name + "\" is named twice");
             bool parentKnown = bone.parent.empty();
             for (const auto& other : data->bones)
-                if (other.name == bone.parent) parentKnown = true;
-            if (!parentKnown) r.fail(where, "the parent \"" + bone.parent + "\" is not an earlier bone");
+                if (other.name == bone.parent)
+                    parentKnown = true;
+            if (!parentKnown)
+                r.fail(where, "the parent \"" + bone.parent + "\" is not an earlier bone");
             data->bones.push_back(bone);
         }
     }
-    if (!r.failed() && !doc.HasMember("timeline")) r.fail("", "no \"timeline\"");
+    if (!r.failed() && !doc.HasMember("timeline"))
+        r.fail("", "no \"timeline\"");
     RefPtr<Timeline> timeline(Timeline::create());
-    if (!r.failed()) json::readTimeline(doc["timeline"], *timeline, r, "timeline");
+    if (!r.failed())
+        json::readTimeline(doc["timeline"], *timeline, r, "timeline");
     if (!r.failed()) {
         // Motions are the timeline's ranges; each may carry its loop flag.
         const auto& anims = doc["timeline"];
@@ -100,7 +115,8 @@ ArmatureData* ArmatureCache::parse(const std::vector<unsigned char>& bytes, cons
         for (size_t i = 0; i < timeline->getTracks().size() && !r.failed(); ++i) {
             TimelineTrack t = timeline->getTracks()[i];
             std::string bonePath = data->bonePath(t.nodePath);
-            if (bonePath.empty()) r.fail("timeline/tracks[" + std::to_string(i) + "]", "no bone \"" + t.nodePath + "\"");
+            if (bonePath.empty())
+                r.fail("timeline/tracks[" + std::to_string(i) + "]", "no bone \"" + t.nodePath + "\"");
             t.nodePath = bonePath;
             resolved->addTrack(std::move(t));
         }
@@ -108,7 +124,8 @@ ArmatureData* ArmatureCache::parse(const std::vector<unsigned char>& bytes, cons
             FrameEvent e = timeline->getEvents()[i];
             if (!e.nodePath.empty()) {
                 std::string bonePath = data->bonePath(e.nodePath);
-                if (bonePath.empty()) r.fail("timeline/events[" + std::to_string(i) + "]", "no bone \"" + e.nodePath + "\"");
+                if (bonePath.empty())
+                    r.fail("timeline/events[" + std::to_string(i) + "]", "no bone \"" + e.nodePath + "\"");
                 e.nodePath = bonePath;
             }
             resolved->addEvent(std::move(e));
@@ -123,7 +140,8 @@ ArmatureData* ArmatureCache::parse(const std::vector<unsigned char>& bytes, cons
 }
 
 bool ArmatureCache::addArmatureFile(const std::string& path) {
-    if (nameOfPath_.count(path)) return true;
+    if (nameOfPath_.count(path))
+        return true;
     std::string error;
     ArmatureData* data = parse(FileUtils::get().getData(path), path, error);
     if (!data) {
@@ -143,7 +161,8 @@ ArmatureData* ArmatureCache::getArmature(const std::string& nameOrPath) const {
 
 void ArmatureCache::removeArmatureFile(const std::string& path) {
     auto it = nameOfPath_.find(path);
-    if (it == nameOfPath_.end()) return;
+    if (it == nameOfPath_.end())
+        return;
     auto named = byName_.find(it->second);
     auto byPath = byName_.find(path);
     if (named != byName_.end() && byPath != byName_.end() && named->second.get() == byPath->second.get()) {

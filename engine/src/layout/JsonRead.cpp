@@ -11,7 +11,8 @@ bool parse(const std::vector<unsigned char>& bytes, rapidjson::Document& doc, st
     }
     doc.Parse<rapidjson::kParseStopWhenDoneFlag>(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (doc.HasParseError()) {
-        error = "offset " + std::to_string(doc.GetErrorOffset()) + ": " + rapidjson::GetParseError_En(doc.GetParseError());
+        error = "offset " + std::to_string(doc.GetErrorOffset()) + ": " +
+                rapidjson::GetParseError_En(doc.GetParseError());
         return false;
     }
     if (!doc.IsObject()) {
@@ -22,47 +23,62 @@ bool parse(const std::vector<unsigned char>& bytes, rapidjson::Document& doc, st
 }
 
 void Reader::fail(const std::string& place, const std::string& what) {
-    if (error_.empty()) error_ = (place.empty() ? std::string("(top)") : place) + ": " + what;
+    if (error_.empty())
+        error_ = (place.empty() ? std::string("(top)") : place) + ": " + what;
 }
 
-bool Reader::has(const rapidjson::Value& obj, const char* key) const { return obj.IsObject() && obj.HasMember(key); }
+bool Reader::has(const rapidjson::Value& obj, const char* key) const {
+    return obj.IsObject() && obj.HasMember(key);
+}
 
 void Reader::num(const rapidjson::Value& obj, const char* key, float& out, const std::string& place) {
-    if (!has(obj, key)) return;
+    if (!has(obj, key))
+        return;
     const auto& v = obj[key];
-    if (!v.IsNumber()) return fail(place, std::string("\"") + key + "\" is not a number");
+    if (!v.IsNumber())
+        return fail(place, std::string("\"") + key + "\" is not a number");
     out = static_cast<float>(v.GetDouble());
 }
 
 void Reader::integer(const rapidjson::Value& obj, const char* key, int& out, const std::string& place) {
-    if (!has(obj, key)) return;
+    if (!has(obj, key))
+        return;
     const auto& v = obj[key];
-    if (!v.IsInt()) return fail(place, std::string("\"") + key + "\" is not an integer");
+    if (!v.IsInt())
+        return fail(place, std::string("\"") + key + "\" is not an integer");
     out = v.GetInt();
 }
 
 void Reader::boolean(const rapidjson::Value& obj, const char* key, bool& out, const std::string& place) {
-    if (!has(obj, key)) return;
+    if (!has(obj, key))
+        return;
     const auto& v = obj[key];
-    if (!v.IsBool()) return fail(place, std::string("\"") + key + "\" is not true or false");
+    if (!v.IsBool())
+        return fail(place, std::string("\"") + key + "\" is not true or false");
     out = v.GetBool();
 }
 
 void Reader::text(const rapidjson::Value& obj, const char* key, std::string& out, const std::string& place) {
-    if (!has(obj, key)) return;
+    if (!has(obj, key))
+        return;
     const auto& v = obj[key];
-    if (!v.IsString()) return fail(place, std::string("\"") + key + "\" is not a string");
+    if (!v.IsString())
+        return fail(place, std::string("\"") + key + "\" is not a string");
     out.assign(v.GetString(), v.GetStringLength());
 }
 
-void Reader::vec(const rapidjson::Value& obj, const char* key, float* out, size_t n, const std::string& place) {
-    if (!has(obj, key)) return;
+void Reader::vec(const rapidjson::Value& obj, const char* key, float* out, size_t n,
+                 const std::string& place) {
+    if (!has(obj, key))
+        return;
     const auto& v = obj[key];
     if (!v.IsArray() || v.Size() != n) {
-        return fail(place, std::string("\"") + key + "\" is not an array of " + std::to_string(n) + " numbers");
+        return fail(place,
+                    std::string("\"") + key + "\" is not an array of " + std::to_string(n) + " numbers");
     }
     for (rapidjson::SizeType i = 0; i < n; ++i) {
-        if (!v[i].IsNumber()) return fail(place, std::string("\"") + key + "\" holds a non-number");
+        if (!v[i].IsNumber())
+            return fail(place, std::string("\"") + key + "\" holds a non-number");
         out[i] = static_cast<float>(v[i].GetDouble());
     }
 }
@@ -71,27 +87,35 @@ namespace {
 size_t valueCount(TimelineProperty p) {
     switch (p) {
         case TimelineProperty::Position:
-        case TimelineProperty::Scale: return 2;
-        case TimelineProperty::Color: return 3;
-        case TimelineProperty::SpriteFrame: return 0;
-        default: return 1;
+        case TimelineProperty::Scale:
+            return 2;
+        case TimelineProperty::Color:
+            return 3;
+        case TimelineProperty::SpriteFrame:
+            return 0;
+        default:
+            return 1;
     }
 }
 }  // namespace
 
 void readTimeline(const rapidjson::Value& obj, Timeline& out, Reader& r, const std::string& place) {
-    if (!obj.IsObject()) return r.fail(place, "the timeline is not an object");
+    if (!obj.IsObject())
+        return r.fail(place, "the timeline is not an object");
     float fps = 60.f;
     int duration = 0;
     r.num(obj, "fps", fps, place);
     r.integer(obj, "duration", duration, place);
-    if (fps <= 0.f || fps > 1000.f) r.fail(place, "\"fps\" is out of range");
-    if (duration < 0) r.fail(place, "\"duration\" is negative");
+    if (fps <= 0.f || fps > 1000.f)
+        r.fail(place, "\"fps\" is out of range");
+    if (duration < 0)
+        r.fail(place, "\"duration\" is negative");
     out.setFps(fps);
     out.setDuration(duration);
 
     auto arrayOf = [&](const char* key, const std::string& where) -> const rapidjson::Value* {
-        if (!r.has(obj, key)) return nullptr;
+        if (!r.has(obj, key))
+            return nullptr;
         if (!obj[key].IsArray()) {
             r.fail(where, std::string("\"") + key + "\" is not an array");
             return nullptr;
@@ -129,7 +153,8 @@ void readTimeline(const rapidjson::Value& obj, Timeline& out, Reader& r, const s
             r.text(e, "name", ev.name, where);
             r.integer(e, "frame", ev.frame, where);
             r.text(e, "node", ev.nodePath, where);
-            if (ev.frame < 0 || ev.frame > duration) r.fail(where, "the frame lies outside the timeline");
+            if (ev.frame < 0 || ev.frame > duration)
+                r.fail(where, "the frame lies outside the timeline");
             out.addEvent(ev);
         }
     }
@@ -165,7 +190,8 @@ void readTimeline(const rapidjson::Value& obj, Timeline& out, Reader& r, const s
                 }
                 TimelineKey key;
                 r.integer(kv, "frame", key.frame, kw);
-                if (key.frame <= lastFrame || key.frame > duration) r.fail(kw, "frames must rise inside the timeline");
+                if (key.frame <= lastFrame || key.frame > duration)
+                    r.fail(kw, "frames must rise inside the timeline");
                 lastFrame = key.frame;
                 if (n == 0) {
                     r.text(kv, "value", key.frameName, kw);
@@ -178,11 +204,14 @@ void readTimeline(const rapidjson::Value& obj, Timeline& out, Reader& r, const s
                 } else {
                     r.vec(kv, "value", key.v, n, kw);
                 }
-                if (!r.has(kv, "value")) r.fail(kw, "a key needs a value");
+                if (!r.has(kv, "value"))
+                    r.fail(kw, "a key needs a value");
                 std::string ease = "linear";
                 r.text(kv, "ease", ease, kw);
-                if (!easeFromName(ease, key.ease)) r.fail(kw, "unknown ease \"" + ease + "\"");
-                if (track.property == TimelineProperty::Visible || track.property == TimelineProperty::SpriteFrame) {
+                if (!easeFromName(ease, key.ease))
+                    r.fail(kw, "unknown ease \"" + ease + "\"");
+                if (track.property == TimelineProperty::Visible ||
+                    track.property == TimelineProperty::SpriteFrame) {
                     key.ease = Ease::Hold;
                 }
                 track.keys.push_back(key);

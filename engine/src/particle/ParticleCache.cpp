@@ -16,7 +16,8 @@ void readColor(json::Reader& r, const rapidjson::Value& doc, const char* key, Pa
     float v[4] = {out.r, out.g, out.b, out.a};
     r.vec(doc, key, v, 4, "");
     for (float c : v)
-        if (c < 0.f || c > 1.f) r.fail("", std::string("\"") + key + "\" has a component outside 0..1");
+        if (c < 0.f || c > 1.f)
+            r.fail("", std::string("\"") + key + "\" has a component outside 0..1");
     out = ParticleColor{v[0], v[1], v[2], v[3]};
 }
 
@@ -29,11 +30,13 @@ void readVec(json::Reader& r, const rapidjson::Value& doc, const char* key, Vec2
 
 bool ParticleCache::parse(const std::vector<unsigned char>& bytes, ParticleConfig& c, std::string& error) {
     rapidjson::Document doc;
-    if (!json::parse(bytes, doc, error)) return false;
+    if (!json::parse(bytes, doc, error))
+        return false;
     json::Reader r;
     int version = 0;
     r.integer(doc, "version", version, "");
-    if (!r.failed() && version != 1) r.fail("", "unsupported version " + std::to_string(version));
+    if (!r.failed() && version != 1)
+        r.fail("", "unsupported version " + std::to_string(version));
     r.integer(doc, "maxParticles", c.maxParticles, "");
     r.num(doc, "duration", c.duration, "");
     r.num(doc, "emissionRate", c.emissionRate, "");
@@ -63,11 +66,16 @@ bool ParticleCache::parse(const std::vector<unsigned char>& bytes, ParticleConfi
     readColor(r, doc, "endColorVar", c.endColorVar);
     r.boolean(doc, "additive", c.additive, "");
     r.text(doc, "texture", c.texture, "");
-    if (!r.failed() && (c.maxParticles < 1 || c.maxParticles > 10000)) r.fail("", "\"maxParticles\" is outside 1..10000");
-    if (!r.failed() && (c.life < 0.f || c.lifeVar < 0.f)) r.fail("", "\"life\" is negative");
-    if (!r.failed() && c.life + c.lifeVar <= 0.f) r.fail("", "particles would never live");
-    if (!r.failed() && c.emissionRate < 0.f) r.fail("", "\"emissionRate\" is negative");
-    if (!r.failed() && c.texture.empty()) r.fail("", "no \"texture\"");
+    if (!r.failed() && (c.maxParticles < 1 || c.maxParticles > 10000))
+        r.fail("", "\"maxParticles\" is outside 1..10000");
+    if (!r.failed() && (c.life < 0.f || c.lifeVar < 0.f))
+        r.fail("", "\"life\" is negative");
+    if (!r.failed() && c.life + c.lifeVar <= 0.f)
+        r.fail("", "particles would never live");
+    if (!r.failed() && c.emissionRate < 0.f)
+        r.fail("", "\"emissionRate\" is negative");
+    if (!r.failed() && c.texture.empty())
+        r.fail("", "no \"texture\"");
     if (r.failed()) {
         error = r.error();
         return false;
@@ -77,7 +85,8 @@ bool ParticleCache::parse(const std::vector<unsigned char>& bytes, ParticleConfi
 
 const ParticleConfig* ParticleCache::getConfig(const std::string& path) {
     auto it = configs_.find(path);
-    if (it != configs_.end()) return &it->second;
+    if (it != configs_.end())
+        return &it->second;
     ParticleConfig config;
     std::string error;
     if (!parse(FileUtils::get().getData(path), config, error)) {

@@ -15,9 +15,13 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.f;
 
 // Uniform in [-1, 1].
-float spread() { return Random::get().nextReal() * 2.f - 1.f; }
+float spread() {
+    return Random::get().nextReal() * 2.f - 1.f;
+}
 
-uint8_t toByte(float c) { return static_cast<uint8_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f); }
+uint8_t toByte(float c) {
+    return static_cast<uint8_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f);
+}
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& path) {
@@ -30,11 +34,13 @@ ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
 }
 
 ParticleSystem::~ParticleSystem() {
-    if (texture_) texture_->release();
+    if (texture_)
+        texture_->release();
 }
 
 bool ParticleSystem::init() {
-    if (!config_.texture.empty()) setTexture(config_.texture);
+    if (!config_.texture.empty())
+        setTexture(config_.texture);
     particles_.reserve(static_cast<size_t>(std::max(1, config_.maxParticles)));
     return true;
 }
@@ -45,8 +51,10 @@ void ParticleSystem::onEnter() {
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
-    if (texture) texture->retain();
-    if (texture_) texture_->release();
+    if (texture)
+        texture->retain();
+    if (texture_)
+        texture_->release();
     texture_ = texture;
 }
 
@@ -56,7 +64,8 @@ void ParticleSystem::setTexture(const std::string& picturePath) {
 
 void ParticleSystem::setTotalParticles(int n) {
     config_.maxParticles = std::max(1, n);
-    if (particles_.size() > static_cast<size_t>(config_.maxParticles)) particles_.resize(config_.maxParticles);
+    if (particles_.size() > static_cast<size_t>(config_.maxParticles))
+        particles_.resize(config_.maxParticles);
 }
 
 void ParticleSystem::resetSystem() {
@@ -73,7 +82,8 @@ void ParticleSystem::stopSystem() {
 }
 
 float ParticleSystem::rateOf() const {
-    if (config_.emissionRate > 0.f) return config_.emissionRate;
+    if (config_.emissionRate > 0.f)
+        return config_.emissionRate;
     return config_.life > 0.f ? static_cast<float>(config_.maxParticles) / config_.life : 0.f;
 }
 
@@ -81,7 +91,8 @@ void ParticleSystem::emit() {
     const ParticleConfig& c = config_;
     Particle p;
     p.timeToLive = std::max(0.f, c.life + c.lifeVar * spread());
-    if (p.timeToLive <= 0.f) return;
+    if (p.timeToLive <= 0.f)
+        return;
     p.pos = Vec2(c.posVar.x * spread(), c.posVar.y * spread());
     p.start = Vec2();
     float angle = (c.angle + c.angleVar * spread()) * kDegToRad;
@@ -96,8 +107,9 @@ void ParticleSystem::emit() {
     float endSpin = c.endSpin + c.endSpinVar * spread();
     p.deltaRotation = (endSpin - p.rotation) / p.timeToLive;
     auto pick = [](const ParticleColor& base, const ParticleColor& var) {
-        return ParticleColor{std::clamp(base.r + var.r * spread(), 0.f, 1.f), std::clamp(base.g + var.g * spread(), 0.f, 1.f),
-                             std::clamp(base.b + var.b * spread(), 0.f, 1.f), std::clamp(base.a + var.a * spread(), 0.f, 1.f)};
+        return ParticleColor{
+            std::clamp(base.r + var.r * spread(), 0.f, 1.f), std::clamp(base.g + var.g * spread(), 0.f, 1.f),
+            std::clamp(base.b + var.b * spread(), 0.f, 1.f), std::clamp(base.a + var.a * spread(), 0.f, 1.f)};
     };
     p.color = pick(c.startColor, c.startColorVar);
     ParticleColor end = pick(c.endColor, c.endColorVar);
@@ -113,15 +125,18 @@ void ParticleSystem::update(float dt) {
         if (rate > 0.f) {
             float interval = 1.f / rate;
             emitCounter_ += dt;
-            while (particles_.size() < static_cast<size_t>(config_.maxParticles) && emitCounter_ >= interval) {
+            while (particles_.size() < static_cast<size_t>(config_.maxParticles) &&
+                   emitCounter_ >= interval) {
                 emit();
                 emitCounter_ -= interval;
             }
             // A full system does not bank emissions for later.
-            if (emitCounter_ > interval) emitCounter_ = interval;
+            if (emitCounter_ > interval)
+                emitCounter_ = interval;
         }
         elapsed_ += dt;
-        if (config_.duration >= 0.f && elapsed_ >= config_.duration) stopSystem();
+        if (config_.duration >= 0.f && elapsed_ >= config_.duration)
+            stopSystem();
     }
     for (size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -134,7 +149,8 @@ void ParticleSystem::update(float dt) {
         // Radial acceleration points away from the emitter, tangential at right angles to it.
         Vec2 radial;
         float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
-        if (len > 0.f) radial = Vec2(p.pos.x / len, p.pos.y / len);
+        if (len > 0.f)
+            radial = Vec2(p.pos.x / len, p.pos.y / len);
         Vec2 tangential(-radial.y, radial.x);
         Vec2 accel(config_.gravity.x + radial.x * p.radialAccel + tangential.x * p.tangentialAccel,
                    config_.gravity.y + radial.y * p.radialAccel + tangential.y * p.tangentialAccel);
@@ -153,7 +169,8 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (particles_.empty()) return;
+    if (particles_.empty())
+        return;
     float opacity = getDisplayedOpacity() / 255.f;
     for (const Particle& p : particles_) {
         float h = p.size / 2.f;
@@ -163,7 +180,8 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& nodeToWorld
         const float uv[4][2] = {{0.f, 1.f}, {1.f, 1.f}, {0.f, 0.f}, {1.f, 0.f}};
         QuadVertex v[4];
         for (int k = 0; k < 4; ++k) {
-            Vec2 local(p.pos.x + corner[k][0] * cr - corner[k][1] * sr, p.pos.y + corner[k][0] * sr + corner[k][1] * cr);
+            Vec2 local(p.pos.x + corner[k][0] * cr - corner[k][1] * sr,
+                       p.pos.y + corner[k][0] * sr + corner[k][1] * cr);
             Vec2 world = nodeToWorld.apply(local);
             v[k].x = world.x;
             v[k].y = world.y;
@@ -174,7 +192,8 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& nodeToWorld
             v[k].b = toByte(p.color.b);
             v[k].a = toByte(p.color.a * opacity);
         }
-        queue.addQuad(texture_, v, ShaderKind::Normal, config_.additive ? BlendMode::Additive : BlendMode::Alpha);
+        queue.addQuad(texture_, v, ShaderKind::Normal,
+                      config_.additive ? BlendMode::Additive : BlendMode::Alpha);
     }
 }
 

@@ -7,17 +7,21 @@ namespace eng::ui {
 
 namespace {
 void dropRenderer(Sprite*& r) {
-    if (r) r->release();
+    if (r)
+        r->release();
     r = nullptr;
 }
 }  // namespace
 
-Button* Button::create() { return makeAutoreleased<Button>(); }
+Button* Button::create() {
+    return makeAutoreleased<Button>();
+}
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled,
                        PictureSource source) {
     Button* b = create();
-    if (b) b->loadTextures(normal, pressed, disabled, source);
+    if (b)
+        b->loadTextures(normal, pressed, disabled, source);
     return b;
 }
 
@@ -25,19 +29,24 @@ Button::~Button() {
     dropRenderer(normalR_);
     dropRenderer(pressedR_);
     dropRenderer(disabledR_);
-    if (title_) title_->release();
+    if (title_)
+        title_->release();
 }
 
 bool Button::init() {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     setTouchEnabled(true);
     return true;
 }
 
 Sprite* Button::makeRenderer(const std::string& name) const {
-    if (name.empty()) return nullptr;
-    Sprite* s = source_ == PictureSource::Frame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
-    if (s) s->retain();
+    if (name.empty())
+        return nullptr;
+    Sprite* s =
+        source_ == PictureSource::Frame ? Sprite::createWithSpriteFrameName(name) : Sprite::create(name);
+    if (s)
+        s->retain();
     return s;
 }
 
@@ -85,13 +94,16 @@ void Button::setContentSize(const Size& size) {
 void Button::fitRenderers() {
     const Size& box = getContentSize();
     for (Sprite* r : {normalR_, pressedR_, disabledR_}) {
-        if (!r) continue;
+        if (!r)
+            continue;
         r->setAnchorPoint(Vec2(0.5f, 0.5f));
         r->setPosition(box.width / 2.f, box.height / 2.f);
         const Size& pic = r->getContentSize();
-        r->setScale(pic.width > 0.f ? box.width / pic.width : 1.f, pic.height > 0.f ? box.height / pic.height : 1.f);
+        r->setScale(pic.width > 0.f ? box.width / pic.width : 1.f,
+                    pic.height > 0.f ? box.height / pic.height : 1.f);
     }
-    if (title_) title_->setPosition(box.width / 2.f, box.height / 2.f);
+    if (title_)
+        title_->setPosition(box.width / 2.f, box.height / 2.f);
 }
 
 void Button::setTitleText(const std::string& text) {
@@ -109,7 +121,9 @@ void Button::setTitleText(const std::string& text) {
     fitRenderers();
 }
 
-std::string Button::getTitleText() const { return titleText_; }
+std::string Button::getTitleText() const {
+    return titleText_;
+}
 
 void Button::setTitleFontSize(float size) {
     titleSize_ = size;
@@ -123,12 +137,15 @@ void Button::setTitleFontSize(float size) {
 
 void Button::setTitleColor(const Color3B& color) {
     titleColor_ = color;
-    if (title_) title_->setColor(color);
+    if (title_)
+        title_->setColor(color);
 }
 
 int Button::getShownState() const {
-    if (!isEnabled() && disabledR_) return 2;
-    if (isHighlighted() && pressedR_) return 1;
+    if (!isEnabled() && disabledR_)
+        return 2;
+    if (isHighlighted() && pressedR_)
+        return 1;
     return 0;
 }
 
@@ -137,9 +154,12 @@ void Button::onPressStateChanged() {}
 void Button::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
     Sprite* shown = normalR_;
     int state = getShownState();
-    if (state == 2) shown = disabledR_;
-    if (state == 1) shown = pressedR_;
-    if (!shown) return;
+    if (state == 2)
+        shown = disabledR_;
+    if (state == 1)
+        shown = pressedR_;
+    if (!shown)
+        return;
     fitRenderers();
     if (state == 0 && isHighlighted() && zoomScale_ > 0.f) {
         shown->setScale(shown->getScaleX() * (1.f + zoomScale_), shown->getScaleY() * (1.f + zoomScale_));
@@ -156,15 +176,18 @@ void Button::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
 
 void Button::copySpecialProperties(const Widget* from) {
     auto* b = dynamic_cast<const Button*>(from);
-    if (!b) return;
+    if (!b)
+        return;
     bool fromFile = b->sizeFromFile_;
     Size size = b->getContentSize();
     loadTextures(b->normal_, b->pressed_, b->disabled_, b->source_);
-    if (!fromFile) setContentSize(size);
+    if (!fromFile)
+        setContentSize(size);
     zoomScale_ = b->zoomScale_;
     titleSize_ = b->titleSize_;
     titleColor_ = b->titleColor_;
-    if (!b->titleText_.empty()) setTitleText(b->titleText_);
+    if (!b->titleText_.empty())
+        setTitleText(b->titleText_);
 }
 
 }  // namespace eng::ui

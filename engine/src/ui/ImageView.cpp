@@ -4,28 +4,37 @@
 
 namespace eng::ui {
 
-ImageView* ImageView::create() { return makeAutoreleased<ImageView>(); }
+ImageView* ImageView::create() {
+    return makeAutoreleased<ImageView>();
+}
 
 ImageView* ImageView::create(const std::string& picture, PictureSource source) {
     ImageView* v = create();
-    if (v) v->loadTexture(picture, source);
+    if (v)
+        v->loadTexture(picture, source);
     return v;
 }
 
 ImageView::~ImageView() {
-    if (renderer_) renderer_->release();
+    if (renderer_)
+        renderer_->release();
 }
 
 void ImageView::loadTexture(const std::string& picture, PictureSource source) {
     picture_ = picture;
     source_ = source;
-    if (renderer_) renderer_->release();
+    if (renderer_)
+        renderer_->release();
     renderer_ = nullptr;
-    if (picture.empty()) return;
-    renderer_ = source == PictureSource::Frame ? Sprite::createWithSpriteFrameName(picture) : Sprite::create(picture);
-    if (!renderer_) return;
+    if (picture.empty())
+        return;
+    renderer_ =
+        source == PictureSource::Frame ? Sprite::createWithSpriteFrameName(picture) : Sprite::create(picture);
+    if (!renderer_)
+        return;
     renderer_->retain();
-    if (sizeFromFile_) Node::setContentSize(renderer_->getContentSize());
+    if (sizeFromFile_)
+        Node::setContentSize(renderer_->getContentSize());
     fit();
 }
 
@@ -36,16 +45,19 @@ void ImageView::setContentSize(const Size& size) {
 }
 
 void ImageView::fit() {
-    if (!renderer_) return;
+    if (!renderer_)
+        return;
     const Size& box = getContentSize();
     const Size& pic = renderer_->getContentSize();
     renderer_->setAnchorPoint(Vec2(0.5f, 0.5f));
     renderer_->setPosition(box.width / 2.f, box.height / 2.f);
-    renderer_->setScale(pic.width > 0.f ? box.width / pic.width : 1.f, pic.height > 0.f ? box.height / pic.height : 1.f);
+    renderer_->setScale(pic.width > 0.f ? box.width / pic.width : 1.f,
+                        pic.height > 0.f ? box.height / pic.height : 1.f);
 }
 
 void ImageView::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (!renderer_) return;
+    if (!renderer_)
+        return;
     renderer_->setGrey(!isBright());
     renderer_->updateDisplayedOpacity(getDisplayedOpacity());
     renderer_->updateDisplayedColor(getDisplayedColor());
@@ -54,10 +66,12 @@ void ImageView::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
 
 void ImageView::copySpecialProperties(const Widget* from) {
     auto* v = dynamic_cast<const ImageView*>(from);
-    if (!v) return;
+    if (!v)
+        return;
     Size size = v->getContentSize();
     loadTexture(v->picture_, v->source_);
-    if (!v->sizeFromFile_) setContentSize(size);
+    if (!v->sizeFromFile_)
+        setContentSize(size);
 }
 
 }  // namespace eng::ui

@@ -23,7 +23,9 @@ ListCell* ListCell::create(const std::string& reuseType) {
     return c;
 }
 
-ListView* ListView::create() { return makeAutoreleased<ListView>(); }
+ListView* ListView::create() {
+    return makeAutoreleased<ListView>();
+}
 
 ListView::~ListView() {
     for (auto& [type, cells] : pool_)
@@ -31,7 +33,8 @@ ListView::~ListView() {
 }
 
 bool ListView::init() {
-    if (!Panel::init()) return false;
+    if (!Panel::init())
+        return false;
     setTouchEnabled(true);
     setClippingEnabled(true);
     return true;
@@ -48,14 +51,21 @@ void ListView::setContentSize(const Size& size) {
     layoutCells();
 }
 
-float ListView::getContentHeight() const { return tops_.empty() ? 0.f : tops_.back(); }
+float ListView::getContentHeight() const {
+    return tops_.empty() ? 0.f : tops_.back();
+}
 
-float ListView::getMaxOffset() const { return std::max(0.f, getContentHeight() - getContentSize().height); }
+float ListView::getMaxOffset() const {
+    return std::max(0.f, getContentHeight() - getContentSize().height);
+}
 
-float ListView::clampOffset(float o) const { return std::clamp(o, 0.f, getMaxOffset()); }
+float ListView::clampOffset(float o) const {
+    return std::clamp(o, 0.f, getMaxOffset());
+}
 
 float ListView::offsetForIndex(int idx) const {
-    if (idx < 0 || tops_.size() < 2) return 0.f;
+    if (idx < 0 || tops_.size() < 2)
+        return 0.f;
     size_t i = std::min(static_cast<size_t>(idx), tops_.size() - 2);
     return clampOffset(tops_[i]);
 }
@@ -85,7 +95,8 @@ void ListView::recycle(ListCell* cell) {
 
 ListCell* ListView::dequeueCell(const std::string& type) {
     auto it = pool_.find(type);
-    if (it == pool_.end() || it->second.empty()) return nullptr;
+    if (it == pool_.end() || it->second.empty())
+        return nullptr;
     ListCell* c = it->second.back();
     it->second.pop_back();
     c->autorelease();  // the pool's reference; the caller hands it back to the view
@@ -125,14 +136,16 @@ void ListView::layoutCells() {
         it = shown_.erase(it);
         recycle(c);
     }
-    if (!source_.cellAt || viewH <= 0.f) return;
+    if (!source_.cellAt || viewH <= 0.f)
+        return;
     // First cell whose bottom lies below the view's top.
     int first = static_cast<int>(std::upper_bound(tops_.begin() + 1, tops_.end(), top) - tops_.begin()) - 1;
     for (int i = std::max(0, first); i < n && tops_[i] < bottom; ++i) {
         ListCell* c = cellAtIndex(i);
         if (!c) {
             c = source_.cellAt(this, i);
-            if (!c) continue;
+            if (!c)
+                continue;
             c->idx_ = i;
             c->setAnchorPoint(Vec2(0.f, 0.f));
             addChild(c);
@@ -175,7 +188,8 @@ void ListView::tickScroll(float dt) {
         offset_ = clampOffset(offset_ + velocity_ * dt);
         velocity_ *= std::pow(kDecay, dt);
         done = std::fabs(velocity_) < kStopSpeed || offset_ <= 0.f || offset_ >= getMaxOffset();
-        if (done) velocity_ = 0.f;
+        if (done)
+            velocity_ = 0.f;
     } else {
         animTime_ += dt;
         float t = animDuration_ > 0.f ? std::min(1.f, animTime_ / animDuration_) : 1.f;
@@ -184,20 +198,23 @@ void ListView::tickScroll(float dt) {
     }
     layoutCells();
     fire(ScrollEvent::Scrolling);
-    if (!done) return;
+    if (!done)
+        return;
     unschedule(kScrollKey);
     animating_ = false;
     fire(ScrollEvent::ScrollEnded);
 }
 
 void ListView::fire(ScrollEvent type) {
-    if (!event_) return;
+    if (!event_)
+        return;
     EventCallback cb = event_;
     cb(this, type);
 }
 
 bool ListView::onTouchBegan(Touch* touch) {
-    if (!Widget::onTouchBegan(touch)) return false;
+    if (!Widget::onTouchBegan(touch))
+        return false;
     unschedule(kScrollKey);
     animating_ = false;
     velocity_ = 0.f;

@@ -14,17 +14,21 @@ constexpr float kFlickSpeed = 600.f;
 const char* const kScrollKey = "pageview.scroll";
 }  // namespace
 
-PageView* PageView::create() { return makeAutoreleased<PageView>(); }
+PageView* PageView::create() {
+    return makeAutoreleased<PageView>();
+}
 
 bool PageView::init() {
-    if (!Panel::init()) return false;
+    if (!Panel::init())
+        return false;
     setTouchEnabled(true);
     setClippingEnabled(true);
     return true;
 }
 
 void PageView::addPage(Widget* page) {
-    if (!page) return;
+    if (!page)
+        return;
     page->setAnchorPoint(Vec2(0.f, 0.f));
     addChild(page);
     pages_.push_back(page);
@@ -52,7 +56,8 @@ void PageView::placePages() {
 }
 
 void PageView::setCurrentPageIndex(size_t index) {
-    if (pages_.empty()) return;
+    if (pages_.empty())
+        return;
     unschedule(kScrollKey);
     animating_ = false;
     current_ = std::min(index, pages_.size() - 1);
@@ -61,7 +66,8 @@ void PageView::setCurrentPageIndex(size_t index) {
 }
 
 void PageView::scrollToPage(size_t index, float seconds) {
-    if (pages_.empty()) return;
+    if (pages_.empty())
+        return;
     animTarget_ = std::min(index, pages_.size() - 1);
     animFrom_ = offset_;
     animTo_ = -static_cast<float>(animTarget_) * getContentSize().width;
@@ -83,23 +89,27 @@ void PageView::tickScroll(float dt) {
     offset_ = animFrom_ + (animTo_ - animFrom_) * eased;
     placePages();
     fire(ScrollEvent::Scrolling);
-    if (t < 1.f) return;
+    if (t < 1.f)
+        return;
     unschedule(kScrollKey);
     animating_ = false;
     bool turned = current_ != animTarget_;
     current_ = animTarget_;
     fire(ScrollEvent::ScrollEnded);
-    if (turned) fire(ScrollEvent::PageTurned);
+    if (turned)
+        fire(ScrollEvent::PageTurned);
 }
 
 void PageView::fire(ScrollEvent type) {
-    if (!event_) return;
+    if (!event_)
+        return;
     EventCallback cb = event_;
     cb(this, type);
 }
 
 bool PageView::onTouchBegan(Touch* touch) {
-    if (!Widget::onTouchBegan(touch)) return false;
+    if (!Widget::onTouchBegan(touch))
+        return false;
     unschedule(kScrollKey);
     animating_ = false;
     dragStartTime_ = Director::getInstance()->getTime();
@@ -130,13 +140,16 @@ void PageView::onTouchCancelled(Touch* touch) {
 }
 
 void PageView::settle(float velocity) {
-    if (pages_.empty()) return;
+    if (pages_.empty())
+        return;
     float w = getContentSize().width;
-    if (w <= 0.f) return;
+    if (w <= 0.f)
+        return;
     float pos = -offset_ / w;
     long target = std::lround(pos);
     if (inertia_ && std::fabs(velocity) > kFlickSpeed) {
-        target = velocity < 0.f ? static_cast<long>(std::floor(pos)) + 1 : static_cast<long>(std::ceil(pos)) - 1;
+        target =
+            velocity < 0.f ? static_cast<long>(std::floor(pos)) + 1 : static_cast<long>(std::ceil(pos)) - 1;
     }
     target = std::clamp(target, 0L, static_cast<long>(pages_.size()) - 1);
     scrollToPage(static_cast<size_t>(target));
@@ -144,7 +157,8 @@ void PageView::settle(float velocity) {
 
 void PageView::copySpecialProperties(const Widget* from) {
     Panel::copySpecialProperties(from);
-    if (auto* p = dynamic_cast<const PageView*>(from)) inertia_ = p->inertia_;
+    if (auto* p = dynamic_cast<const PageView*>(from))
+        inertia_ = p->inertia_;
 }
 
 }  // namespace eng::ui

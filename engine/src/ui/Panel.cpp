@@ -4,10 +4,13 @@
 
 namespace eng::ui {
 
-Panel* Panel::create() { return makeAutoreleased<Panel>(); }
+Panel* Panel::create() {
+    return makeAutoreleased<Panel>();
+}
 
 bool Panel::init() {
-    if (!Widget::init()) return false;
+    if (!Widget::init())
+        return false;
     // A panel is placed from its corner, as layouts lay it out.
     setAnchorPoint(Vec2(0.f, 0.f));
     return true;
@@ -19,10 +22,12 @@ void Panel::setBackGroundColor(const Color3B& color, uint8_t opacity) {
 }
 
 void Panel::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (!hasBackground_ || background_.a == 0) return;
+    if (!hasBackground_ || background_.a == 0)
+        return;
     const Size& s = getContentSize();
     const Color3B& tint = getDisplayedColor();
-    Color4B c(static_cast<uint8_t>(background_.r * tint.r / 255), static_cast<uint8_t>(background_.g * tint.g / 255),
+    Color4B c(static_cast<uint8_t>(background_.r * tint.r / 255),
+              static_cast<uint8_t>(background_.g * tint.g / 255),
               static_cast<uint8_t>(background_.b * tint.b / 255),
               static_cast<uint8_t>(background_.a * getDisplayedOpacity() / 255));
     queue.addColorQuad(nodeToWorld, Rect(0.f, 0.f, s.width, s.height), c);
@@ -30,7 +35,8 @@ void Panel::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
 
 void Panel::copySpecialProperties(const Widget* from) {
     auto* p = dynamic_cast<const Panel*>(from);
-    if (!p) return;
+    if (!p)
+        return;
     hasBackground_ = p->hasBackground_;
     background_ = p->background_;
     clipping_ = p->clipping_;

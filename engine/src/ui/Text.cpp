@@ -13,11 +13,14 @@ void placeLabel(Label* label, const Size& box) {
 
 // ---- Text ---------------------------------------------------------------------------------------
 
-Text* Text::create() { return makeAutoreleased<Text>(); }
+Text* Text::create() {
+    return makeAutoreleased<Text>();
+}
 
 Text* Text::create(const std::string& text, const std::string& font, float size) {
     Text* t = create();
-    if (!t) return nullptr;
+    if (!t)
+        return nullptr;
     t->font_ = font;
     t->size_ = size;
     t->setString(text);
@@ -25,13 +28,16 @@ Text* Text::create(const std::string& text, const std::string& font, float size)
 }
 
 Text::~Text() {
-    if (label_) label_->release();
+    if (label_)
+        label_->release();
 }
 
 void Text::rebuild() {
-    if (label_) label_->release();
+    if (label_)
+        label_->release();
     label_ = Label::createWithTTF(text_, font_, size_, Size(), TextHAlign::Center, TextVAlign::Center);
-    if (!label_) return;
+    if (!label_)
+        return;
     label_->retain();
     label_->setTextColor(textColor_);
     setContentSize(label_->getContentSize());
@@ -55,11 +61,13 @@ void Text::setFontSize(float size) {
 
 void Text::setTextColor(const Color4B& color) {
     textColor_ = color;
-    if (label_) label_->setTextColor(color);
+    if (label_)
+        label_->setTextColor(color);
 }
 
 void Text::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (!label_) return;
+    if (!label_)
+        return;
     placeLabel(label_, getContentSize());
     label_->updateDisplayedOpacity(getDisplayedOpacity());
     label_->updateDisplayedColor(getDisplayedColor());
@@ -68,7 +76,8 @@ void Text::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
 
 void Text::copySpecialProperties(const Widget* from) {
     auto* t = dynamic_cast<const Text*>(from);
-    if (!t) return;
+    if (!t)
+        return;
     font_ = t->font_;
     size_ = t->size_;
     textColor_ = t->textColor_;
@@ -79,26 +88,33 @@ void Text::copySpecialProperties(const Widget* from) {
 
 // ---- TextBMFont -----------------------------------------------------------------------------------
 
-TextBMFont* TextBMFont::create() { return makeAutoreleased<TextBMFont>(); }
+TextBMFont* TextBMFont::create() {
+    return makeAutoreleased<TextBMFont>();
+}
 
 TextBMFont* TextBMFont::create(const std::string& text, const std::string& fntFile) {
     TextBMFont* t = create();
-    if (!t) return nullptr;
+    if (!t)
+        return nullptr;
     t->fnt_ = fntFile;
     t->setString(text);
     return t;
 }
 
 TextBMFont::~TextBMFont() {
-    if (label_) label_->release();
+    if (label_)
+        label_->release();
 }
 
 void TextBMFont::rebuild() {
-    if (label_) label_->release();
+    if (label_)
+        label_->release();
     label_ = nullptr;
-    if (fnt_.empty()) return;
+    if (fnt_.empty())
+        return;
     label_ = Label::createWithBMFont(fnt_, text_, TextHAlign::Center);
-    if (!label_) return;
+    if (!label_)
+        return;
     label_->retain();
     setContentSize(label_->getContentSize());
     placeLabel(label_, getContentSize());
@@ -120,7 +136,8 @@ void TextBMFont::setString(const std::string& text) {
 }
 
 void TextBMFont::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (!label_) return;
+    if (!label_)
+        return;
     placeLabel(label_, getContentSize());
     label_->updateDisplayedOpacity(getDisplayedOpacity());
     label_->updateDisplayedColor(getDisplayedColor());
@@ -129,7 +146,8 @@ void TextBMFont::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
 
 void TextBMFont::copySpecialProperties(const Widget* from) {
     auto* t = dynamic_cast<const TextBMFont*>(from);
-    if (!t) return;
+    if (!t)
+        return;
     fnt_ = t->fnt_;
     setString(t->text_);
 }

@@ -6,7 +6,9 @@
 
 namespace eng::ui {
 
-Widget* Widget::create() { return makeAutoreleased<Widget>(); }
+Widget* Widget::create() {
+    return makeAutoreleased<Widget>();
+}
 
 Widget::Widget() = default;
 
@@ -26,13 +28,16 @@ bool Widget::init() {
 
 void Widget::setTouchEnabled(bool on) {
     touchEnabled_ = on;
-    if (on && isRunning()) registerListener();
-    if (listener_) listener_->setEnabled(on);
+    if (on && isRunning())
+        registerListener();
+    if (listener_)
+        listener_->setEnabled(on);
 }
 
 void Widget::setSwallowTouches(bool on) {
     swallow_ = on;
-    if (listener_) listener_->setSwallowTouches(on);
+    if (listener_)
+        listener_->setSwallowTouches(on);
 }
 
 void Widget::setEnabled(bool on) {
@@ -52,7 +57,8 @@ void Widget::setBright(bool on) {
 
 bool Widget::isAncestorsVisible() const {
     for (const Node* n = this; n; n = n->getParent())
-        if (!n->isVisible()) return false;
+        if (!n->isVisible())
+            return false;
     return true;
 }
 
@@ -64,7 +70,8 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
 
 void Widget::onEnter() {
     Node::onEnter();
-    if (touchEnabled_) registerListener();
+    if (touchEnabled_)
+        registerListener();
 }
 
 void Widget::cleanup() {
@@ -74,7 +81,8 @@ void Widget::cleanup() {
 }
 
 void Widget::registerListener() {
-    if (listenerRegistered_) return;
+    if (listenerRegistered_)
+        return;
     if (!listener_) {
         listener_ = TouchListener::create();
         listener_->retain();
@@ -90,14 +98,16 @@ void Widget::registerListener() {
 }
 
 void Widget::fireTouch(TouchEventType type) {
-    if (!touch_) return;
+    if (!touch_)
+        return;
     RefPtr<Widget> keep(this);  // the handler may remove this widget
     TouchCallback cb = touch_;
     cb(this, type);
 }
 
 bool Widget::onTouchBegan(Touch* touch) {
-    if (!touchEnabled_ || !enabled_ || !isAncestorsVisible() || !hitTest(touch->getLocation())) return false;
+    if (!touchEnabled_ || !enabled_ || !isAncestorsVisible() || !hitTest(touch->getLocation()))
+        return false;
     highlighted_ = true;
     onPressStateChanged();
     fireTouch(TouchEventType::Began);
@@ -145,10 +155,13 @@ void Widget::setSizePercent(const Vec2& percent) {
 
 void Widget::updateLayoutFromParent() {
     Node* parent = getParent();
-    if (!parent) return;
+    if (!parent)
+        return;
     const Size& ps = parent->getContentSize();
-    if (useSizePercent_) setContentSize(Size(ps.width * sizePercent_.x, ps.height * sizePercent_.y));
-    if (usePositionPercent_) setPosition(ps.width * positionPercent_.x, ps.height * positionPercent_.y);
+    if (useSizePercent_)
+        setContentSize(Size(ps.width * sizePercent_.x, ps.height * sizePercent_.y));
+    if (usePositionPercent_)
+        setPosition(ps.width * positionPercent_.x, ps.height * positionPercent_.y);
 }
 
 void Widget::copyProperties(const Widget* from) {
@@ -177,7 +190,8 @@ void Widget::copyProperties(const Widget* from) {
 
 namespace {
 Node* cloneNode(const Node* from) {
-    if (auto* w = dynamic_cast<const Widget*>(from)) return w->clone();
+    if (auto* w = dynamic_cast<const Widget*>(from))
+        return w->clone();
     // Plain nodes of a layout: keep their place and look; drawing nodes are the render module's
     // and are not cloned here.
     Node* n = Node::create();
@@ -199,7 +213,8 @@ Node* cloneNode(const Node* from) {
 
 Widget* Widget::clone() const {
     Widget* copy = createCloneInstance();
-    if (!copy) return nullptr;
+    if (!copy)
+        return nullptr;
     copy->copyProperties(this);
     copy->copySpecialProperties(this);
     for (Node* c : getChildren()) copy->addChild(cloneNode(c), c->getLocalZOrder());
@@ -207,25 +222,31 @@ Widget* Widget::clone() const {
 }
 
 Widget* findWidgetByName(Node* root, const std::string& name) {
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     for (Node* c : root->getChildren()) {
         if (c->getName() == name)
-            if (auto* w = dynamic_cast<Widget*>(c)) return w;
-        if (Widget* w = findWidgetByName(c, name)) return w;
+            if (auto* w = dynamic_cast<Widget*>(c))
+                return w;
+        if (Widget* w = findWidgetByName(c, name))
+            return w;
     }
     return nullptr;
 }
 
 void doLayout(Node* root) {
-    if (!root) return;
+    if (!root)
+        return;
     for (Node* c : root->getChildren()) {
-        if (auto* w = dynamic_cast<Widget*>(c)) w->updateLayoutFromParent();
+        if (auto* w = dynamic_cast<Widget*>(c))
+            w->updateLayoutFromParent();
         doLayout(c);
     }
 }
 
 Node* detachFromParent(Node* node) {
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     node->retain();
     node->removeFromParentAndCleanup(false);
     node->autorelease();

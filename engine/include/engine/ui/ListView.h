@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Panel.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/Panel.h"
 
 namespace eng::ui {
 
@@ -94,8 +94,8 @@ private:
     float clampOffset(float o) const;
 
     DataSource source_;
-    std::vector<float> tops_;  // content y of each cell's top, from the content's top
-    std::map<int, ListCell*> shown_;                        // children
+    std::vector<float> tops_;         // content y of each cell's top, from the content's top
+    std::map<int, ListCell*> shown_;  // children
     std::map<std::string, std::vector<ListCell*>> pool_;  // retained
     float offset_ = 0.f;
     bool inertia_ = true;
