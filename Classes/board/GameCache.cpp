@@ -6,6 +6,7 @@
 #include "board/Grid.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 
@@ -96,5 +97,64 @@ void GameCache::releaseAll() {
     idleGirds.clear();
     for (auto& kv : jewelFallTextures) kv.second->release();
     jewelFallTextures.clear();
-    // Particle and timeline effects join the pool once the engine has them.
+    for (auto* lists : {&usedParticles, &idleParticles}) {
+        for (auto& kv : *lists)
+            for (eng::ParticleSystem* p : kv.second) {
+                p->unscheduleAllCallbacks();
+                p->removeFromParent();
+                p->release();
+            }
+        lists->clear();
+    }
+}
+
+eng::ParticleSystem* GameCache::getGameParticleByName(const std::string& name) {
+    eng::ParticleSystem* effect = nullptr;
+    std::vector<eng::ParticleSystem*>& idle = idleParticles[name];
+    while (!idle.empty() && !effect) {
+        eng::ParticleSystem* p = idle.front();
+        idle.erase(idle.begin());
+        if (!p) continue;
+        if (p->getParent()) p->removeFromParent();
+        effect = p;  // the idle list's reference moves to the used list
+        effect->resetSystem();
+    }
+    if (!effect) {
+        if (!eng::FileUtils::get().isFileExist(name)) return nullptr;
+        effect = eng::ParticleSystem::create(name);
+        if (!effect) return nullptr;
+        effect->retain();
+        effect->setName(name);
+        effect->setAutoRemoveOnFinish(false);
+    }
+    usedParticles[name].push_back(effect);
+    // Checked every frame once the effect is on screen (a node's schedules wait for it to run).
+    effect->schedule(
+        [this, effect](float) {
+            if (!effect->isActive() && effect->getParticleCount() == 0) gameParticleFinishCallback(effect);
+        },
+        "poolFinish");
+    return effect;
+}
+
+void GameCache::gameParticleFinishCallback(eng::ParticleSystem* effect) {
+    if (!effect) return;
+    effect->stopSystem();
+    auto used = usedParticles.find(effect->getName());
+    if (used == usedParticles.end()) return;
+    auto it = std::find(used->second.begin(), used->second.end(), effect);
+    if (it == used->second.end()) return;
+    used->second.erase(it);
+    idleParticles[effect->getName()].push_back(effect);
+    effect->removeFromParent();  // also ends the finish check
+}
+
+size_t GameCache::getUsedParticleCount(const std::string& name) const {
+    auto it = usedParticles.find(name);
+    return it == usedParticles.end() ? 0 : it->second.size();
+}
+
+size_t GameCache::getIdleParticleCount(const std::string& name) const {
+    auto it = idleParticles.find(name);
+    return it == idleParticles.end() ? 0 : it->second.size();
 }

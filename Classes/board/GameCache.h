@@ -3,11 +3,13 @@
 // clearing lines reuses nodes instead of creating and destroying them every move.
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "board/Pos.h"
 
 namespace eng {
+class ParticleSystem;
 class Texture2D;
 }
 class Grid;
@@ -24,12 +26,19 @@ public:
     Grid* getGrid(int fileNum, bool isStar, int retainTimes, CELL_TYPE kind, int activityCode);
     // Takes a square back (if it was handed out) and detaches it. Null is ignored.
     void pushGrid(Grid* grid);
+    // An idle effect of that particle file, or a new one kept alive by the pool; null when the
+    // file does not exist. It returns to the idle list by itself once its particles are gone.
+    eng::ParticleSystem* getGameParticleByName(const std::string& name);
+    // Stops the effect and, if it was handed out under its name, makes it idle again (detached).
+    void gameParticleFinishCallback(eng::ParticleSystem* effect);
     // The jewel-fall texture for colour 1..7, or null.
     eng::Texture2D* getJewelfall(int colour) const;
     void releaseAll();
 
     const std::vector<Grid*>& getUsedGirds() const { return usedGirds; }
     const std::vector<Grid*>& getIdleGirds() const { return idleGirds; }
+    size_t getUsedParticleCount(const std::string& name) const;
+    size_t getIdleParticleCount(const std::string& name) const;
 
 private:
     GameCache() = default;
@@ -38,4 +47,6 @@ private:
     std::vector<Grid*> usedGirds;  // retained
     std::vector<Grid*> idleGirds;  // retained
     std::map<int, eng::Texture2D*> jewelFallTextures;  // retained
+    std::map<std::string, std::vector<eng::ParticleSystem*>> usedParticles;  // retained
+    std::map<std::string, std::vector<eng::ParticleSystem*>> idleParticles;  // retained
 };

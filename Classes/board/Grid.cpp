@@ -7,7 +7,11 @@
 #include "data/GameData.h"
 #include "engine/Actions.h"
 #include "engine/FileUtils.h"
+#include "board/GameCache.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -253,8 +257,28 @@ void Grid::playJewelBlastEffect() { GameNotify::post(GameEvents::kPlayJewelblast
 void Grid::doPlayJewelBlastEffect(eng::Ref* sender) {
     if (sender != this) return;
     ++blastTimes_;
-    // The burst ("particle/zhalie.plist"), the falling jewels in the shown colour and the star burst
-    // are particle effects; they join here once the engine has a particle system.
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    const eng::Vec2 at = convertToWorldSpace(eng::Vec2(kSquareSize / 2, kSquareSize / 2));
+    GameCache* pool = GameCache::getInstance();
+    if (eng::ParticleSystem* burst = pool->getGameParticleByName("particle/zhalie.plist")) {
+        burst->setPosition(scene->convertToNodeSpace(at));
+        scene->addChild(burst, 100);
+    }
+    if (eng::Texture2D* fall = pool->getJewelfall(tempoFileNum_)) {
+        if (eng::ParticleSystem* jewels = pool->getGameParticleByName("particle/jewel_fall_1.plist")) {
+            jewels->resetSystem();
+            jewels->setTexture(fall);
+            jewels->setPosition(scene->convertToNodeSpace(at));
+            scene->addChild(jewels, 101);
+        }
+    }
+    if (isStarGrid_ && isVisible() && getParent()) {
+        if (eng::ParticleSystem* stars = pool->getGameParticleByName("particle/starsblast.plist")) {
+            stars->setPosition(scene->convertToNodeSpace(at));
+            scene->addChild(stars, 102);
+        }
+    }
 }
 
 void Grid::playDropDownEffects() {

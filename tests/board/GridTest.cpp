@@ -6,7 +6,12 @@
 #include "app/GameNotify.h"
 #include "data/GameData.h"
 #include "engine/Actions.h"
+#include "engine/FileUtils.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
+
+#include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,6 +117,28 @@ TEST_F(GridTest, PoolTakesBackOnlyWhatItHandedOutAndKnowsNoEighthColour) {
     pool->init();
     EXPECT_EQ(pool->getJewelfall(8), nullptr);
     EXPECT_EQ(pool->getJewelfall(0), nullptr);
+}
+
+TEST_F(GridTest, BlastEffectsComeFromThePoolAndGoBackWhenDone) {
+    ::mkdir((dataDir() + "/particle").c_str(), 0755);
+    std::ofstream(dataDir() + "/particle/zhalie.plist")
+        << R"({"version": 1, "texture": "cells/bg.png", "maxParticles": 5, "duration": 0.1, "life": 0.2})";
+    eng::FileUtils::get().setAssetRoots({dataDir()});
+    GameCache* pool = GameCache::getInstance();
+    const std::string burst = "particle/zhalie.plist";
+
+    Grid* a = put(3, 3);
+    a->playJewelBlastEffect();
+    ASSERT_EQ(pool->getUsedParticleCount(burst), 1u);
+    advance(1.0);
+    EXPECT_EQ(pool->getUsedParticleCount(burst), 0u);
+    EXPECT_EQ(pool->getIdleParticleCount(burst), 1u);
+
+    Grid* b = put(4, 4, true);
+    b->playJewelBlastEffect();
+    EXPECT_EQ(pool->getIdleParticleCount(burst), 0u) << "the idle effect is reused";
+    EXPECT_EQ(pool->getUsedParticleCount(burst), 1u);
+    EXPECT_EQ(pool->getUsedParticleCount("particle/starsblast.plist"), 0u) << "no file, no effect";
 }
 
 }  // namespace
