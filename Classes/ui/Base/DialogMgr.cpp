@@ -37,7 +37,7 @@ DialogMgr::~DialogMgr() {
 
 void DialogMgr::bindScene() {
     eng::Scene* running = eng::Director::getInstance()->getRunningScene();
-    if (owner_.get() == running)
+    if (owner_ == running)
         return;
     dialogs_.clear();
     owner_ = running;
@@ -64,7 +64,7 @@ void DialogMgr::show(BasicDialog* dialog) {
     eng::log("DialogMgr::show  1");
     if (!dialog)
         return;
-    eng::Scene* scene = owner_.get();
+    eng::Scene* scene = owner_;
     if (!scene) {
         eng::log("DialogMgr::show: no running scene for %s", dialog->getName().c_str());
         return;
@@ -145,7 +145,7 @@ bool DialogMgr::closeTop() {
     if (dialogs_.empty())
         return false;
     eng::RefPtr<BasicDialog> top = dialogs_.back();
-    eng::Scene* scene = owner_.get();
+    eng::Scene* scene = owner_;
     if (!scene || scene->getChildrenCount() == 0 || top->getParent() != scene)
         return false;
     const std::string& name = top->getName();

@@ -42,5 +42,7 @@ private:
 
     std::vector<std::string> protectedNames_{"dialog_revive", "dialog_over"};
     std::vector<eng::RefPtr<BasicDialog>> dialogs_;  // newest last
-    eng::RefPtr<eng::Scene> owner_;
+    // Compared only, never dereferenced: dialogs that leave a scene are forgotten on the way out,
+    // so a list can never outlive its scene, and the manager does not keep an old scene alive.
+    eng::Scene* owner_ = nullptr;
 };

@@ -43,10 +43,8 @@ void TimelinePlayer::startWithTarget(Node* target) {
     if (playing_) {
         // play() ran before the player had a node: show the first frame and its events now.
         RefPtr<TimelinePlayer> keep(this);
-        unsigned gen = generation_;
         applyFrame(frame_);
         fireEvents(frame_, frame_, true);
-        (void)gen;
     }
 }
 
