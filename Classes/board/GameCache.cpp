@@ -5,7 +5,10 @@
 
 #include "board/Grid.h"
 #include "engine/FileUtils.h"
+#include "engine/LayoutLoader.h"
 #include "engine/Log.h"
+#include "engine/Timeline.h"
+#include "ui/Base/ResourceHandler.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
@@ -106,6 +109,12 @@ void GameCache::releaseAll() {
             }
         lists->clear();
     }
+    for (eng::Node* n : csbEffects) {
+        n->removeFromParent();
+        n->release();
+    }
+    csbEffects.clear();
+    idleCsbEffects.clear();
 }
 
 eng::ParticleSystem* GameCache::getGameParticleByName(const std::string& name) {
@@ -147,6 +156,31 @@ void GameCache::gameParticleFinishCallback(eng::ParticleSystem* effect) {
     used->second.erase(it);
     idleParticles[effect->getName()].push_back(effect);
     effect->removeFromParent();  // also ends the finish check
+}
+
+eng::Node* GameCache::getGameCsbParticleByName(const std::string& name) {
+    std::vector<eng::Node*>& idle = idleCsbEffects[name];
+    while (!idle.empty()) {
+        eng::Node* n = idle.front();
+        idle.erase(idle.begin());
+        if (n && !n->getParent()) return n;
+    }
+    if (!eng::FileUtils::get().isFileExist(name)) return nullptr;
+    eng::RefPtr<eng::Timeline> timeline;
+    eng::Node* node =
+        eng::LayoutLoader::createNodeWithTimeline(ResourceHandler::getInstance()->getData(name), name, timeline);
+    if (!node) return nullptr;
+    node->setName(name);
+    node->setUserObject(timeline.get());
+    node->retain();
+    csbEffects.push_back(node);
+    return node;
+}
+
+void GameCache::pushToUnusedMap(eng::Node* node) {
+    if (!node) return;
+    std::vector<eng::Node*>& idle = idleCsbEffects[node->getName()];
+    if (std::find(idle.begin(), idle.end(), node) == idle.end()) idle.push_back(node);
 }
 
 size_t GameCache::getUsedParticleCount(const std::string& name) const {

@@ -9,6 +9,7 @@
 #include "board/Pos.h"
 
 namespace eng {
+class Node;
 class ParticleSystem;
 class Texture2D;
 }
@@ -31,6 +32,11 @@ public:
     eng::ParticleSystem* getGameParticleByName(const std::string& name);
     // Stops the effect and, if it was handed out under its name, makes it idle again (detached).
     void gameParticleFinishCallback(eng::ParticleSystem* effect);
+    // An idle timeline effect of that layout file, or a new one built from the file (its timeline
+    // is the node's user object); null when the file does not exist or does not build.
+    eng::Node* getGameCsbParticleByName(const std::string& name);
+    // Makes a timeline effect idle again under its name.
+    void pushToUnusedMap(eng::Node* node);
     // The jewel-fall texture for colour 1..7, or null.
     eng::Texture2D* getJewelfall(int colour) const;
     void releaseAll();
@@ -49,4 +55,6 @@ private:
     std::map<int, eng::Texture2D*> jewelFallTextures;  // retained
     std::map<std::string, std::vector<eng::ParticleSystem*>> usedParticles;  // retained
     std::map<std::string, std::vector<eng::ParticleSystem*>> idleParticles;  // retained
+    std::map<std::string, std::vector<eng::Node*>> idleCsbEffects;            // retained
+    std::vector<eng::Node*> csbEffects;  // every timeline effect the pool made, retained
 };

@@ -12,6 +12,8 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
+#include "engine/Timeline.h"
+#include "engine/TimelinePlayer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 
@@ -186,8 +188,24 @@ bool Grid::removeOneLock(int k) {
 }
 
 void Grid::playIceDisapperAnim() {
-    // The ice-break timeline ("ui/challenge/iceblast.csb" at draw order 11) joins once the pool can
-    // hand out timeline effects; the colour is restored either way.
+    GameCache* pool = GameCache::getInstance();
+    if (eng::Node* effect = pool->getGameCsbParticleByName("ui/challenge/iceblast.csb")) {
+        auto* timeline = dynamic_cast<eng::Timeline*>(effect->getUserObject());
+        // Centred on the square, where the ice layer sits.
+        effect->setPosition(kSquareSize / 2, kSquareSize / 2);
+        addChild(effect, 11);
+        if (eng::TimelinePlayer* player = timeline ? eng::TimelinePlayer::create(timeline) : nullptr) {
+            player->setLastFrameCallback([effect]() {
+                effect->removeFromParent();
+                GameCache::getInstance()->pushToUnusedMap(effect);
+            });
+            effect->runAction(player);
+            player->gotoFrameAndPlay(0, timeline->getDuration(), false);
+        } else {
+            effect->removeFromParent();
+            pool->pushToUnusedMap(effect);
+        }
+    }
     cleanTempoFileNum();
 }
 

@@ -141,4 +141,26 @@ TEST_F(GridTest, BlastEffectsComeFromThePoolAndGoBackWhenDone) {
     EXPECT_EQ(pool->getUsedParticleCount("particle/starsblast.plist"), 0u) << "no file, no effect";
 }
 
+TEST_F(GridTest, IceBreakEffectPlaysOnceAndGoesBackToThePool) {
+    GameData::getInstance()->setGameMode(1);
+    ::mkdir((dataDir() + "/ui").c_str(), 0755);
+    ::mkdir((dataDir() + "/ui/challenge").c_str(), 0755);
+    std::ofstream(dataDir() + "/ui/challenge/iceblast.csb")
+        << R"({"version": 1, "root": {"name": "ice"}, "timeline": {"fps": 60, "duration": 12}})";
+    eng::FileUtils::get().setAssetRoots({dataDir()});
+    Grid* g = put(2, 2, false, 2);
+    g->changeTempoFileNum(4);
+    ASSERT_TRUE(g->removeOneLock(1));
+    advance(0.05);
+    eng::Node* effect = g->getChildByName("ui/challenge/iceblast.csb");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getLocalZOrder(), 11);
+    EXPECT_EQ(g->getTempoFileNum(), g->getFileNum()) << "the colour comes back with the break";
+    advance(0.3);
+    EXPECT_EQ(effect->getParent(), nullptr);
+    ASSERT_TRUE(g->removeOneLock(0));
+    advance(0.02);
+    EXPECT_EQ(g->getChildByName("ui/challenge/iceblast.csb"), effect) << "the same effect, reused";
+}
+
 }  // namespace
