@@ -6,12 +6,14 @@ namespace BoardBits {
 
 int lowestIndex(Mask m) {
     const auto lo = static_cast<uint64_t>(m);
-    if (lo) return __builtin_ctzll(lo);
+    if (lo)
+        return __builtin_ctzll(lo);
     return 64 + __builtin_ctzll(static_cast<uint64_t>(m >> 64));
 }
 
 int popCount(Mask m) {
-    return __builtin_popcountll(static_cast<uint64_t>(m)) + __builtin_popcountll(static_cast<uint64_t>(m >> 64));
+    return __builtin_popcountll(static_cast<uint64_t>(m)) +
+           __builtin_popcountll(static_cast<uint64_t>(m >> 64));
 }
 
 Shape makeShape(const CellShapes::Offset* offs, int count, int turn) {

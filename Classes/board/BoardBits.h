@@ -14,10 +14,18 @@ using Mask = unsigned __int128;
 constexpr int kSide = 10;
 constexpr int kCells = kSide * kSide;
 
-inline constexpr Mask allCells() { return (Mask(1) << kCells) - 1; }
-inline constexpr Mask bitAt(int row, int col) { return Mask(1) << (row * kSide + col); }
-inline bool test(Mask m, int row, int col) { return ((m >> (row * kSide + col)) & 1) != 0; }
-inline bool any(Mask m) { return m != 0; }
+inline constexpr Mask allCells() {
+    return (Mask(1) << kCells) - 1;
+}
+inline constexpr Mask bitAt(int row, int col) {
+    return Mask(1) << (row * kSide + col);
+}
+inline bool test(Mask m, int row, int col) {
+    return ((m >> (row * kSide + col)) & 1) != 0;
+}
+inline bool any(Mask m) {
+    return m != 0;
+}
 // Index of the lowest set bit; m must not be 0.
 int lowestIndex(Mask m);
 int popCount(Mask m);

@@ -48,7 +48,8 @@ Cell* Cell::createActivityType(int type, int fileNum, int targetFileNum, ROTATE_
 Grid* Cell::createGird(int n) {
     const bool star = eng::Random::get().nextReal() < 0.1f;
     Grid* g = GameCache::getInstance()->getGrid(std::min(n, colourCount()), star, 0, CELL_TYPE_NORMAL, 1);
-    if (g) g->setTag(n);
+    if (g)
+        g->setTag(n);
     return g;
 }
 
@@ -83,7 +84,8 @@ void Cell::initView() {
     cellHeight = colGirdsNum * 66.f;
 
     eng::Random& rnd = eng::Random::get();
-    if (fileNum < 0) fileNum = 1 + rnd.nextInt(0, colourCount() - 1);
+    if (fileNum < 0)
+        fileNum = 1 + rnd.nextInt(0, colourCount() - 1);
     const int k = randTargetIdex != -1 ? randTargetIdex : rnd.nextInt(0, girdCount - 1);
 
     GameCache* pool = GameCache::getInstance();
@@ -105,14 +107,18 @@ void Cell::initView() {
             bool star = false;
             if (isRandomStar && !hasStar) {
                 const float r = rnd.nextReal();
-                if (data->getGameMode() == 1) star = r < ChallengeCellTypeMgr::getInstance()->getStarRate();
-                else star = r >= 0.5f && r < 0.59f;
+                if (data->getGameMode() == 1)
+                    star = r < ChallengeCellTypeMgr::getInstance()->getStarRate();
+                else
+                    star = r >= 0.5f && r < 0.59f;
             }
             hasStar = hasStar || star;
             g = pool->getGrid(fileNum, star, 0, CELL_TYPE_NORMAL, 1);
-            if (g) g->setIsStarGrid(star);
+            if (g)
+                g->setIsStarGrid(star);
         }
-        if (!g) continue;
+        if (!g)
+            continue;
         g->setPosition(p.col * 66.f + headPosition.x, p.row * 66.f + headPosition.y);
         p.grid = reinterpret_cast<intptr_t>(g);
         addChild(g);
@@ -122,12 +128,14 @@ void Cell::initView() {
 std::vector<Pos> Cell::getCoodsByHeadCood(Pos head) const {
     std::vector<Pos> out;
     out.reserve(girdPosVec.size());
-    for (const Pos& p : girdPosVec) out.emplace_back(head.row + p.row, head.col + p.col, p.grid ? p.grid : head.grid);
+    for (const Pos& p : girdPosVec)
+        out.emplace_back(head.row + p.row, head.col + p.col, p.grid ? p.grid : head.grid);
     return out;
 }
 
 std::vector<Pos> Cell::getCoodsByHeadCood(Pos head, const ROTATE_DIRECTION_TYPE& dir) const {
-    if (dir < 1 || dir > 3) return getCoodsByHeadCood(head);
+    if (dir < 1 || dir > 3)
+        return getCoodsByHeadCood(head);
     std::vector<Pos> out;
     out.reserve(girdPosVec.size());
     for (const Pos& p : girdPosVec) {
@@ -139,16 +147,19 @@ std::vector<Pos> Cell::getCoodsByHeadCood(Pos head, const ROTATE_DIRECTION_TYPE&
 
 Pos Cell::getHeadPosOnGameBoard() const {
     const eng::Vec2 p = getPosition();
-    return Pos(static_cast<int32_t>((p.y + headPosition.y) / 66.f), static_cast<int32_t>((p.x + headPosition.x) / 66.f),
-               0);
+    return Pos(static_cast<int32_t>((p.y + headPosition.y) / 66.f),
+               static_cast<int32_t>((p.x + headPosition.x) / 66.f), 0);
 }
 
-bool Cell::isInTouch(const eng::Vec2& point) const { return point.distance(getPosition()) < 160.f * getScale(); }
+bool Cell::isInTouch(const eng::Vec2& point) const {
+    return point.distance(getPosition()) < 160.f * getScale();
+}
 
 void Cell::setIsInTouchStatus(bool held) {
     if (held != isInTouchStatus) {
         for (const Pos& p : girdPosVec)
-            if (Grid* g = reinterpret_cast<Grid*>(p.grid)) g->setScale(held ? 0.9f : 1.f);
+            if (Grid* g = reinterpret_cast<Grid*>(p.grid))
+                g->setScale(held ? 0.9f : 1.f);
     }
     isInTouchStatus = held;
 }
@@ -156,7 +167,8 @@ void Cell::setIsInTouchStatus(bool held) {
 void Cell::setIsPlaceaAvailable(bool ok) {
     if (ok != isPlaceaAvailable) {
         for (const Pos& p : girdPosVec)
-            if (Grid* g = reinterpret_cast<Grid*>(p.grid)) g->setIsPlaceaAvailable(ok);
+            if (Grid* g = reinterpret_cast<Grid*>(p.grid))
+                g->setIsPlaceaAvailable(ok);
     }
     isPlaceaAvailable = ok;
 }
@@ -164,11 +176,13 @@ void Cell::setIsPlaceaAvailable(bool ok) {
 void Cell::setOpacity(uint8_t opacity) {
     Node::setOpacity(opacity);
     for (const Pos& p : girdPosVec)
-        if (Grid* g = reinterpret_cast<Grid*>(p.grid)) g->setOpacity(opacity);
+        if (Grid* g = reinterpret_cast<Grid*>(p.grid))
+            g->setOpacity(opacity);
 }
 
 void Cell::rotate() {
-    if (type == 0 || !CellShapes::isValidType(type)) return;
+    if (type == 0 || !CellShapes::isValidType(type))
+        return;
     int newType = type, newDir = rotateDirection;
     CellShapes::rotated(type, rotateDirection, newType, newDir);
     type = newType;
@@ -181,9 +195,11 @@ void Cell::rotate() {
     isRandomStar = false;
     initView();
     isRandomStar = randomStar;
-    if (cellType == CELL_TYPE_NORMAL) updateGridsStarStatus(stars);
+    if (cellType == CELL_TYPE_NORMAL)
+        updateGridsStarStatus(stars);
     for (const Pos& p : girdPosVec)
-        if (Grid* g = reinterpret_cast<Grid*>(p.grid)) g->setIsPlaceaAvailable(isPlaceaAvailable);
+        if (Grid* g = reinterpret_cast<Grid*>(p.grid))
+            g->setIsPlaceaAvailable(isPlaceaAvailable);
 }
 
 void Cell::resetCell() {
@@ -198,7 +214,8 @@ void Cell::recycleCell() {
     GameCache* pool = GameCache::getInstance();
     for (Pos& p : girdPosVec) {
         if (Grid* g = reinterpret_cast<Grid*>(p.grid)) {
-            if (g->getParent() == this) pool->pushGrid(g);
+            if (g->getParent() == this)
+                pool->pushGrid(g);
         }
         p.grid = 0;
     }
@@ -208,7 +225,8 @@ void Cell::dropSquares() {
     // Squares still in this piece go back to the pool; ones the board has taken are left alone.
     GameCache* pool = GameCache::getInstance();
     for (const Pos& p : girdPosVec)
-        if (Grid* g = reinterpret_cast<Grid*>(p.grid); g && g->getParent() == this) pool->pushGrid(g);
+        if (Grid* g = reinterpret_cast<Grid*>(p.grid); g && g->getParent() == this)
+            pool->pushGrid(g);
     removeAllChildren();
     girdPosVec.clear();
 }
@@ -218,12 +236,14 @@ Cell* Cell::copySelf() const {
     if (cellType == CELL_TYPE_ACTIVITY) {
         copy = Cell::create(type, fileNum, rotateDirection, false);
         if (randTargetIdex >= 0 && randTargetIdex < static_cast<int>(copy->girdPosVec.size()))
-            if (Grid* g = copy->getGridAt(randTargetIdex)) g->changeActivityGrid(targetFileNum);
+            if (Grid* g = copy->getGridAt(randTargetIdex))
+                g->changeActivityGrid(targetFileNum);
     } else {
         copy = Cell::create(type, fileNum, rotateDirection, true);
         for (size_t i = 0; i < copy->girdPosVec.size() && i < girdPosVec.size(); ++i) {
             Grid* mine = getGridAt(i);
-            if (Grid* g = copy->getGridAt(i)) g->changeStarGridStatus(mine && mine->getIsStarGrid());
+            if (Grid* g = copy->getGridAt(i))
+                g->changeStarGridStatus(mine && mine->getIsStarGrid());
         }
     }
     copy->setPosition(getPosition());
@@ -238,13 +258,15 @@ Grid* Cell::getGridAt(size_t index) const {
 
 bool Cell::hasGridsCotainStar() const {
     for (size_t i = 0; i < girdPosVec.size(); ++i)
-        if (Grid* g = getGridAt(i); g && g->getIsStarGrid()) return true;
+        if (Grid* g = getGridAt(i); g && g->getIsStarGrid())
+            return true;
     return false;
 }
 
 bool Cell::hasGridsCotainTarget() const {
     for (size_t i = 0; i < girdPosVec.size(); ++i)
-        if (Grid* g = getGridAt(i); g && g->getActivityType() == 5) return true;
+        if (Grid* g = getGridAt(i); g && g->getActivityType() == 5)
+            return true;
     return false;
 }
 
@@ -259,7 +281,8 @@ std::vector<bool> Cell::getGridsStarStatus() const {
 
 void Cell::updateGridsStarStatus(const std::vector<bool>& flags) {
     for (size_t i = 0; i < flags.size() && i < girdPosVec.size(); ++i)
-        if (Grid* g = getGridAt(i)) g->changeStarGridStatus(flags[i]);
+        if (Grid* g = getGridAt(i))
+            g->changeStarGridStatus(flags[i]);
 }
 
 std::vector<int> Cell::getGridsTargetStatus() const {
@@ -273,8 +296,10 @@ std::vector<int> Cell::getGridsTargetStatus() const {
 
 void Cell::updateGridsTargetStatus(const std::vector<int>& values) {
     for (size_t i = 0; i < values.size() && i < girdPosVec.size(); ++i) {
-        if (values[i] <= 0) continue;
-        if (Grid* g = getGridAt(i)) g->changeActivityGrid(values[i]);
+        if (values[i] <= 0)
+            continue;
+        if (Grid* g = getGridAt(i))
+            g->changeActivityGrid(values[i]);
         randTargetIdex = static_cast<int>(i);
         targetFileNum = values[i];
     }

@@ -19,6 +19,7 @@ constexpr DirKind H = DirKind::HalfTurn;
 constexpr DirKind Q = DirKind::QuarterTurns;
 
 // Direction 0 of every type, offsets in list order after the head.
+// clang-format off
 const Def kDefs[kTypeCount] = {
     /* 0 */ {1, {}, 0, 0, I, 0, false},
     /* 1 */ {2, {{-1, 0}}, 0, 33, H, 2, false},
@@ -61,19 +62,35 @@ const Def kDefs[kTypeCount] = {
     /* 38 */ {5, {{0, -1}, {1, -1}, {1, 1}, {0, 1}}, 0, -33, Q, 38, false},
     /* 39 */ {5, {{0, -1}, {1, 0}, {2, 0}, {0, 1}}, 0, -66, Q, 39, false},
 };
+// clang-format on
 
 // These three are lifted by their width rather than their height while dragged.
-bool exchangesBoxNumbers(int type) { return type == 26 || type == 27 || type == 38; }
+bool exchangesBoxNumbers(int type) {
+    return type == 26 || type == 27 || type == 38;
+}
 
 }  // namespace
 
-bool isValidType(int type) { return type >= 0 && type < kTypeCount; }
+bool isValidType(int type) {
+    return type >= 0 && type < kTypeCount;
+}
 
-DirKind dirKindOf(int type) { return isValidType(type) ? kDefs[type].kind : DirKind::Ignored; }
+DirKind dirKindOf(int type) {
+    return isValidType(type) ? kDefs[type].kind : DirKind::Ignored;
+}
 
 int cleanDirection(int type, int dir) {
     switch (type) {
-        case 1: case 2: case 7: case 8: case 10: case 11: case 12: case 26: case 27: case 36:
+        case 1:
+        case 2:
+        case 7:
+        case 8:
+        case 10:
+        case 11:
+        case 12:
+        case 26:
+        case 27:
+        case 36:
             return (dir == 1 || dir == 3) ? 0 : dir;
         default:
             return dir;
@@ -83,7 +100,8 @@ int cleanDirection(int type, int dir) {
 Layout layoutOf(int type, int dir) {
     Layout l;
     l.offs[0] = {0, 0};
-    if (!isValidType(type)) return l;
+    if (!isValidType(type))
+        return l;
     const Def& d = kDefs[type];
     l.count = d.count;
     l.headX = d.hx;
@@ -91,8 +109,10 @@ Layout layoutOf(int type, int dir) {
     for (int i = 1; i < d.count; ++i) l.offs[i] = d.offs[i - 1];
 
     int turns = 0;  // clockwise quarter turns from direction 0
-    if (d.kind == DirKind::QuarterTurns && dir >= 1 && dir <= 3) turns = dir;
-    if (d.kind == DirKind::HalfTurn && dir == 2) turns = 2;
+    if (d.kind == DirKind::QuarterTurns && dir >= 1 && dir <= 3)
+        turns = dir;
+    if (d.kind == DirKind::HalfTurn && dir == 2)
+        turns = 2;
     for (int t = 0; t < turns; ++t) {
         for (int i = 0; i < l.count; ++i) l.offs[i] = {-l.offs[i].dCol, l.offs[i].dRow};
         const float x = l.headX;
@@ -100,8 +120,10 @@ Layout layoutOf(int type, int dir) {
         l.headY = -x;
     }
     // Turning a head at x or y 0 leaves -0; keep plain zeros so positions compare equal.
-    if (l.headX == 0.f) l.headX = 0.f;
-    if (l.headY == 0.f) l.headY = 0.f;
+    if (l.headX == 0.f)
+        l.headX = 0.f;
+    if (l.headY == 0.f)
+        l.headY = 0.f;
 
     int minR = 0, maxR = 0, minC = 0, maxC = 0;
     for (int i = 0; i < l.count; ++i) {
@@ -112,30 +134,38 @@ Layout layoutOf(int type, int dir) {
     }
     l.colGirdsNum = maxR - minR + 1;
     l.rowGirdsNum = maxC - minC + 1;
-    if (exchangesBoxNumbers(type)) std::swap(l.colGirdsNum, l.rowGirdsNum);
+    if (exchangesBoxNumbers(type))
+        std::swap(l.colGirdsNum, l.rowGirdsNum);
     return l;
 }
 
 void rotated(int type, int dir, int& newType, int& newDir) {
     newType = type;
     newDir = dir;
-    if (!isValidType(type) || type == 0) return;
+    if (!isValidType(type) || type == 0)
+        return;
     const Def& d = kDefs[type];
     newType = d.rotateTo;
     if (d.kind == DirKind::QuarterTurns) {
         newDir = (dir + 1) % 4;
     } else if (d.swap02) {
-        if (dir == 0) newDir = 2;
-        else if (dir == 2) newDir = 0;
+        if (dir == 0)
+            newDir = 2;
+        else if (dir == 2)
+            newDir = 0;
     }
 }
 
 Offset turnOffset(const Offset& o, int dir) {
     switch (dir) {
-        case 1: return {o.dCol, -o.dRow};
-        case 2: return {-o.dRow, -o.dCol};
-        case 3: return {-o.dCol, o.dRow};
-        default: return o;
+        case 1:
+            return {o.dCol, -o.dRow};
+        case 2:
+            return {-o.dRow, -o.dCol};
+        case 3:
+            return {-o.dCol, o.dRow};
+        default:
+            return o;
     }
 }
 

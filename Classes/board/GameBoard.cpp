@@ -19,9 +19,13 @@
 
 namespace {
 
-TouchBoard* tray() { return GameLayerData::getIntance()->getTouchBoard(); }
+TouchBoard* tray() {
+    return GameLayerData::getIntance()->getTouchBoard();
+}
 
-bool onBoard(int r, int c) { return r >= 0 && r < GameBoard::kSide && c >= 0 && c < GameBoard::kSide; }
+bool onBoard(int r, int c) {
+    return r >= 0 && r < GameBoard::kSide && c >= 0 && c < GameBoard::kSide;
+}
 
 }  // namespace
 
@@ -43,7 +47,9 @@ GameBoard* GameBoard::create(const eng::Size& size, const std::string& bgFileNam
     return b;
 }
 
-GameBoard::~GameBoard() { GameNotify::forgetAll(this); }
+GameBoard::~GameBoard() {
+    GameNotify::forgetAll(this);
+}
 
 eng::Vec2 GameBoard::getPositionByRowCol(int row, int col) {
     return eng::Vec2(col * kPitch + 32.f, row * kPitch + 32.f);
@@ -51,58 +57,77 @@ eng::Vec2 GameBoard::getPositionByRowCol(int row, int col) {
 
 int GameBoard::getScoreAddToClearLines(int lines) {
     static const int kBonus[] = {0, 100, 300, 600, 1000, 1500};
-    if (lines < 1) return 0;
-    if (lines > 5) return 2100;
+    if (lines < 1)
+        return 0;
+    if (lines > 5)
+        return 2100;
     return kBonus[lines];
 }
 
 // ---- squares ---------------------------------------------------------------------------------------
 
-Grid* GameBoard::getGird(int r, int c) const { return onBoard(r, c) ? boardGirds[r][c] : nullptr; }
-
-void GameBoard::setGird(int r, int c, Grid* g) {
-    if (!onBoard(r, c)) return;
-    boardGirds[r][c] = g;
-    if (g) occupied_ |= BoardBits::bitAt(r, c);
-    else occupied_ &= ~BoardBits::bitAt(r, c);
+Grid* GameBoard::getGird(int r, int c) const {
+    return onBoard(r, c) ? boardGirds[r][c] : nullptr;
 }
 
-void GameBoard::resetGirdsAndClearStones(int r, int c) { setGird(r, c, nullptr); }
+void GameBoard::setGird(int r, int c, Grid* g) {
+    if (!onBoard(r, c))
+        return;
+    boardGirds[r][c] = g;
+    if (g)
+        occupied_ |= BoardBits::bitAt(r, c);
+    else
+        occupied_ &= ~BoardBits::bitAt(r, c);
+}
+
+void GameBoard::resetGirdsAndClearStones(int r, int c) {
+    setGird(r, c, nullptr);
+}
 
 bool GameBoard::canClearRow(int r) const {
-    if (r < 0 || r >= kSide) return false;
+    if (r < 0 || r >= kSide)
+        return false;
     const BoardBits::Mask row = ((BoardBits::Mask(1) << kSide) - 1) << (r * kSide);
     return (occupied_ & row) == row;
 }
 
 bool GameBoard::canClearCol(int c) const {
-    if (c < 0 || c >= kSide) return false;
+    if (c < 0 || c >= kSide)
+        return false;
     for (int r = 0; r < kSide; ++r)
-        if (!BoardBits::test(occupied_, r, c)) return false;
+        if (!BoardBits::test(occupied_, r, c))
+            return false;
     return true;
 }
 
-bool GameBoard::canClearGird(int r, int c) const { return onBoard(r, c) && boardGirds[r][c] != nullptr; }
+bool GameBoard::canClearGird(int r, int c) const {
+    return onBoard(r, c) && boardGirds[r][c] != nullptr;
+}
 
 // ---- placement tests ---------------------------------------------------------------------------------
 
 bool GameBoard::isBoardEmptyFor(const std::vector<Pos>& cells) const {
-    if (cells.empty()) return false;
+    if (cells.empty())
+        return false;
     for (const Pos& p : cells)
-        if (!onBoard(p.row, p.col) || BoardBits::test(occupied_, p.row, p.col)) return false;
+        if (!onBoard(p.row, p.col) || BoardBits::test(occupied_, p.row, p.col))
+            return false;
     return true;
 }
 
 bool GameBoard::testCanPlayCellAtRowCol(Cell* piece, int row, int col) {
-    if (!piece) return false;
+    if (!piece)
+        return false;
     placeCoods = piece->getCoodsByHeadCood(Pos(row, col, 0));
     return isBoardEmptyFor(placeCoods);
 }
 
 bool GameBoard::isBoardEmptyForCell(Cell* piece, Pos head, bool withRotate) const {
-    if (!piece) return false;
+    if (!piece)
+        return false;
     const std::vector<Pos>& offs = piece->getGirdPosVec();
-    if (offs.empty()) return false;
+    if (offs.empty())
+        return false;
     const int turns = withRotate ? 4 : 1;
     for (int t = 0; t < turns; ++t) {
         bool fits = true;
@@ -114,62 +139,76 @@ bool GameBoard::isBoardEmptyForCell(Cell* piece, Pos head, bool withRotate) cons
                 break;
             }
         }
-        if (fits) return true;
+        if (fits)
+            return true;
     }
     return false;
 }
 
 bool GameBoard::testCanPlay_erraticCell(Cell* piece, bool withRotate) const {
-    if (!piece || piece->getGirdPosVec().empty()) return false;
+    if (!piece || piece->getGirdPosVec().empty())
+        return false;
     const BoardBits::Mask free = freeCells();
-    if (BoardBits::any(BoardBits::fits(piece->getShape(0), free))) return true;
-    if (!withRotate) return false;
+    if (BoardBits::any(BoardBits::fits(piece->getShape(0), free)))
+        return true;
+    if (!withRotate)
+        return false;
     for (int t = 1; t < 4; ++t)
-        if (BoardBits::any(BoardBits::fits(piece->getShape(t), free))) return true;
+        if (BoardBits::any(BoardBits::fits(piece->getShape(t), free)))
+            return true;
     return false;
 }
 
 bool GameBoard::rotationCounts() const {
     TouchBoard* t = tray();
     RotateButton* rb = t ? t->getRotateButton() : nullptr;
-    if (!rb) return false;
+    if (!rb)
+        return false;
     // Stars cleared by this move are still flying to the button but already count.
     return rb->getRotateNum() >= 1 || rb->getCurSteps() + starGirdsNum >= 6;
 }
 
 bool GameBoard::testCanPlayCell(Cell* piece, bool withRotate) const {
-    if (!piece) return false;
+    if (!piece)
+        return false;
     return testCanPlayCell(piece, 0, 0, withRotate);
 }
 
 bool GameBoard::testCanPlayCell(Cell* piece, int, int, bool withRotate) const {
-    if (!piece || !tray()) return false;
+    if (!piece || !tray())
+        return false;
     return testCanPlay_erraticCell(piece, withRotate && rotationCounts());
 }
 
 bool GameBoard::testHasLoactionToPlayCells(bool withRotate) const {
     TouchBoard* t = tray();
-    if (!t) return false;
+    if (!t)
+        return false;
     for (Cell* c : t->getNextCellsVec())
-        if (c && testCanPlayCell(c, withRotate)) return true;
+        if (c && testCanPlayCell(c, withRotate))
+            return true;
     return false;
 }
 
 bool GameBoard::testHasTwoDisabledCell() const {
     TouchBoard* t = tray();
-    if (!t) return false;
+    if (!t)
+        return false;
     int failing = 0;
     for (Cell* c : t->getNextCellsVec())
-        if (c && !testCanPlayCell(c, false)) ++failing;
+        if (c && !testCanPlayCell(c, false))
+            ++failing;
     return failing >= 2;
 }
 
 bool GameBoard::testGetSingleAvailablePosForCell(Cell* piece, eng::Vec2& pos, bool& multiple) const {
     multiple = false;
-    if (!piece || piece->getGirdPosVec().empty()) return false;
+    if (!piece || piece->getGirdPosVec().empty())
+        return false;
     // Bits in ascending order are the scan order: row 0 first, columns left to right.
     BoardBits::Mask m = BoardBits::fits(piece->getShape(0), freeCells());
-    if (!m) return false;
+    if (!m)
+        return false;
     const int first = BoardBits::lowestIndex(m);
     m &= m - 1;
     const int found = m ? BoardBits::lowestIndex(m) : first;
@@ -180,12 +219,14 @@ bool GameBoard::testGetSingleAvailablePosForCell(Cell* piece, eng::Vec2& pos, bo
 
 bool GameBoard::testGetFirstAvailablePosForCellByRotate(Cell* piece, eng::Vec2& pos,
                                                         ROTATE_DIRECTION_TYPE& dir) const {
-    if (!piece || piece->getGirdPosVec().empty()) return false;
+    if (!piece || piece->getGirdPosVec().empty())
+        return false;
     const BoardBits::Mask free = freeCells();
     BoardBits::Mask byTurn[4];
     BoardBits::Mask any = 0;
     for (int t = 0; t < 4; ++t) any |= byTurn[t] = BoardBits::fits(piece->getShape(t), free);
-    if (!any) return false;
+    if (!any)
+        return false;
     const int head = BoardBits::lowestIndex(any);
     for (int t = 0; t < 4; ++t) {
         if ((byTurn[t] >> head) & 1) {
@@ -208,7 +249,8 @@ eng::Vec2 GameBoard::toBoardSpace(const Cell* piece) const {
 bool GameBoard::headCellFor(const Cell* piece, int& row, int& col) const {
     const eng::Vec2 p = toBoardSpace(piece);
     const eng::Size s = getContentSize();
-    if (!eng::Rect(0, 0, s.width, s.height).containsPoint(p)) return false;
+    if (!eng::Rect(0, 0, s.width, s.height).containsPoint(p))
+        return false;
     const eng::Vec2 h = piece->getHeadPosition();
     row = static_cast<int>((p.y + h.y) / kPitch);
     col = static_cast<int>((p.x + h.x) / kPitch);
@@ -216,20 +258,26 @@ bool GameBoard::headCellFor(const Cell* piece, int& row, int& col) const {
 }
 
 bool GameBoard::addCell(Cell* piece) {
-    if (!piece) return false;
+    if (!piece)
+        return false;
     int row = 0, col = 0;
-    if (!headCellFor(piece, row, col)) return false;
+    if (!headCellFor(piece, row, col))
+        return false;
     // The tutorial's required head cell is checked here once the tutorial steps exist.
-    if (!testCanPlayCellAtRowCol(piece, row, col)) return false;
+    if (!testCanPlayCellAtRowCol(piece, row, col))
+        return false;
 
-    const eng::Vec2 piecePos = piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition())
-                                                  : piece->getPosition();
+    const eng::Vec2 piecePos = piece->getParent()
+                                   ? piece->getParent()->convertToWorldSpace(piece->getPosition())
+                                   : piece->getPosition();
     effectPos = piecePos;
     Audio::getInstance()->playEffect("audio/blockplace.mp3");
     for (const Pos& p : placeCoods) {
         auto* g = reinterpret_cast<Grid*>(p.grid);
-        if (!g) continue;
-        const eng::Vec2 world = g->getParent() ? g->getParent()->convertToWorldSpace(g->getPosition()) : g->getPosition();
+        if (!g)
+            continue;
+        const eng::Vec2 world =
+            g->getParent() ? g->getParent()->convertToWorldSpace(g->getPosition()) : g->getPosition();
         g->retain();
         g->removeFromParent();
         addChild(g, 1);
@@ -251,38 +299,48 @@ bool GameBoard::addCell(Cell* piece) {
 }
 
 void GameBoard::clearRow(const std::vector<Pos>& entries) {
-    if (entries.empty()) return;
+    if (entries.empty())
+        return;
     const int r = entries.front().row;
     const int first = entries.front().col, last = entries.back().col;
     int k = 1;
     for (int c = first - 1; c >= 0; --c)
-        if (clearSquare(r, c, c, 0.03f * k)) ++k;
+        if (clearSquare(r, c, c, 0.03f * k))
+            ++k;
     for (int c = first; c <= last; ++c) clearSquare(r, c, c, 0.f);
     k = 1;
     for (int c = last + 1; c < kSide; ++c)
-        if (clearSquare(r, c, c, 0.03f * k)) ++k;
+        if (clearSquare(r, c, c, 0.03f * k))
+            ++k;
 }
 
 void GameBoard::clearCol(const std::vector<Pos>& entries) {
-    if (entries.empty()) return;
+    if (entries.empty())
+        return;
     const int c = entries.front().col;
     const int first = entries.front().row, last = entries.back().row;
     int k = 1;
     for (int r = first - 1; r >= 0; --r)
-        if (clearSquare(r, c, r, 0.03f * k)) ++k;
+        if (clearSquare(r, c, r, 0.03f * k))
+            ++k;
     for (int r = first; r <= last; ++r) clearSquare(r, c, r, 0.f);
     k = 1;
     for (int r = last + 1; r < kSide; ++r)
-        if (clearSquare(r, c, r, 0.03f * k)) ++k;
+        if (clearSquare(r, c, r, 0.03f * k))
+            ++k;
 }
 
 bool GameBoard::clearSquare(int r, int c, int lockArg, float delay) {
     Grid* g = getGird(r, c);
-    if (!g) return false;
-    if (g->removeOneLock(lockArg)) return false;
-    if (g->getIsStarGrid()) ++starGirdsNum;
+    if (!g)
+        return false;
+    if (g->removeOneLock(lockArg))
+        return false;
+    if (g->getIsStarGrid())
+        ++starGirdsNum;
     std::vector<eng::FiniteTimeAction*> steps;
-    if (delay > 0.f) steps.push_back(eng::DelayTime::create(delay));
+    if (delay > 0.f)
+        steps.push_back(eng::DelayTime::create(delay));
     steps.push_back(eng::CallFunc::create([this, g]() { doJewelBlastEffect(g); }));
     steps.push_back(eng::ScaleTo::create(0.15f, 0.2f));
     showGridAniAndRecycle(g, eng::Sequence::create(steps));
@@ -291,10 +349,10 @@ bool GameBoard::clearSquare(int r, int c, int lockArg, float delay) {
 }
 
 void GameBoard::showGridAniAndRecycle(Grid* square, eng::FiniteTimeAction* action) {
-    if (!square) return;
-    square->runAction(eng::Sequence::create(action, eng::CallFunc::create([square]() {
-                                                GameCache::getInstance()->pushGrid(square);
-                                            })));
+    if (!square)
+        return;
+    square->runAction(eng::Sequence::create(
+        action, eng::CallFunc::create([square]() { GameCache::getInstance()->pushGrid(square); })));
 }
 
 void GameBoard::clearBoard() {
@@ -307,8 +365,10 @@ void GameBoard::clearBoard() {
     // Rows and columns are collected before either is cleared, so a crossing square goes once.
     std::vector<Pos> rows, cols;
     for (const Pos& p : dropCoods_) {
-        if (canClearRow(p.row)) rows.push_back(p);
-        if (canClearCol(p.col)) cols.push_back(p);
+        if (canClearRow(p.row))
+            rows.push_back(p);
+        if (canClearCol(p.col))
+            cols.push_back(p);
     }
     std::sort(rows.begin(), rows.end(),
               [](const Pos& a, const Pos& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
@@ -336,7 +396,8 @@ void GameBoard::clearBoard() {
 
     if (!layerData->getIsToturialGuided()) {
         for (Grid* g : guideCells)
-            if (g && g->getParent() == this) g->removeFromParent();
+            if (g && g->getParent() == this)
+                g->removeFromParent();
         guideCells.clear();
         const int step = layerData->getTutorialStep();
         if (step < 2) {
@@ -355,20 +416,26 @@ void GameBoard::clearBoard() {
 
     const int bonus = getScoreAddToClearLines(lines);
     addScore += bonus;
-    if (data->getUseReviveTimes() < 1) data->setReviveBeforeScore(data->getCurScoreNum() + addScore);
-    else data->setReviveLaterAddScore(data->getReviveLaterAddScore() + addScore);
+    if (data->getUseReviveTimes() < 1)
+        data->setReviveBeforeScore(data->getCurScoreNum() + addScore);
+    else
+        data->setReviveLaterAddScore(data->getReviveLaterAddScore() + addScore);
 
-    if (TouchBoard* t = tray()) t->createNextCells(false);
+    if (TouchBoard* t = tray())
+        t->createNextCells(false);
     const bool canPlay = testHasLoactionToPlayCells(true);
 
     if (lines >= 1) {
         Audio::getInstance()->playExplodeEffect();
-        if (!finishedTutorialThisMove_) showScoreAddEffect(bonus);
-        if (lines >= 2) showGoodEffect(lines);
+        if (!finishedTutorialThisMove_)
+            showScoreAddEffect(bonus);
+        if (lines >= 2)
+            showGoodEffect(lines);
     }
     if (data->getIsRotatePackOpen() && data->canShowPackage() && CAdsDelegate::isRewardedAdLoaded()) {
         const int n = data->rotatePackageCount(lines);
-        if (n >= 1) GameNotify::postInt(GameEvents::kShowRotatePackage, n);
+        if (n >= 1)
+            GameNotify::postInt(GameEvents::kShowRotatePackage, n);
     }
     if (!finishedTutorialThisMove_) {
         GameNotify::postInt(GameEvents::kScore, addScore);
@@ -378,5 +445,6 @@ void GameBoard::clearBoard() {
     data->setCurGameUsedTime(data->getCurGameUsedTime() + now - layerData->getHistoryTime());
     layerData->setHistoryTime(now);
 
-    if (!canPlay || (data->getGameMode() == 1 && data->getChallengeFinish())) GameNotify::post(GameEvents::kOver);
+    if (!canPlay || (data->getGameMode() == 1 && data->getChallengeFinish()))
+        GameNotify::post(GameEvents::kOver);
 }

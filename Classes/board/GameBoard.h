@@ -48,7 +48,8 @@ public:
     bool testHasTwoDisabledCell() const;
     // pos.x = row, pos.y = column of the only fitting head.
     bool testGetSingleAvailablePosForCell(Cell* piece, eng::Vec2& pos, bool& multiple) const;
-    bool testGetFirstAvailablePosForCellByRotate(Cell* piece, eng::Vec2& pos, ROTATE_DIRECTION_TYPE& dir) const;
+    bool testGetFirstAvailablePosForCellByRotate(Cell* piece, eng::Vec2& pos,
+                                                 ROTATE_DIRECTION_TYPE& dir) const;
     bool canClearRow(int r) const;
     bool canClearCol(int c) const;
     bool canClearGird(int r, int c) const;

@@ -30,7 +30,9 @@ constexpr const char* kSkipBtn = "skipBtn";
 constexpr const char* kLightStencil = "light_stencil";
 constexpr int kReviveQuota = 45;
 
-bool onBoard(int r, int c) { return r >= 0 && r < GameBoard::kSide && c >= 0 && c < GameBoard::kSide; }
+bool onBoard(int r, int c) {
+    return r >= 0 && r < GameBoard::kSide && c >= 0 && c < GameBoard::kSide;
+}
 
 int8_t cellOf(const std::vector<int8_t>& list, int k) {
     return k >= 0 && k < static_cast<int>(list.size()) ? list[k] : 0;
@@ -52,7 +54,8 @@ void GameBoard::initData() {
     disableGirds.clear();
     GameNotify::observe(this, GameEvents::kOver, [this](eng::Ref* p) { onGameOverNotified(p); });
     GameNotify::observe(this, GameEvents::kRevive, [this](eng::Ref* p) { onGameReviveNotified(p); });
-    GameNotify::observe(this, GameEvents::kToturialFinish, [this](eng::Ref* p) { onToturialFinishNotified(p); });
+    GameNotify::observe(this, GameEvents::kToturialFinish,
+                        [this](eng::Ref* p) { onToturialFinishNotified(p); });
     GameNotify::observe(this, GameEvents::kStopLight, [this](eng::Ref* p) { onStopLightAnimal(p); });
     GameNotify::observe(this, GameEvents::kStartOutTimer, [this](eng::Ref* p) { onStartOutTimer(p); });
     // "start_use_magnet" is observed once the magnet drop is built.
@@ -118,9 +121,11 @@ void GameBoard::placeChallengeLayout() {
     GameCache* pool = GameCache::getInstance();
     for (int k = 0; k < kSide * kSide; ++k) {
         const int v = cellOf(info->levels, k), f = cellOf(info->colours, k);
-        if (v < 1 || f < 1) continue;
+        if (v < 1 || f < 1)
+            continue;
         Grid* g = pool->getGrid(f, cellOf(info->stars, k) == 1, v - 1, CELL_TYPE_NORMAL, 1);
-        if (!g) continue;
+        if (!g)
+            continue;
         g->setPosition(getPositionByRowCol(k / kSide, k % kSide));
         addChild(g, 1);
         setGird(k / kSide, k % kSide, g);
@@ -135,9 +140,11 @@ void GameBoard::placeSavedLayout() {
     for (int r = 0; r < kSide; ++r) {
         for (int c = 0; c < kSide; ++c) {
             const int f = layerData->getSavedFileNum(r, c);
-            if (f < 1) continue;
+            if (f < 1)
+                continue;
             Grid* g = pool->getGrid(f, layerData->getSavedStar(r, c), 0, CELL_TYPE_NORMAL, 1);
-            if (!g) continue;
+            if (!g)
+                continue;
             g->setPosition(getPositionByRowCol(r, c));
             addChild(g, 1);
             setGird(r, c, g);
@@ -163,7 +170,8 @@ void GameBoard::onStoneBgUpdate(float) {
     }
     for (int r = 0; r < kSide; ++r) {
         const int c = s - r;
-        if (c >= 0 && c < kSide && bgSquares_[r][c]) bgSquares_[r][c]->setVisible(true);
+        if (c >= 0 && c < kSide && bgSquares_[r][c])
+            bgSquares_[r][c]->setVisible(true);
     }
 }
 
@@ -184,48 +192,59 @@ void GameBoard::tempoPlaceCell(Cell* piece) {
         addChild(shadowCell, -1);
     } else {
         const Pos head = shadowCell->getHeadPosOnGameBoard();
-        if (head.row == row && head.col == col) return;
+        if (head.row == row && head.col == col)
+            return;
         shadowCell->setPosition(at);
-        if (isShadowFillLine) restoreAllColours();
+        if (isShadowFillLine)
+            restoreAllColours();
     }
     checkShadowCellFills();
 }
 
 void GameBoard::checkShadowCellFills() {
     isShadowFillLine = false;
-    if (!shadowCell) return;
+    if (!shadowCell)
+        return;
     const Pos head = shadowCell->getHeadPosOnGameBoard();
     BoardBits::Mask filled = occupied_;
     for (const Pos& p : shadowCell->getCoodsByHeadCood(Pos(head.row, head.col, 0)))
-        if (p.row >= 0 && p.row < kSide && p.col >= 0 && p.col < kSide) filled |= BoardBits::bitAt(p.row, p.col);
+        if (p.row >= 0 && p.row < kSide && p.col >= 0 && p.col < kSide)
+            filled |= BoardBits::bitAt(p.row, p.col);
     const int colour = shadowCell->getFileNum();
     for (int r = 0; r < kSide; ++r) {
         bool full = true;
         for (int c = 0; c < kSide && full; ++c) full = BoardBits::test(filled, r, c);
-        if (!full) continue;
+        if (!full)
+            continue;
         isShadowFillLine = true;
         for (int c = 0; c < kSide; ++c)
-            if (Grid* g = boardGirds[r][c]) g->changeTempoFileNum(colour);
+            if (Grid* g = boardGirds[r][c])
+                g->changeTempoFileNum(colour);
     }
     for (int c = 0; c < kSide; ++c) {
         bool full = true;
         for (int r = 0; r < kSide && full; ++r) full = BoardBits::test(filled, r, c);
-        if (!full) continue;
+        if (!full)
+            continue;
         isShadowFillLine = true;
         for (int r = 0; r < kSide; ++r)
-            if (Grid* g = boardGirds[r][c]) g->changeTempoFileNum(colour);
+            if (Grid* g = boardGirds[r][c])
+                g->changeTempoFileNum(colour);
     }
 }
 
 void GameBoard::restoreAllColours() {
     for (auto& row : boardGirds)
         for (Grid* g : row)
-            if (g) g->cleanTempoFileNum();
+            if (g)
+                g->cleanTempoFileNum();
 }
 
 void GameBoard::cleanTempoShadowCell(bool restoreColours) {
-    if (!shadowCell) return;
-    if (restoreColours && isShadowFillLine) restoreAllColours();
+    if (!shadowCell)
+        return;
+    if (restoreColours && isShadowFillLine)
+        restoreAllColours();
     isShadowFillLine = false;
     shadowCell->recycleCell();
     shadowCell->removeFromParent();
@@ -237,7 +256,8 @@ void GameBoard::addGuideCell(const std::vector<Pos>& cells) {
     GameCache* pool = GameCache::getInstance();
     for (const Pos& p : cells) {
         Grid* g = pool->getGrid(1, false, 0, CELL_TYPE_GUIDE, 1);
-        if (!g) continue;
+        if (!g)
+            continue;
         g->setPosition(getPositionByRowCol(p.row, p.col));
         g->setOpacity(0);
         addChild(g, 1);
@@ -255,13 +275,15 @@ void GameBoard::cleanGuideCell() {
 // ---- effects ---------------------------------------------------------------------------------------------
 
 void GameBoard::addEffectToScene(eng::Node* node, int z) {
-    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene()) scene->addChild(node, z);
+    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
+        scene->addChild(node, z);
 }
 
 void GameBoard::showGoodEffect(int lines) {
     const bool tutorial = !GameLayerData::getIntance()->getIsToturialGuided();
-    if (lines < (tutorial ? 1 : 2)) return;
-    const char* picture = lines <= 2 ? "game/effect/good.png"
+    if (lines < (tutorial ? 1 : 2))
+        return;
+    const char* picture = lines <= 2   ? "game/effect/good.png"
                           : lines == 3 ? "game/effect/great.png"
                           : lines == 4 ? "game/effect/perfect.png"
                                        : "game/effect/amazing.png";
@@ -273,7 +295,7 @@ void GameBoard::showGoodEffect(int lines) {
     banner->setVisible(false);
     banner->setScale(0.1f);
     banner->setTag(lines);
-    const char* sound = lines <= 2 ? "audio/effectGood.mp3"
+    const char* sound = lines <= 2   ? "audio/effectGood.mp3"
                         : lines == 3 ? "audio/effectGreat.mp3"
                         : lines == 4 ? "audio/effectPerfect.mp3"
                                      : "audio/effectAmazing.mp3";
@@ -282,7 +304,8 @@ void GameBoard::showGoodEffect(int lines) {
         eng::CallFunc::create([sound]() { Audio::getInstance()->playEffect(sound); }),
         eng::Spawn::create(eng::ScaleTo::create(0.2f, 1.1f), eng::MoveBy::create(0.2f, eng::Vec2(0, 60))),
         eng::ScaleTo::create(0.1f, 1.f), eng::DelayTime::create(0.4f),
-        eng::Spawn::create(eng::ScaleTo::create(0.2f, 2.f), eng::FadeOut::create(0.2f)), eng::RemoveSelf::create()));
+        eng::Spawn::create(eng::ScaleTo::create(0.2f, 2.f), eng::FadeOut::create(0.2f)),
+        eng::RemoveSelf::create()));
     addEffectToScene(banner, 102);
     GameLayerData::getIntance()->setCleanLine(lines);
     GameNotify::post(GameEvents::kCleanLine);
@@ -297,17 +320,18 @@ void GameBoard::showScoreAddEffect(int points, int) {
     label->setPosition(std::max(10.f + w / 2, std::min(effectPos.x, screenW - 10.f - w / 2)), effectPos.y);
     label->setVisible(false);
     label->setScale(0.1f);
-    label->runAction(eng::Sequence::create(eng::DelayTime::create(0.3f), eng::Show::create(),
-                                           eng::ScaleTo::create(0.1f, 1.1f), eng::ScaleTo::create(0.05f, 0.95f),
-                                           eng::ScaleTo::create(0.05f, 1.02f), eng::ScaleTo::create(0.05f, 1.f),
-                                           eng::DelayTime::create(0.4f), eng::FadeOut::create(0.3f),
-                                           eng::RemoveSelf::create()));
+    label->runAction(eng::Sequence::create(
+        eng::DelayTime::create(0.3f), eng::Show::create(), eng::ScaleTo::create(0.1f, 1.1f),
+        eng::ScaleTo::create(0.05f, 0.95f), eng::ScaleTo::create(0.05f, 1.02f),
+        eng::ScaleTo::create(0.05f, 1.f), eng::DelayTime::create(0.4f), eng::FadeOut::create(0.3f),
+        eng::RemoveSelf::create()));
     addEffectToScene(label, 102);
 }
 
 void GameBoard::doJewelBlastEffect(eng::Node* square) {
     auto* g = dynamic_cast<Grid*>(square);
-    if (!g) return;
+    if (!g)
+        return;
     g->playJewelBlastEffect();
     // A star square's flight to the rotate button (the game screen's doStarFlyAni) starts here once
     // the game screen exists; the board already counts the star in starGirdsNum.
@@ -316,14 +340,18 @@ void GameBoard::doJewelBlastEffect(eng::Node* square) {
 // ---- game over and revive ----------------------------------------------------------------------------
 
 void GameBoard::onGameOverNotified(eng::Ref*) {
-    if (isGameOver || GameData::getInstance()->getChallengeFinish()) return;
+    if (isGameOver || GameData::getInstance()->getChallengeFinish())
+        return;
     isGameOver = true;
     disableGirds.clear();
     for (auto& row : boardGirds)
         for (Grid* g : row)
-            if (g) disableGirds.push_back(g);
-    if (disableGirds.empty()) return;
-    schedule([this](float dt) { onBoadDisableProgress(dt); }, 1.5f / disableGirds.size(), "onBoadDisableProgress");
+            if (g)
+                disableGirds.push_back(g);
+    if (disableGirds.empty())
+        return;
+    schedule([this](float dt) { onBoadDisableProgress(dt); }, 1.5f / disableGirds.size(),
+             "onBoadDisableProgress");
 }
 
 void GameBoard::onBoadDisableProgress(float) {
@@ -334,12 +362,14 @@ void GameBoard::onBoadDisableProgress(float) {
     const int i = eng::Random::get().nextInt(0, static_cast<int>(disableGirds.size()) - 1);
     disableGirds[i]->setDisableStatus();
     disableGirds.erase(disableGirds.begin() + i);
-    if (disableGirds.empty()) unschedule("onBoadDisableProgress");
+    if (disableGirds.empty())
+        unschedule("onBoadDisableProgress");
 }
 
 void GameBoard::removeSquareForRevive(int r, int c) {
     Grid* g = getGird(r, c);
-    if (!g) return;
+    if (!g)
+        return;
     setGird(r, c, nullptr);
     g->runAction(eng::Sequence::create(eng::DelayTime::create(0.01f), eng::CallFunc::create([g]() {
                                            g->changeStarGridStatus(false);
@@ -349,7 +379,8 @@ void GameBoard::removeSquareForRevive(int r, int c) {
 }
 
 void GameBoard::onGameReviveNotified(eng::Ref*) {
-    if (!isGameOver) return;
+    if (!isGameOver)
+        return;
     isGameOver = false;
     // A grey-out still running must not keep greying the continued board.
     unschedule("onBoadDisableProgress");
@@ -364,19 +395,23 @@ void GameBoard::onGameReviveNotified(eng::Ref*) {
         }
     }
     int quota = std::min(static_cast<int>(candidates.size()), kReviveQuota);
-    if (!GameLayerData::getIntance()->getTouchBoard()) return;
+    if (!GameLayerData::getIntance()->getTouchBoard())
+        return;
     GameNotify::post(GameEvents::kNextCells);
     eng::Random& rnd = eng::Random::get();
     for (Cell* piece : GameLayerData::getIntance()->getNextCellsVec()) {
-        if (!piece || piece->getGirdPosVec().empty()) continue;
+        if (!piece || piece->getGirdPosVec().empty())
+            continue;
         std::vector<Pos> cells;
         do {
             const int r = rnd.nextInt(0, kSide - 1);
             const int c = rnd.nextInt(0, kSide - 1);
             cells = piece->getCoodsByHeadCood(Pos(r, c, 0));
-        } while (!std::all_of(cells.begin(), cells.end(), [](const Pos& p) { return onBoard(p.row, p.col); }));
+        } while (
+            !std::all_of(cells.begin(), cells.end(), [](const Pos& p) { return onBoard(p.row, p.col); }));
         for (const Pos& p : cells) {
-            if (!boardGirds[p.row][p.col]) continue;
+            if (!boardGirds[p.row][p.col])
+                continue;
             removeSquareForRevive(p.row, p.col);
             candidates.erase(std::find(candidates.begin(), candidates.end(), p.row * kSide + p.col));
             --quota;
@@ -399,7 +434,8 @@ void GameBoard::onToturialFinishNotified(eng::Ref*) {
 // ---- idle light sweep ----------------------------------------------------------------------------------
 
 void GameBoard::onTimeOut(float) {
-    if (!isGameOver) playLightAnimal();
+    if (!isGameOver)
+        playLightAnimal();
 }
 
 void GameBoard::returnLightGirds() {
@@ -427,7 +463,8 @@ void GameBoard::playLightAnimal() {
     eng::Sprite* light = eng::Sprite::create("game/light.png");
     light->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     const eng::Size ls = light->getContentSize();
-    if (ls.width > 0.f && ls.height > 0.f) light->setScale(184.f / ls.width, 1000.f / ls.height);
+    if (ls.width > 0.f && ls.height > 0.f)
+        light->setScale(184.f / ls.width, 1000.f / ls.height);
     light->setRotation(30.f);
     const eng::Vec2 start(-size.width / 2 - 300.f, size.height / 2);
     light->setPosition(start);
@@ -442,9 +479,11 @@ void GameBoard::playLightAnimal() {
         GameCache* pool = GameCache::getInstance();
         for (auto& row : boardGirds) {
             for (Grid* g : row) {
-                if (!g) continue;
+                if (!g)
+                    continue;
                 Grid* copy = pool->getGrid(g->getFileNum(), g->getIsStarGrid(), 0, CELL_TYPE_NORMAL, 1);
-                if (!copy) continue;
+                if (!copy)
+                    continue;
                 copy->setPosition(g->getPosition());
                 lightStencil->addChild(copy);
                 lightGirds.push_back(copy);
@@ -478,11 +517,13 @@ void GameBoard::stopLightAnimal() {
 
 void GameBoard::onStopLightAnimal(eng::Ref*) {
     unschedule("onTimeOut");
-    if (lightClipNode) isStopLight = true;
+    if (lightClipNode)
+        isStopLight = true;
 }
 
 void GameBoard::onStartOutTimer(eng::Ref*) {
-    if (lightClipNode) return;
+    if (lightClipNode)
+        return;
     unschedule("onTimeOut");
     scheduleOnce([this](float dt) { onTimeOut(dt); }, 5.f, "onTimeOut");
 }

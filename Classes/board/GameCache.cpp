@@ -7,18 +7,19 @@
 #include "engine/FileUtils.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
-#include "engine/Timeline.h"
-#include "ui/Base/ResourceHandler.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "engine/Timeline.h"
+#include "ui/Base/ResourceHandler.h"
 
 namespace {
 GameCache* gInstance = nullptr;
 }
 
 GameCache* GameCache::getInstance() {
-    if (!gInstance) gInstance = new GameCache();
+    if (!gInstance)
+        gInstance = new GameCache();
     return gInstance;
 }
 
@@ -27,11 +28,14 @@ void GameCache::destroyInstance() {
     gInstance = nullptr;
 }
 
-GameCache::~GameCache() { releaseAll(); }
+GameCache::~GameCache() {
+    releaseAll();
+}
 
 void GameCache::init() {
     for (int c = 1; c <= 7; ++c) {
-        if (jewelFallTextures.count(c)) continue;
+        if (jewelFallTextures.count(c))
+            continue;
         const std::string path = "particle/jewel_fall_" + std::to_string(c) + ".png";
         if (!eng::FileUtils::get().isFileExist(path)) {
             eng::log("GameCache: %s not found, no falling jewels in colour %d", path.c_str(), c);
@@ -49,7 +53,8 @@ Grid* GameCache::getGrid(int fileNum, bool isStar, int retainTimes, CELL_TYPE ki
     while (!idleGirds.empty() && !grid) {
         Grid* g = idleGirds.front();
         idleGirds.erase(idleGirds.begin());
-        if (!g) continue;
+        if (!g)
+            continue;
         if (g->getParent()) {
             // Someone still shows it; it is theirs now, the pool lets it go.
             g->release();
@@ -61,25 +66,32 @@ Grid* GameCache::getGrid(int fileNum, bool isStar, int retainTimes, CELL_TYPE ki
         grid->setFileNum(fileNum);
         grid->setTempoFileNum(fileNum);
         grid->setIsStarGrid(isStar);
-        if (kind == CELL_TYPE_ACTIVITY) grid->setGridActivityType(activityCode);
-        else grid->setRetainTimes(retainTimes);
+        if (kind == CELL_TYPE_ACTIVITY)
+            grid->setGridActivityType(activityCode);
+        else
+            grid->setRetainTimes(retainTimes);
         grid->setScale(1.f);
         grid->setOpacity(255);
         grid->updateUI();
         usedGirds.push_back(grid);  // the idle list's reference moves over
         return grid;
     }
-    if (kind == CELL_TYPE_ACTIVITY) grid = Grid::createByActivityType(fileNum, activityCode);
-    else if (kind == CELL_TYPE_GUIDE) grid = Grid::createByGuideType();
-    else grid = Grid::create(fileNum, isStar, retainTimes);
-    if (!grid) return nullptr;
+    if (kind == CELL_TYPE_ACTIVITY)
+        grid = Grid::createByActivityType(fileNum, activityCode);
+    else if (kind == CELL_TYPE_GUIDE)
+        grid = Grid::createByGuideType();
+    else
+        grid = Grid::create(fileNum, isStar, retainTimes);
+    if (!grid)
+        return nullptr;
     grid->retain();
     usedGirds.push_back(grid);
     return grid;
 }
 
 void GameCache::pushGrid(Grid* grid) {
-    if (!grid) return;
+    if (!grid)
+        return;
     auto it = std::find(usedGirds.begin(), usedGirds.end(), grid);
     if (it != usedGirds.end()) {
         usedGirds.erase(it);
@@ -94,8 +106,12 @@ eng::Texture2D* GameCache::getJewelfall(int colour) const {
 }
 
 void GameCache::releaseAll() {
-    for (Grid* g : usedGirds) if (g) g->release();
-    for (Grid* g : idleGirds) if (g) g->release();
+    for (Grid* g : usedGirds)
+        if (g)
+            g->release();
+    for (Grid* g : idleGirds)
+        if (g)
+            g->release();
     usedGirds.clear();
     idleGirds.clear();
     for (auto& kv : jewelFallTextures) kv.second->release();
@@ -123,15 +139,19 @@ eng::ParticleSystem* GameCache::getGameParticleByName(const std::string& name) {
     while (!idle.empty() && !effect) {
         eng::ParticleSystem* p = idle.front();
         idle.erase(idle.begin());
-        if (!p) continue;
-        if (p->getParent()) p->removeFromParent();
+        if (!p)
+            continue;
+        if (p->getParent())
+            p->removeFromParent();
         effect = p;  // the idle list's reference moves to the used list
         effect->resetSystem();
     }
     if (!effect) {
-        if (!eng::FileUtils::get().isFileExist(name)) return nullptr;
+        if (!eng::FileUtils::get().isFileExist(name))
+            return nullptr;
         effect = eng::ParticleSystem::create(name);
-        if (!effect) return nullptr;
+        if (!effect)
+            return nullptr;
         effect->retain();
         effect->setName(name);
         effect->setAutoRemoveOnFinish(false);
@@ -140,19 +160,23 @@ eng::ParticleSystem* GameCache::getGameParticleByName(const std::string& name) {
     // Checked every frame once the effect is on screen (a node's schedules wait for it to run).
     effect->schedule(
         [this, effect](float) {
-            if (!effect->isActive() && effect->getParticleCount() == 0) gameParticleFinishCallback(effect);
+            if (!effect->isActive() && effect->getParticleCount() == 0)
+                gameParticleFinishCallback(effect);
         },
         "poolFinish");
     return effect;
 }
 
 void GameCache::gameParticleFinishCallback(eng::ParticleSystem* effect) {
-    if (!effect) return;
+    if (!effect)
+        return;
     effect->stopSystem();
     auto used = usedParticles.find(effect->getName());
-    if (used == usedParticles.end()) return;
+    if (used == usedParticles.end())
+        return;
     auto it = std::find(used->second.begin(), used->second.end(), effect);
-    if (it == used->second.end()) return;
+    if (it == used->second.end())
+        return;
     used->second.erase(it);
     idleParticles[effect->getName()].push_back(effect);
     effect->removeFromParent();  // also ends the finish check
@@ -163,13 +187,16 @@ eng::Node* GameCache::getGameCsbParticleByName(const std::string& name) {
     while (!idle.empty()) {
         eng::Node* n = idle.front();
         idle.erase(idle.begin());
-        if (n && !n->getParent()) return n;
+        if (n && !n->getParent())
+            return n;
     }
-    if (!eng::FileUtils::get().isFileExist(name)) return nullptr;
+    if (!eng::FileUtils::get().isFileExist(name))
+        return nullptr;
     eng::RefPtr<eng::Timeline> timeline;
-    eng::Node* node =
-        eng::LayoutLoader::createNodeWithTimeline(ResourceHandler::getInstance()->getData(name), name, timeline);
-    if (!node) return nullptr;
+    eng::Node* node = eng::LayoutLoader::createNodeWithTimeline(ResourceHandler::getInstance()->getData(name),
+                                                                name, timeline);
+    if (!node)
+        return nullptr;
     node->setName(name);
     node->setUserObject(timeline.get());
     node->retain();
@@ -178,9 +205,11 @@ eng::Node* GameCache::getGameCsbParticleByName(const std::string& name) {
 }
 
 void GameCache::pushToUnusedMap(eng::Node* node) {
-    if (!node) return;
+    if (!node)
+        return;
     std::vector<eng::Node*>& idle = idleCsbEffects[node->getName()];
-    if (std::find(idle.begin(), idle.end(), node) == idle.end()) idle.push_back(node);
+    if (std::find(idle.begin(), idle.end(), node) == idle.end())
+        idle.push_back(node);
 }
 
 size_t GameCache::getUsedParticleCount(const std::string& name) const {

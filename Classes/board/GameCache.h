@@ -12,7 +12,7 @@ namespace eng {
 class Node;
 class ParticleSystem;
 class Texture2D;
-}
+}  // namespace eng
 class Grid;
 
 class GameCache {
@@ -50,11 +50,11 @@ private:
     GameCache() = default;
     ~GameCache();
 
-    std::vector<Grid*> usedGirds;  // retained
-    std::vector<Grid*> idleGirds;  // retained
-    std::map<int, eng::Texture2D*> jewelFallTextures;  // retained
+    std::vector<Grid*> usedGirds;                                            // retained
+    std::vector<Grid*> idleGirds;                                            // retained
+    std::map<int, eng::Texture2D*> jewelFallTextures;                        // retained
     std::map<std::string, std::vector<eng::ParticleSystem*>> usedParticles;  // retained
     std::map<std::string, std::vector<eng::ParticleSystem*>> idleParticles;  // retained
-    std::map<std::string, std::vector<eng::Node*>> idleCsbEffects;            // retained
+    std::map<std::string, std::vector<eng::Node*>> idleCsbEffects;           // retained
     std::vector<eng::Node*> csbEffects;  // every timeline effect the pool made, retained
 };

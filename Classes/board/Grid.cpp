@@ -4,18 +4,18 @@
 
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
+#include "board/GameCache.h"
 #include "data/GameData.h"
 #include "engine/Actions.h"
-#include "engine/FileUtils.h"
-#include "board/GameCache.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
-#include "engine/Timeline.h"
-#include "engine/TimelinePlayer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Timeline.h"
+#include "engine/TimelinePlayer.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ bool pictureExists(const std::string& path) {
 
 // Shows `path` on `sprite`; a missing picture leaves what the sprite showed before.
 void showPicture(eng::Sprite* sprite, const std::string& path) {
-    if (!sprite || path.empty()) return;
+    if (!sprite || path.empty())
+        return;
     if (eng::SpriteFrameCache::get().getSpriteFrameByName(path)) {
         sprite->setSpriteFrame(path);
     } else if (eng::FileUtils::get().isFileExist(path)) {
@@ -48,9 +49,11 @@ void showPicture(eng::Sprite* sprite, const std::string& path) {
 }
 
 void fitTo(eng::Node* n, float size) {
-    if (!n) return;
+    if (!n)
+        return;
     const eng::Size s = n->getContentSize();
-    if (s.width > 0.f && s.height > 0.f) n->setScale(size / s.width, size / s.height);
+    if (s.width > 0.f && s.height > 0.f)
+        n->setScale(size / s.width, size / s.height);
 }
 
 }  // namespace
@@ -97,7 +100,8 @@ Grid* Grid::createByActivityType(int fileNum, int activityCode) {
 }
 
 bool Grid::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     setCascadeOpacityEnabled(false);
     initView();
@@ -113,7 +117,8 @@ void Grid::initView() {
     }
     setPicture(getResPath(cellType_));
     scalePictureToFit();
-    if (cellType_ == CELL_TYPE_NORMAL) updateStarUI();
+    if (cellType_ == CELL_TYPE_NORMAL)
+        updateStarUI();
     const bool challenge = GameData::getInstance()->getGameMode() == 1;
     if ((challenge && cellType_ != CELL_TYPE_GUIDE) || (!challenge && cellType_ == CELL_TYPE_ACTIVITY))
         updateLockState();
@@ -126,7 +131,8 @@ std::string Grid::getResPath(CELL_TYPE kind) const {
         case CELL_TYPE_GUIDE:
             return "cells/guide.png";
         case CELL_TYPE_ACTIVITY:
-            if (activityType_ == 5) return format("cells/activity_cell/level_gem_%d.png", fileNum_);
+            if (activityType_ == 5)
+                return format("cells/activity_cell/level_gem_%d.png", fileNum_);
             return jewelPath(fileNum_);
     }
     return "";
@@ -138,12 +144,15 @@ void Grid::updateUI() {
         updateStarUI();
         updateLockState();
     } else {
-        if (auto* star = getChildByName(kStarView)) star->setVisible(false);
-        if (auto* lock = getChildByName(kLockState)) lock->setVisible(false);
+        if (auto* star = getChildByName(kStarView))
+            star->setVisible(false);
+        if (auto* lock = getChildByName(kLockState))
+            lock->setVisible(false);
     }
     removeChildByName(kStoneCover);
     removeChildByName(kStarCover);
-    if (picture_) picture_->setGrey(false);
+    if (picture_)
+        picture_->setGrey(false);
     scalePictureToFit();
 }
 
@@ -157,7 +166,8 @@ void Grid::updateStarUI() {
 }
 
 void Grid::changeStarGridStatus(bool star) {
-    if (star == isStarGrid_) return;
+    if (star == isStarGrid_)
+        return;
     isStarGrid_ = star;
     updateStarUI();
 }
@@ -174,7 +184,8 @@ void Grid::updateLockState() {
 }
 
 bool Grid::removeOneLock(int k) {
-    if (retainTimes_ < 1) return false;
+    if (retainTimes_ < 1)
+        return false;
     retainTimes_ -= 1;
     // Each layer break gets its own key so two hits in quick succession both show.
     static unsigned serial = 0;
@@ -217,22 +228,30 @@ void Grid::changeActivityGrid(int fileNum) {
 }
 
 void Grid::changeTempoFileNum(int f) {
-    if (cellType_ == CELL_TYPE_GUIDE || activityType_ == 5 || tempoFileNum_ == f) return;
+    if (cellType_ == CELL_TYPE_GUIDE || activityType_ == 5 || tempoFileNum_ == f)
+        return;
     tempoFileNum_ = f;
     setPicture(jewelPath(f));
-    if (auto* star = dynamic_cast<eng::Sprite*>(getChildByName(kStarView))) showPicture(star, starPath(false));
+    if (auto* star = dynamic_cast<eng::Sprite*>(getChildByName(kStarView)))
+        showPicture(star, starPath(false));
 }
 
-void Grid::cleanTempoFileNum() { changeTempoFileNum(fileNum_); }
+void Grid::cleanTempoFileNum() {
+    changeTempoFileNum(fileNum_);
+}
 
 void Grid::setIsPlaceaAvailable(bool ok) {
-    if (cellType_ == CELL_TYPE_GUIDE) return;
+    if (cellType_ == CELL_TYPE_GUIDE)
+        return;
     if (cellType_ == CELL_TYPE_ACTIVITY && activityType_ == 5) {
-        if (picture_) picture_->setGrey(!ok);
+        if (picture_)
+            picture_->setGrey(!ok);
     } else {
-        setPicture(ok ? jewelPath(tempoFileNum_) : format("cells/v%d/jewel_disable.png", GameData::getInstance()->getCellVersion()));
+        setPicture(ok ? jewelPath(tempoFileNum_)
+                      : format("cells/v%d/jewel_disable.png", GameData::getInstance()->getCellVersion()));
     }
-    if (auto* star = dynamic_cast<eng::Sprite*>(getChildByName(kStarView))) showPicture(star, starPath(!ok));
+    if (auto* star = dynamic_cast<eng::Sprite*>(getChildByName(kStarView)))
+        showPicture(star, starPath(!ok));
 }
 
 void Grid::setDisableStatus() {
@@ -266,17 +285,23 @@ void Grid::setEnableStatus() {
 
 void Grid::setOpacity(uint8_t opacity) {
     Node::setOpacity(opacity);
-    if (picture_) picture_->setOpacity(opacity);
-    if (auto* star = getChildByName(kStarView)) star->setOpacity(opacity);
+    if (picture_)
+        picture_->setOpacity(opacity);
+    if (auto* star = getChildByName(kStarView))
+        star->setOpacity(opacity);
 }
 
-void Grid::playJewelBlastEffect() { GameNotify::post(GameEvents::kPlayJewelblastEffect, this); }
+void Grid::playJewelBlastEffect() {
+    GameNotify::post(GameEvents::kPlayJewelblastEffect, this);
+}
 
 void Grid::doPlayJewelBlastEffect(eng::Ref* sender) {
-    if (sender != this) return;
+    if (sender != this)
+        return;
     ++blastTimes_;
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene) return;
+    if (!scene)
+        return;
     const eng::Vec2 at = convertToWorldSpace(eng::Vec2(kSquareSize / 2, kSquareSize / 2));
     GameCache* pool = GameCache::getInstance();
     if (eng::ParticleSystem* burst = pool->getGameParticleByName("particle/zhalie.plist")) {
@@ -300,7 +325,8 @@ void Grid::doPlayJewelBlastEffect(eng::Ref* sender) {
 }
 
 void Grid::playDropDownEffects() {
-    if (row_ == targetRow_) return;
+    if (row_ == targetRow_)
+        return;
     runAction(eng::MoveTo::create((row_ - targetRow_) * 0.05f,
                                   eng::Vec2(getPositionX(), targetRow_ * 66.f + 32.f)));
 }
@@ -313,7 +339,8 @@ void Grid::setGridActivityType(int code) {
         activityType_ = 5;
         retainTimes_ = code - 5;
     }
-    if (retainTimes_ < 0) retainTimes_ = 0;
+    if (retainTimes_ < 0)
+        retainTimes_ = 0;
 }
 
 void Grid::resetForReuse() {
@@ -327,7 +354,8 @@ void Grid::resetForReuse() {
     retainTimes_ = 0;
     row_ = col_ = targetRow_ = 0;
     setEnableStatus();
-    if (picture_) picture_->setGrey(false);
+    if (picture_)
+        picture_->setGrey(false);
 }
 
 void Grid::onEnter() {
@@ -342,7 +370,8 @@ void Grid::onExit() {
 }
 
 void Grid::setPicture(const std::string& path) {
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     shownPicture_ = path;
     if (!pictureExists(path)) {
         static bool warned = false;
@@ -356,14 +385,17 @@ void Grid::setPicture(const std::string& path) {
 }
 
 eng::Sprite* Grid::ensureOverlay(const std::string& name, const std::string& path, int z) {
-    if (auto* s = dynamic_cast<eng::Sprite*>(getChildByName(name))) return s;
+    if (auto* s = dynamic_cast<eng::Sprite*>(getChildByName(name)))
+        return s;
     eng::Sprite* s = eng::Sprite::create(path);
     s->setPosition(kSquareSize / 2, kSquareSize / 2);
     addChild(s, z, name);
     return s;
 }
 
-void Grid::scalePictureToFit() { fitTo(picture_, kPictureSize); }
+void Grid::scalePictureToFit() {
+    fitTo(picture_, kPictureSize);
+}
 
 std::string Grid::jewelPath(int f) const {
     return format("cells/v%d/jewel_%d.png", GameData::getInstance()->getCellVersion(), f);

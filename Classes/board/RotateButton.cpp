@@ -1,6 +1,8 @@
 #include "board/RotateButton.h"
 
-RotateButton* RotateButton::create() { return create(0, 0); }
+RotateButton* RotateButton::create() {
+    return create(0, 0);
+}
 
 RotateButton* RotateButton::create(int rotateNum, int curSteps) {
     auto* b = new RotateButton();

@@ -25,10 +25,13 @@ TouchBoard* TouchBoard::create(const eng::Size& size, float baseY) {
     return t;
 }
 
-TouchBoard::~TouchBoard() { GameNotify::forgetAll(this); }
+TouchBoard::~TouchBoard() {
+    GameNotify::forgetAll(this);
+}
 
 bool TouchBoard::init() {
-    if (!Node::init()) return false;
+    if (!Node::init())
+        return false;
     initData();
     initView();
     return true;
@@ -53,9 +56,11 @@ eng::Vec2 TouchBoard::slotPosition(int slot) const {
 }
 
 void TouchBoard::setCellAt(int slot, Cell* cell) {
-    if (slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) return;
+    if (slot < 0 || slot >= static_cast<int>(nextCellsVec.size()))
+        return;
     removeCellAt(slot);
-    if (!cell) return;
+    if (!cell)
+        return;
     nextCellsVec[slot] = cell;
     cell->setPosition(slotPosition(slot));
     cell->setScale(0.5f);
@@ -63,10 +68,12 @@ void TouchBoard::setCellAt(int slot, Cell* cell) {
 }
 
 void TouchBoard::removeCellAt(int slot) {
-    if (slot < 0 || slot >= static_cast<int>(nextCellsVec.size())) return;
+    if (slot < 0 || slot >= static_cast<int>(nextCellsVec.size()))
+        return;
     if (Cell* c = nextCellsVec[slot]) {
         nextCellsVec[slot] = nullptr;
-        if (c->getParent() == this) c->removeFromParent();
+        if (c->getParent() == this)
+            c->removeFromParent();
     }
 }
 
@@ -76,14 +83,15 @@ int TouchBoard::getNextCellKind() const {
     BaseCellTypeMgr* mgr = challenge ? static_cast<BaseCellTypeMgr*>(ChallengeCellTypeMgr::getInstance())
                                      : static_cast<BaseCellTypeMgr*>(CellTypeMgr::getInstance());
     mgr->setAdsLoadState(CAdsDelegate::isRewardedAdLoaded());
-    std::vector<int> ids = challenge ? mgr->getForceRandomIds(data->getCurScoreNum(), 0, 2)
-                                     : mgr->getForceRandomIds(data->getReviveBeforeScore(),
-                                                              data->getReviveLaterAddScore(),
-                                                              2 - data->getUseReviveTimes());
+    std::vector<int> ids =
+        challenge ? mgr->getForceRandomIds(data->getCurScoreNum(), 0, 2)
+                  : mgr->getForceRandomIds(data->getReviveBeforeScore(), data->getReviveLaterAddScore(),
+                                           2 - data->getUseReviveTimes());
     if (ids.empty())
         ids = mgr->getCanRandomIds(challenge ? data->getCurScoreNum()
                                              : data->getReviveBeforeScore() + data->getReviveLaterAddScore());
-    if (ids.empty()) return 0;
+    if (ids.empty())
+        return 0;
     return ids[eng::Random::get().nextInt(0, static_cast<int>(ids.size()) - 1)];
 }
 
@@ -103,7 +111,8 @@ void TouchBoard::fillSlots(bool forceSingleFirst) {
 
 void TouchBoard::createNextCells(bool forceSingleFirst) {
     for (Cell* c : nextCellsVec)
-        if (c) return;
+        if (c)
+            return;
     fillSlots(forceSingleFirst);
     if (GameBoard* board = GameLayerData::getIntance()->getGameBoard()) {
         if (!board->testHasLoactionToPlayCells(false)) {
@@ -112,13 +121,16 @@ void TouchBoard::createNextCells(bool forceSingleFirst) {
         }
     }
     GameData* data = GameData::getInstance();
-    if (data->getRemainLowTypeNum() >= 1) data->setRemainLowTypeNum(data->getRemainLowTypeNum() - 1);
+    if (data->getRemainLowTypeNum() >= 1)
+        data->setRemainLowTypeNum(data->getRemainLowTypeNum() - 1);
     isRefilling = true;
     scheduleOnce([this](float) { isRefilling = false; }, 0.3f, "refilling");
     GameNotify::post(GameEvents::kRefreshCell);
 }
 
-void TouchBoard::onNextCellsVec(eng::Ref*) { GameLayerData::getIntance()->setNextCellsVec(nextCellsVec); }
+void TouchBoard::onNextCellsVec(eng::Ref*) {
+    GameLayerData::getIntance()->setNextCellsVec(nextCellsVec);
+}
 
 void TouchBoard::onExit() {
     GameNotify::forgetAll(this);

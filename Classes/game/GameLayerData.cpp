@@ -17,12 +17,14 @@ GameLayerData* gInstance = nullptr;
 }
 
 GameLayerData* GameLayerData::getIntance() {
-    if (!gInstance) gInstance = new GameLayerData();
+    if (!gInstance)
+        gInstance = new GameLayerData();
     return gInstance;
 }
 
 void GameLayerData::destroyInstance() {
-    if (gInstance) gInstance->release();
+    if (gInstance)
+        gInstance->release();
     gInstance = nullptr;
 }
 
@@ -36,17 +38,20 @@ void GameLayerData::setIsToturialGuided(bool done) {
 }
 
 int GameLayerData::getSavedFileNum(int row, int col) const {
-    if (row < 0 || row > 9 || col < 0 || col > 9) return 0;
+    if (row < 0 || row > 9 || col < 0 || col > 9)
+        return 0;
     return savedFileNums[row][col];
 }
 
 bool GameLayerData::getSavedStar(int row, int col) const {
-    if (row < 0 || row > 9 || col < 0 || col > 9) return false;
+    if (row < 0 || row > 9 || col < 0 || col > 9)
+        return false;
     return savedStars[row][col];
 }
 
 void GameLayerData::setSavedSquare(int row, int col, int fileNum, bool star) {
-    if (row < 0 || row > 9 || col < 0 || col > 9) return;
+    if (row < 0 || row > 9 || col < 0 || col > 9)
+        return;
     savedFileNums[row][col] = fileNum;
     savedStars[row][col] = star;
 }
@@ -54,7 +59,8 @@ void GameLayerData::setSavedSquare(int row, int col, int fileNum, bool star) {
 void GameLayerData::setNextCellsVec(const std::vector<Cell*>& cells) {
     nextCellsVec.assign(3, nullptr);
     for (size_t i = 0; i < cells.size() && i < 3; ++i)
-        if (cells[i]) nextCellsVec[i] = cells[i];
+        if (cells[i])
+            nextCellsVec[i] = cells[i];
 }
 
 bool GameLayerData::hasGameSaveStatus() const {
@@ -91,7 +97,8 @@ void GameLayerData::saveGameInfo() {
     text += isGameOver ? "1" : "0";
     if (touchBoard) {
         RotateButton* rb = touchBoard->getRotateButton();
-        text += ";" + std::to_string(rb ? rb->getRotateNum() : 0) + "&" + std::to_string(rb ? rb->getCurSteps() : 0);
+        text += ";" + std::to_string(rb ? rb->getRotateNum() : 0) + "&" +
+                std::to_string(rb ? rb->getCurSteps() : 0);
     }
     eng::KeyValueStore::get().setStringForKey("gameInfo", text);
 }
@@ -105,7 +112,8 @@ void GameLayerData::saveChallengeInfo() {
         return;
     }
     ChallengeInfo record;
-    if (const ChallengeInfo* old = mgr->getGameChallengeInfo(key)) record = *old;
+    if (const ChallengeInfo* old = mgr->getGameChallengeInfo(key))
+        record = *old;
     record.dateKey = key;
     record.score = data->getCurScoreNum();
     record.levels.assign(100, 0);

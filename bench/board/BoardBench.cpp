@@ -54,7 +54,8 @@ World& world() {
             b->retain();
             for (int r = 0; r < 10; ++r)
                 for (int c = 0; c < 10; ++c)
-                    if (std::uniform_real_distribution<double>(0, 1)(rng) < fill) b->setGird(r, c, filler);
+                    if (std::uniform_real_distribution<double>(0, 1)(rng) < fill)
+                        b->setGird(r, c, filler);
             TouchBoard* t = TouchBoard::create(eng::Size(700, 214), 0.f);
             t->retain();
             for (int s = 0; s < 3; ++s)
@@ -74,11 +75,15 @@ World& world() {
 bool plainFits(GameBoard* b, Cell* piece, bool withRotate) {
     for (int r = 9; r >= 0; --r)
         for (int c = 0; c < 10; ++c) {
-            if (b->getGird(r, c)) continue;
-            if (b->isBoardEmptyFor(piece->getCoodsByHeadCood(Pos(r, c, 0)))) return true;
-            if (!withRotate) continue;
+            if (b->getGird(r, c))
+                continue;
+            if (b->isBoardEmptyFor(piece->getCoodsByHeadCood(Pos(r, c, 0))))
+                return true;
+            if (!withRotate)
+                continue;
             for (int d = 1; d <= 3; ++d)
-                if (b->isBoardEmptyFor(piece->getCoodsByHeadCood(Pos(r, c, 0), static_cast<ROTATE_DIRECTION_TYPE>(d))))
+                if (b->isBoardEmptyFor(
+                        piece->getCoodsByHeadCood(Pos(r, c, 0), static_cast<ROTATE_DIRECTION_TYPE>(d))))
                     return true;
         }
     return false;

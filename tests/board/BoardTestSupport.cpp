@@ -55,7 +55,8 @@ void BoardTest::fillRowExcept(int r, const std::vector<int>& freeCols) {
     for (int c = 0; c < 10; ++c) {
         bool skip = false;
         for (int f : freeCols) skip = skip || f == c;
-        if (!skip && !board->getGird(r, c)) put(r, c);
+        if (!skip && !board->getGird(r, c))
+            put(r, c);
     }
 }
 
@@ -63,7 +64,8 @@ void BoardTest::fillColExcept(int c, const std::vector<int>& freeRows) {
     for (int r = 0; r < 10; ++r) {
         bool skip = false;
         for (int f : freeRows) skip = skip || f == r;
-        if (!skip && !board->getGird(r, c)) put(r, c);
+        if (!skip && !board->getGird(r, c))
+            put(r, c);
     }
 }
 
@@ -98,7 +100,8 @@ void BoardTest::record(const std::string& name) {
 std::vector<Posted> BoardTest::postedAs(const std::string& name) const {
     std::vector<Posted> out;
     for (const Posted& p : posted)
-        if (p.name == name) out.push_back(p);
+        if (p.name == name)
+            out.push_back(p);
     return out;
 }
 

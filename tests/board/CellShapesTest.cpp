@@ -58,7 +58,8 @@ TEST_P(CatalogueTest, LayoutHeadBoxAndTurn) {
     EXPECT_FLOAT_EQ(l.headY, -(minR + maxR) * 33.f + (type == 6 ? 17.f : 0.f));
 
     int height = maxR - minR + 1, width = maxC - minC + 1;
-    if (type == 26 || type == 27 || type == 38) std::swap(height, width);
+    if (type == 26 || type == 27 || type == 38)
+        std::swap(height, width);
     EXPECT_EQ(l.colGirdsNum, height);
     EXPECT_EQ(l.rowGirdsNum, width);
 
@@ -103,9 +104,9 @@ TEST(CatalogueCycles, RotateFollowsTheListedCycles) {
     const struct {
         int type, dir, newType, newDir;
     } cases[] = {
-        {1, 1, 2, 1}, {1, 0, 2, 0}, {2, 0, 1, 2}, {2, 2, 1, 0}, {3, 0, 4, 0},  {6, 0, 3, 0},
-        {9, 3, 9, 0}, {12, 0, 36, 2}, {36, 2, 12, 2}, {16, 1, 13, 1}, {27, 2, 26, 0}, {32, 1, 33, 1},
-        {33, 1, 32, 1}, {35, 0, 34, 2}, {39, 2, 39, 3}, {0, 2, 0, 2},  {40, 1, 40, 1}, {-1, 0, -1, 0},
+        {1, 1, 2, 1},   {1, 0, 2, 0},   {2, 0, 1, 2},   {2, 2, 1, 0},   {3, 0, 4, 0},   {6, 0, 3, 0},
+        {9, 3, 9, 0},   {12, 0, 36, 2}, {36, 2, 12, 2}, {16, 1, 13, 1}, {27, 2, 26, 0}, {32, 1, 33, 1},
+        {33, 1, 32, 1}, {35, 0, 34, 2}, {39, 2, 39, 3}, {0, 2, 0, 2},   {40, 1, 40, 1}, {-1, 0, -1, 0},
     };
     for (const auto& c : cases) {
         int nt = 0, nd = 0;

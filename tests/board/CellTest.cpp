@@ -1,9 +1,9 @@
 // Pieces as nodes: building, directions, rotation with stars, copying and hit-testing.
 #include <gtest/gtest.h>
 
-#include "BoardTestSupport.h"
 #include <set>
 
+#include "BoardTestSupport.h"
 #include "engine/Random.h"
 
 namespace {

@@ -30,13 +30,14 @@ protected:
     }
     eng::Node* bannerWithTag(int tag) {
         for (eng::Node* n : director()->getRunningScene()->getChildren())
-            if (n->getTag() == tag && n != board && n != touch) return n;
+            if (n->getTag() == tag && n != board && n != touch)
+                return n;
         return nullptr;
     }
 };
 
 TEST(GameBoardBonus, LineBonusTable) {
-    const int expected[][2] = {{-1, 0}, {0, 0}, {1, 100}, {2, 300}, {3, 600},
+    const int expected[][2] = {{-1, 0},   {0, 0},    {1, 100},  {2, 300},  {3, 600},
                                {4, 1000}, {5, 1500}, {6, 2100}, {7, 2100}, {20, 2100}};
     for (const auto& e : expected) EXPECT_EQ(GameBoard::getScoreAddToClearLines(e[0]), e[1]) << e[0];
 }
@@ -113,7 +114,8 @@ TEST_F(GameBoardMoveTest, LineClearsOutwardFromTheDropThreeHundredthsApart) {
     fillRowExcept(0, {5});
     std::map<const void*, int> colOf;
     for (int c = 0; c < 10; ++c)
-        if (Grid* g = board->getGird(0, c)) colOf[g] = c;
+        if (Grid* g = board->getGird(0, c))
+            colOf[g] = c;
     ASSERT_TRUE(drop(0, 0, 5));
     colOf[board->getGird(0, 5)] = 5;
     advance(1.0);
@@ -159,7 +161,8 @@ TEST_P(StarsInGameOverTest, JustClearedStarsCount) {
     // full but for (5, 9), where the move drops a single square.
     for (int r = 0; r < 10; ++r) fillRowExcept(r, {r % 9, 9});
     for (int r = 0; r < 10; ++r)
-        if (r != 5) put(r, 9, r < 1 + stars && r >= 1);
+        if (r != 5)
+            put(r, 9, r < 1 + stars && r >= 1);
     trayPiece(0, 11);
     touch->getRotateButton()->setCurSteps(steps);
     ASSERT_TRUE(drop(0, 5, 9));

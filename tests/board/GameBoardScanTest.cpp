@@ -15,22 +15,28 @@ class GameBoardScanTest : public BoardTest {
 protected:
     bool emptyAt(int r, int c) const { return r >= 0 && r < 10 && c >= 0 && c < 10 && !board->getGird(r, c); }
     bool fitsAll(const std::vector<Pos>& cells) const {
-        if (cells.empty()) return false;
+        if (cells.empty())
+            return false;
         for (const Pos& p : cells)
-            if (!emptyAt(p.row, p.col)) return false;
+            if (!emptyAt(p.row, p.col))
+                return false;
         return true;
     }
     bool refForCell(Cell* piece, int r, int c, bool withRotate) const {
-        if (fitsAll(piece->getCoodsByHeadCood(Pos(r, c, 0)))) return true;
-        if (!withRotate) return false;
+        if (fitsAll(piece->getCoodsByHeadCood(Pos(r, c, 0))))
+            return true;
+        if (!withRotate)
+            return false;
         for (int d = 1; d <= 3; ++d)
-            if (fitsAll(piece->getCoodsByHeadCood(Pos(r, c, 0), static_cast<ROTATE_DIRECTION_TYPE>(d)))) return true;
+            if (fitsAll(piece->getCoodsByHeadCood(Pos(r, c, 0), static_cast<ROTATE_DIRECTION_TYPE>(d))))
+                return true;
         return false;
     }
     bool refErratic(Cell* piece, bool withRotate) const {
         for (int r = 9; r >= 0; --r)
             for (int c = 0; c < 10; ++c)
-                if (emptyAt(r, c) && refForCell(piece, r, c, withRotate)) return true;
+                if (emptyAt(r, c) && refForCell(piece, r, c, withRotate))
+                    return true;
         return false;
     }
     bool refSingle(Cell* piece, eng::Vec2& pos, bool& multiple) const {
@@ -38,7 +44,8 @@ protected:
         multiple = false;
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 10; ++c) {
-                if (!emptyAt(r, c) || !refForCell(piece, r, c, false)) continue;
+                if (!emptyAt(r, c) || !refForCell(piece, r, c, false))
+                    continue;
                 pos = eng::Vec2(r, c);
                 if (++found == 2) {
                     multiple = true;
@@ -50,10 +57,12 @@ protected:
     bool refFirstByRotate(Cell* piece, eng::Vec2& pos, int& dir) const {
         for (int r = 0; r < 10; ++r)
             for (int c = 0; c < 10; ++c) {
-                if (!emptyAt(r, c)) continue;
+                if (!emptyAt(r, c))
+                    continue;
                 for (int d = 0; d <= 3; ++d) {
                     const auto cells = d == 0 ? piece->getCoodsByHeadCood(Pos(r, c, 0))
-                                              : piece->getCoodsByHeadCood(Pos(r, c, 0), static_cast<ROTATE_DIRECTION_TYPE>(d));
+                                              : piece->getCoodsByHeadCood(
+                                                    Pos(r, c, 0), static_cast<ROTATE_DIRECTION_TYPE>(d));
                     if (fitsAll(cells)) {
                         pos = eng::Vec2(r, c);
                         dir = d;
@@ -70,7 +79,8 @@ protected:
                     board->setGird(r, c, nullptr);
                     GameCache::getInstance()->pushGrid(g);
                 }
-                if (std::uniform_real_distribution<double>(0, 1)(rng) < fill) put(r, c);
+                if (std::uniform_real_distribution<double>(0, 1)(rng) < fill)
+                    put(r, c);
             }
     }
 };
@@ -87,17 +97,22 @@ TEST_F(GameBoardScanTest, EveryScanKeepsTheResultsAndOrderOfAPlainScan) {
         randomBoard(rng, round < 12 ? 0.55 + 0.035 * round : (round - 12) / 12.0);
         for (Cell* piece : pieces) {
             const std::string what = "type " + std::to_string(piece->getType()) + " dir " +
-                                     std::to_string(piece->getRotateDirection()) + " round " + std::to_string(round);
+                                     std::to_string(piece->getRotateDirection()) + " round " +
+                                     std::to_string(round);
             for (bool rot : {false, true}) {
                 ASSERT_EQ(board->testCanPlay_erraticCell(piece, rot), refErratic(piece, rot)) << what;
             }
             for (int r = -1; r <= 10; ++r)
                 for (int c = -1; c <= 10; ++c)
-                    ASSERT_EQ(board->isBoardEmptyForCell(piece, Pos(r, c, 0), true), refForCell(piece, r, c, true)) << what;
+                    ASSERT_EQ(board->isBoardEmptyForCell(piece, Pos(r, c, 0), true),
+                              refForCell(piece, r, c, true))
+                        << what;
 
             eng::Vec2 pos(-1, -1), refPos(-1, -1);
             bool multiple = false, refMultiple = false;
-            ASSERT_EQ(board->testGetSingleAvailablePosForCell(piece, pos, multiple), refSingle(piece, refPos, refMultiple)) << what;
+            ASSERT_EQ(board->testGetSingleAvailablePosForCell(piece, pos, multiple),
+                      refSingle(piece, refPos, refMultiple))
+                << what;
             ASSERT_EQ(multiple, refMultiple) << what;
             if (multiple) {
                 ASSERT_EQ(pos, refPos) << what;
@@ -128,7 +143,8 @@ TEST_F(GameBoardScanTest, NineSquarePieceOnAnEmptyBoardStopsAtTheSecondHead) {
     // Exactly one room left: (8, 8) as the head.
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
-            if (r < 7 || c < 7) put(r, c);
+            if (r < 7 || c < 7)
+                put(r, c);
     EXPECT_TRUE(board->testGetSingleAvailablePosForCell(big, pos, multiple));
     EXPECT_FALSE(multiple);
     EXPECT_EQ(pos, eng::Vec2(8, 8));

@@ -21,7 +21,8 @@ int greyed(GameBoard* board) {
     int n = 0;
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
-            if (Grid* g = board->getGird(r, c)) n += g->getChildByName("mStoneDisableCover") ? 1 : 0;
+            if (Grid* g = board->getGird(r, c))
+                n += g->getChildByName("mStoneDisableCover") ? 1 : 0;
     return n;
 }
 
@@ -71,7 +72,8 @@ TEST_P(ReviveQuotaTest, ClearsAtMostFortyFiveMakingRoomForTheTray) {
     EXPECT_EQ(squaresOnBoard(), squares - removed);
     EXPECT_EQ(postedAs(GameEvents::kNextCells).size(), 1u);
     EXPECT_EQ(GameLayerData::getIntance()->getNextCellsVec()[2], touch->getNextCellsVec()[2]);
-    EXPECT_TRUE(board->testCanPlayCell(touch->getNextCellsVec()[2], false)) << "room was made for the big piece";
+    EXPECT_TRUE(board->testCanPlayCell(touch->getNextCellsVec()[2], false))
+        << "room was made for the big piece";
     advance(1.0);
     int onBoardNodes = 0;
     for (eng::Node* n : board->getChildren()) onBoardNodes += dynamic_cast<Grid*>(n) ? 1 : 0;
@@ -79,7 +81,8 @@ TEST_P(ReviveQuotaTest, ClearsAtMostFortyFiveMakingRoomForTheTray) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quotas, ReviveQuotaTest,
-                         ::testing::Values(std::make_pair(30, 30), std::make_pair(80, 45), std::make_pair(100, 45)));
+                         ::testing::Values(std::make_pair(30, 30), std::make_pair(80, 45),
+                                           std::make_pair(100, 45)));
 
 class StartLayoutTest : public BoardTest {
 protected:

@@ -1,5 +1,8 @@
 // Squares and the pool: reuse leaves nothing of a former life, ice layers, blast events.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "BoardTestSupport.h"
 #include "app/GameEvents.h"
@@ -9,9 +12,6 @@
 #include "engine/FileUtils.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
-
-#include <fstream>
-#include <sys/stat.h>
 
 namespace {
 
@@ -53,9 +53,7 @@ TEST_F(GridTest, ReusedSquareStartsClean) {
 }
 
 TEST_F(GridTest, ActivityCodesGiveKindAndIce) {
-    const struct {
-        int code, kind, ice;
-    } cases[] = {{1, 1, 0}, {3, 1, 2}, {4, 1, 3}, {5, 5, 0}, {7, 5, 2}};
+    const struct { int code, kind, ice; } cases[] = {{1, 1, 0}, {3, 1, 2}, {4, 1, 3}, {5, 5, 0}, {7, 5, 2}};
     for (const auto& c : cases) {
         Grid* g = Grid::createByActivityType(2, c.code);
         EXPECT_EQ(g->getActivityType(), c.kind) << c.code;
