@@ -14,6 +14,7 @@
 #include "StoreTools.h"
 #include "ValidateAssets.h"
 #include "app/AppDelegate.h"
+#include "ui/Base/ResourceHandler.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -107,6 +108,8 @@ int runApp(const AppOptions& o) {
     // The view factory makes the window (or the offscreen surface) when the delegate asks for a view.
     AppView view(o);
     view.install(app);
+    // On the fixed clock every load completes on a known frame, so headless runs repeat exactly.
+    if (o.headless) ResourceHandler::setLoadInBackground(false);
     if (!app.applicationDidFinishLaunching()) return 1;
     if (!view.isUsable()) {
         std::fprintf(stderr, "corvanta: cannot open the window (no display?); --headless runs without one\n");

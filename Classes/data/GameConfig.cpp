@@ -10,13 +10,21 @@ void GameConfig::setDesignDeviceSize(const eng::Size& size) { g_designDevice = s
 
 eng::Size GameConfig::getDesignDeviceSize() { return g_designDevice; }
 
+namespace {
+GameConfig* g_instance = nullptr;
+}
+
 GameConfig* GameConfig::getInstance() {
-    static GameConfig* instance = [] {
-        auto* c = new GameConfig();
-        c->initData();
-        return c;
-    }();
-    return instance;
+    if (!g_instance) {
+        g_instance = new GameConfig();
+        g_instance->initData();
+    }
+    return g_instance;
+}
+
+void GameConfig::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 void GameConfig::adpativeScreen() {

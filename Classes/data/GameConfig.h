@@ -11,6 +11,8 @@ public:
     static eng::Size getDesignDeviceSize();
     // Created on first call from the director's frame size; never changes afterwards.
     static GameConfig* getInstance();
+    // Forgets the instance so the next getInstance() measures the frame again (tests only).
+    static void destroyInstance();
     // Gives the director the design resolution with the show-all policy.
     static void adpativeScreen();
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/AppDelegate.h"
+#include "data/GameConfig.h"
 #include "engine/FileUtils.h"
 #include "ui/Base/DataDecode.h"
 
@@ -14,7 +15,8 @@ namespace {
 class AppDelegateTest : public test::SceneManagerTestBase {};
 
 TEST_F(AppDelegateTest, LaunchConfiguresFilesViewAndEntersTheSplash) {
-    SceneManager::destroyInstance();  // the delegate creates it
+    SceneManager::destroyInstance();  // the delegate creates both
+    GameConfig::destroyInstance();
     AppDelegate app;
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     auto& files = eng::FileUtils::get();

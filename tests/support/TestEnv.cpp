@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/WallClock.h"
+#include "ui/Base/ResourceHandler.h"
 
 namespace test {
 
@@ -43,6 +44,8 @@ void EngineTest::SetUp() {
     director()->reset();
     eng::FileUtils::get().reset();
     eng::Random::get().seed(12345);
+    // Screen switches load on the fixed clock, the same way every run.
+    ResourceHandler::setLoadInBackground(false);
     eng::WallClock::pin(1766448000);  // 2025-12-23 00:00:00 UTC
     dataDir_ = makeTempDir();
     eng::FileUtils::get().setWritablePath(dataDir_);

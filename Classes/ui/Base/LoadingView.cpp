@@ -1,9 +1,13 @@
 #include "ui/Base/LoadingView.h"
 
+#include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
 #include "ui/Base/ResourceHandler.h"
 
 namespace {
@@ -88,9 +92,39 @@ std::vector<int> LoadingView::unloadOrderFor(int type) {
 
 bool LoadingView::init() {
     if (!eng::Layer::init()) return false;
+    ResourceHandler* res = ResourceHandler::getInstance();
+    res->toloadPlist("plist/loading.plist");
+    res->toloadImage("img/bg_game.jpg");
     eng::Size size = getContentSize();
+    const eng::Vec2 centre(size.width / 2, size.height / 2);
+
+    eng::Sprite* bg = eng::Sprite::create("img/bg_game.jpg");
+    bg->setScale(GameConfig::getInstance()->getBgScale());
+    bg->setPosition(centre);
+    addChild(bg);
+    auto& frames = eng::SpriteFrameCache::get();
+    if (eng::SpriteFrame* top = frames.getSpriteFrameByName("new_common/bg_game_top.png")) {
+        eng::Sprite* s = eng::Sprite::createWithSpriteFrame(top);
+        s->setFlippedY(true);
+        s->setAnchorPoint({0.5f, 1.f});
+        s->setPosition(size.width / 2, size.height);
+        addChild(s, 10);
+    }
+    if (eng::SpriteFrame* bottom = frames.getSpriteFrameByName("new_common/bg_game_bottom.png")) {
+        eng::Sprite* s = eng::Sprite::createWithSpriteFrame(bottom);
+        s->setAnchorPoint({0.5f, 0.f});
+        s->setPosition(size.width / 2, 0);
+        addChild(s, 10);
+    }
+    eng::Sprite* logo = eng::Sprite::createWithSpriteFrameName("img/load/logo.png");
+    logo->setPosition(size.width * 0.5f, size.height * 0.6375f);
+    addChild(logo);
+
+    pointLight_ = frames.getSpriteFrameByName("img/load/load_point.png");
+    pointGrey_ = frames.getSpriteFrameByName("img/load/load_point_grey.png");
     for (int k = 0; k < kPointCount; ++k) {
-        eng::Node* dot = eng::Node::create();
+        eng::Sprite* dot = pointGrey_ ? eng::Sprite::createWithSpriteFrame(pointGrey_.get())
+                                      : eng::Sprite::createWithSpriteFrameName("img/load/load_point_grey.png");
         dot->setPosition(size.width / 2 - 200 + 100 * k, size.height * 0.3f);
         addChild(dot);
         points_.push_back(dot);
@@ -101,6 +135,8 @@ bool LoadingView::init() {
 void LoadingView::setPointLit(int index, bool lit) {
     if (index < 0 || index >= kPointCount) return;
     pointLit_[static_cast<size_t>(index)] = lit;
+    eng::SpriteFrame* frame = lit ? pointLight_.get() : pointGrey_.get();
+    if (frame) points_[static_cast<size_t>(index)]->setSpriteFrame(frame);
 }
 
 void LoadingView::doLoadAnim() {

@@ -8,6 +8,8 @@
 
 #include "app/SceneType.h"
 #include "engine/Layer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "ui/Base/ResInfo.h"
 
 class LoadingView : public eng::Layer {
@@ -26,6 +28,7 @@ public:
 
     eSceneType getSceneType() const { return sceneType_; }
     int getPointIndex() const { return pointIndex_; }
+    bool isPointLit(int index) const { return index >= 0 && index < kPointCount && pointLit_[static_cast<size_t>(index)]; }
     int getLoadIndex() const { return loadIndex_; }
     // The asset list of a screen type (empty for types without one).
     static const ResList& listFor(int type);
@@ -52,6 +55,7 @@ private:
     int loadIndex_ = -1;
     int pointIndex_ = 0;
     std::vector<bool> pointLit_ = std::vector<bool>(kPointCount, false);
-    std::vector<eng::Node*> points_;  // owned through the child list
+    std::vector<eng::Sprite*> points_;  // owned through the child list
+    eng::RefPtr<eng::SpriteFrame> pointLight_, pointGrey_;
     unsigned switchSerial_ = 0;       // stale async completions of an older switch are ignored
 };

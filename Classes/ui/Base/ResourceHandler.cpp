@@ -1,7 +1,13 @@
 #include "ui/Base/ResourceHandler.h"
 
+#include <atomic>
+
+#include "engine/ArmatureCache.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 
 ResourceHandler* ResourceHandler::getInstance() {
     static ResourceHandler* instance = new ResourceHandler();
@@ -15,20 +21,55 @@ std::string ResourceHandler::sheetPicturePath(const std::string& plistPath) {
     return plistPath.substr(0, dot) + ".png";
 }
 
-// Until the texture and sheet caches exist these complete at once without caching anything.
-void ResourceHandler::toloadImage(const std::string& path) {}
+namespace {
+std::atomic<bool> g_loadInBackground{true};
+
+// Decodes now when background loading is off; either way the completion runs on a later drain of
+// the main-thread queue, so callers see one order.
+void loadPicture(const std::string& path, std::function<void()> done) {
+    if (g_loadInBackground) {
+        eng::TextureCache::get().addImageAsync(path, [done](eng::Texture2D*) {
+            if (done) done();
+        });
+        return;
+    }
+    eng::TextureCache::get().addImage(path);
+    eng::Director::getInstance()->runOnMainThread([done]() {
+        if (done) done();
+    });
+}
+}  // namespace
+
+void ResourceHandler::setLoadInBackground(bool on) { g_loadInBackground = on; }
+
+bool ResourceHandler::isLoadInBackground() { return g_loadInBackground; }
+
+void ResourceHandler::toloadImage(const std::string& path) { eng::TextureCache::get().addImage(path); }
+
 void ResourceHandler::toloadImageAsync(const std::string& path, std::function<void()> callback) {
-    if (callback) callback();
+    // A picture that fails to load still completes (with a placeholder), so a loading chain goes on.
+    loadPicture(path, std::move(callback));
 }
-void ResourceHandler::toloadPlist(const std::string& path) {}
+
+void ResourceHandler::toloadPlist(const std::string& path) {
+    eng::SpriteFrameCache::get().addSpriteFramesWithFile(path);
+}
+
 void ResourceHandler::toloadPlistAsync(const std::string& path, std::function<void()> callback) {
-    if (callback) callback();
+    // The sheet's picture decodes in the background; the frames are cut on the main thread.
+    loadPicture(sheetPicturePath(path), [path, callback]() {
+        eng::SpriteFrameCache::get().addSpriteFramesWithFile(path);
+        if (callback) callback();
+    });
 }
-void ResourceHandler::toloadArmature(const std::string& path) {}
+
+void ResourceHandler::toloadArmature(const std::string& path) { eng::ArmatureCache::get().addArmatureFile(path); }
+
 void ResourceHandler::toloadArmatureAsync(const std::string& path, std::function<void()> callback) {
     toloadArmature(path);
     if (callback) callback();
 }
+
 void ResourceHandler::toloadArmatureAsync(const std::string& path, const std::string& picture,
                                           std::function<void()> callback) {
     toloadImageAsync(picture, [this, path, callback]() {
@@ -36,14 +77,24 @@ void ResourceHandler::toloadArmatureAsync(const std::string& path, const std::st
         if (callback) callback();
     });
 }
-void ResourceHandler::unloadImage(const std::string& path) {}
-void ResourceHandler::unloadPlist(const std::string& path) {}
-void ResourceHandler::unloadArmature(const std::string& path) {}
+
+void ResourceHandler::unloadImage(const std::string& path) { eng::TextureCache::get().removeTextureForKey(path); }
+
+void ResourceHandler::unloadPlist(const std::string& path) {
+    eng::SpriteFrameCache::get().removeSpriteFramesFromFile(path);
+    eng::TextureCache::get().removeTextureForKey(sheetPicturePath(path));
+}
+
+void ResourceHandler::unloadArmature(const std::string& path) { eng::ArmatureCache::get().removeArmatureFile(path); }
+
 void ResourceHandler::unloadArmature(const std::string& path, const std::string& picture) {
     unloadArmature(path);
     unloadImage(picture);
 }
-int ResourceHandler::getTextureReferenceCount(const std::string& path) const { return 0; }
+
+int ResourceHandler::getTextureReferenceCount(const std::string& path) const {
+    return eng::TextureCache::get().getReferenceCount(path);
+}
 
 const std::vector<unsigned char>& ResourceHandler::getData(const std::string& fileName) {
     static const std::vector<unsigned char> kEmpty;

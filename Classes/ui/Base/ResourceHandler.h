@@ -30,6 +30,12 @@ public:
     // Forgets cached bytes (tests).
     void clearDataCache() { data_.clear(); }
 
+    // Background loading decodes pictures on the texture cache's loader thread; it is on by default.
+    // With it off, the "async" loads decode at once and still complete on a later main-thread
+    // drain, so a run on the fixed clock loads the same way every time (headless runs, tests).
+    static void setLoadInBackground(bool on);
+    static bool isLoadInBackground();
+
     // The picture that belongs to a sheet: the same path with ".png" for the extension.
     static std::string sheetPicturePath(const std::string& plistPath);
 
