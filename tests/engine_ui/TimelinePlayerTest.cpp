@@ -2,6 +2,10 @@
 
 #include "engine/LayoutLoader.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 #include "engine/TimelinePlayer.h"
 #include "engine_ui/LayoutFixture.h"
 
@@ -104,6 +108,37 @@ TEST_F(TimelinePlayerTest, ACallbackMayRemoveTheAnimatedTree) {
     frames(25);
     EXPECT_TRUE(finished);
     EXPECT_EQ(0u, scene()->getChildrenCount());
+}
+
+TEST_F(TimelinePlayerTest, FrameAndColourTracksOnASprite) {
+    auto* tex = eng::Texture2D::createWithPixels(2, 1, std::vector<uint8_t>(8, 255), "test/two.png");
+    eng::SpriteFrameCache::get().addSpriteFrame(eng::SpriteFrame::create(tex, eng::Rect(0, 0, 1, 1)),
+                                                "anim/a.png");
+    eng::SpriteFrameCache::get().addSpriteFrame(eng::SpriteFrame::create(tex, eng::Rect(1, 0, 1, 1)),
+                                                "anim/b.png");
+    writeAsset(
+        "spr.csb",
+        R"({"version":1,"root":{"kind":"Node","children":[{"kind":"Sprite","name":"s","frame":"anim/a.png"}]},
+      "timeline":{"fps":10,"duration":10,"animations":[{"name":"blink","start":0,"end":10}],"tracks":[
+        {"node":"s","property":"frame","keys":[{"frame":0,"value":"anim/a.png"},{"frame":5,"value":"anim/b.png"}]},
+        {"node":"s","property":"color","keys":[{"frame":0,"value":[255,0,0]},{"frame":10,"value":[0,0,255]}]}]}})");
+    eng::Node* r = eng::LayoutLoader::createNode("spr.csb");
+    scene()->addChild(r);
+    auto* p = eng::TimelinePlayer::create(eng::LayoutLoader::createTimeline("spr.csb"));
+    r->runAction(p);
+    auto* sprite = dynamic_cast<eng::Sprite*>(r->getChildByName("s"));
+    ASSERT_NE(nullptr, sprite);
+    auto shownX = [&] { return sprite->getTextureRect().origin.x; };  // a is x 0, b is x 1
+    p->play("blink", false);
+    EXPECT_FLOAT_EQ(0.f, shownX());
+    EXPECT_EQ(eng::Color3B(255, 0, 0), sprite->getColor());
+    advance(0.5);  // frame 5 of 10 frames a second, on the 30th tick
+    EXPECT_FLOAT_EQ(1.f, shownX());
+    EXPECT_NEAR(128, sprite->getColor().r, 1);
+    EXPECT_NEAR(128, sprite->getColor().b, 1);
+    p->gotoFrameAndPause(2);  // going back shows the earlier picture again
+    EXPECT_FLOAT_EQ(0.f, shownX());
+    eng::SpriteFrameCache::get().removeAll();
 }
 
 TEST(EaseTest, EndsAreExactForEveryEase) {

@@ -72,6 +72,7 @@ private:
     RefPtr<Timeline> timeline_;
     std::vector<RefPtr<Node>> trackNodes_;  // one per track, null when the path names nothing
     std::vector<RefPtr<Node>> eventNodes_;
+    std::vector<int> shownFrameKey_;  // per track: the key whose sprite frame is shown, -1 none
     float frame_ = 0.f;
     int start_ = 0, end_ = 0;
     bool loop_ = false;

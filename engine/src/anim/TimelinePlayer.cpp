@@ -53,6 +53,7 @@ void TimelinePlayer::stop() {
     playing_ = false;
     trackNodes_.clear();
     eventNodes_.clear();
+    shownFrameKey_.clear();
     Action::stop();
 }
 
@@ -62,6 +63,7 @@ void TimelinePlayer::bindTracks() {
     if (!timeline_ || !target_)
         return;
     for (const auto& t : timeline_->getTracks()) trackNodes_.emplace_back(resolvePath(target_, t.nodePath));
+    shownFrameKey_.assign(trackNodes_.size(), -1);
     for (const auto& e : timeline_->getEvents()) eventNodes_.emplace_back(resolvePath(target_, e.nodePath));
 }
 
@@ -142,6 +144,11 @@ void TimelinePlayer::step(float dt) {
     RefPtr<TimelinePlayer> keep(this);
     float fps = timeline_->getFps();
     float next = frame_ + dt * fps * speed_;
+    // Frame steps that do not divide the tick (10 fps on a 60 Hz clock) add up with rounding
+    // error; a play head within a hair of a whole frame is on it, so frames land on their tick.
+    float whole = std::round(next);
+    if (std::fabs(next - whole) < 1e-3f)
+        next = whole;
     float endF = static_cast<float>(end_);
     if (next < endF) {
         float from = frame_;
@@ -212,10 +219,15 @@ void TimelinePlayer::applyFrame(float frame) {
                                        static_cast<uint8_t>(std::clamp(std::lround(val(2)), 0L, 255L))));
                 break;
             case TimelineProperty::SpriteFrame:
+                // Changing the picture costs a cache lookup: only when the key changes.
+                if (i < shownFrameKey_.size() && shownFrameKey_[i] == static_cast<int>(k))
+                    break;
                 if (auto* sprite = dynamic_cast<Sprite*>(node)) {
                     if (!a.frameName.empty())
                         sprite->setSpriteFrame(a.frameName);
                 }
+                if (i < shownFrameKey_.size())
+                    shownFrameKey_[i] = static_cast<int>(k);
                 break;
         }
     }
