@@ -9,7 +9,9 @@
 #include "app/GameEvents.h"
 #include "board/RotateButton.h"
 #include "data/GameData.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
+#include "game/GameLayerData.h"
 
 namespace {
 
@@ -174,5 +176,59 @@ TEST_P(StarsInGameOverTest, JustClearedStarsCount) {
 INSTANTIATE_TEST_SUITE_P(StepsAndStars, StarsInGameOverTest,
                          ::testing::Values(std::make_tuple(2, 4, false), std::make_tuple(1, 4, true),
                                            std::make_tuple(0, 6, false), std::make_tuple(0, 0, true)));
+
+}  // namespace
+
+namespace {
+
+using boardtest::BoardTest;
+
+class MoveSideEffectsTest : public BoardTest {};
+
+TEST_F(MoveSideEffectsTest, GameOverTestSeesTheRefilledTray) {
+    record(GameEvents::kOver);
+    record(GameEvents::kRefreshCell);
+    for (int r = 0; r < 10; ++r) fillRowExcept(r, {r});  // a free diagonal, no line to clear
+    board->resetGirdsAndClearStones(0, 1);
+    ASSERT_TRUE(drop(0, 0, 1));
+    advance(0.2);
+    int pieces = 0;
+    for (Cell* c : touch->getNextCellsVec()) pieces += c ? 1 : 0;
+    EXPECT_EQ(pieces, 3);
+    EXPECT_TRUE(postedAs(GameEvents::kOver).empty()) << "the new single square fits";
+    EXPECT_EQ(postedAs(GameEvents::kRefreshCell).size(), 2u) << "the board's and the tray's";
+}
+
+TEST_F(MoveSideEffectsTest, TutorialMovesScoreNothingAndTheThirdFinishesIt) {
+    GameLayerData* layerData = GameLayerData::getIntance();
+    layerData->setIsToturialGuided(false);
+    trayPiece(0, 0);
+    record(GameEvents::kScore);
+    record(GameEvents::kToturialFinish);
+    for (int step = 0; step < 3; ++step) {
+        fillRowExcept(step, {0});
+        ASSERT_TRUE(drop(0, step, 0));
+        advance(0.2);
+    }
+    EXPECT_EQ(layerData->getTutorialStep(), 2);
+    EXPECT_TRUE(layerData->getIsToturialGuided());
+    EXPECT_EQ(postedAs(GameEvents::kToturialFinish).size(), 1u);
+    EXPECT_TRUE(postedAs(GameEvents::kScore).empty());
+}
+
+TEST_F(MoveSideEffectsTest, EveryScoredMoveRewritesTheSavedGame) {
+    trayPiece(0, 9);
+    touch->getRotateButton()->setRotateNum(1);
+    touch->getRotateButton()->setCurSteps(4);
+    GameData::getInstance()->setCurScoreNum(120);
+    ASSERT_TRUE(drop(0, 0, 0));
+    advance(0.2);
+    const std::string text = eng::KeyValueStore::get().getStringForKey("gameInfo", "");
+    const std::string board0 = "120;2&0,";  // the dropped square, colour 2
+    EXPECT_EQ(text.substr(0, board0.size()), board0);
+    const std::string tail = ";9&3&'0'0'0'0,-1&-1,-1&-1,;0;1&4";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
 
 }  // namespace
