@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/Ref.h"
+#include "engine/Texture2D.h"
 
 namespace eng {
 
-class Texture2D;
 
 struct BMGlyph {
     int x = 0, y = 0, width = 0, height = 0;
