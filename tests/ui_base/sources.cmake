@@ -1,5 +1,6 @@
 corvanta_test_suite(tests_ui_base unit
   ${MODULE_DIR}/BasicLayerTest.cpp
   ${MODULE_DIR}/DialogMgrTest.cpp
+  ${MODULE_DIR}/SampleDialogRenderTest.cpp
   ${MODULE_DIR}/SampleDialogTest.cpp
 )
