@@ -8,6 +8,4 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/Grid.cpp
   ${MODULE_DIR}/RotateButton.cpp
   ${MODULE_DIR}/TouchBoard.cpp
-  # The ads facade lives with the platform code; listed here until the platform list names it.
-  ${MODULE_DIR}/../platform/CAdsDelegate.cpp
 )

@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
+  ${MODULE_DIR}/CAdsDelegate.cpp
   ${MODULE_DIR}/CAndroidIosDelegate.cpp
   ${MODULE_DIR}/CJavaHelper.cpp
   ${MODULE_DIR}/CPlatformCallbacks.cpp
