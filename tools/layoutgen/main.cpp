@@ -107,7 +107,7 @@ std::string sampleDialog(int lift) {
     o << R"({
   "version": 1,
   "root": {"kind": "Node", "name": "root", "children": [
-    {"kind": "ImageView", "name": "_root", "frame": "new_common/tips_bg.png", "size": [560, 420],
+    {"kind": "ImageView", "name": "_root", "frame": "new_common/tips_bg.png", "slice": 24, "size": [560, 420],
      "anchor": [0.5, 0.5], "position": [0, )"
       << lift << R"(], "children": [
       {"kind": "Text", "name": "title", "text": "Corvanta", "fontSize": 44, "textColor": [255, 236, 160, 255],
@@ -140,7 +140,7 @@ std::string sampleDialog(int lift) {
 const char* kToast = R"({
   "version": 1,
   "root": {"kind": "Node", "name": "toast", "children": [
-    {"kind": "ImageView", "name": "bg", "frame": "new_common/tips_bg.png", "size": [400, 80], "anchor": [0.5, 0.5]},
+    {"kind": "ImageView", "name": "bg", "frame": "new_common/tips_bg.png", "slice": 20, "size": [400, 80], "anchor": [0.5, 0.5]},
     {"kind": "Text", "name": "text", "text": "", "fontSize": 26, "textColor": [0, 0, 0, 255]}
   ]},
   "timeline": {"fps": 60, "duration": 168,

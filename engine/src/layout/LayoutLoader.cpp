@@ -42,6 +42,7 @@ struct NodeDesc {
     std::string direction = "left";
     float bgColor[4] = {0, 0, 0, 0};
     bool hasBg = false, clip = false, inertia = true;
+    float slice = -1.f;
     bool enabled = true, touch = true, hasTouch = false;
     std::vector<NodeDesc> children;
 };
@@ -111,6 +112,7 @@ void readNode(const rapidjson::Value& v, NodeDesc& d, json::Reader& r, const std
     d.hasBg = r.has(v, "background");
     r.vec(v, "background", d.bgColor, 4, here);
     r.boolean(v, "clip", d.clip, here);
+    r.num(v, "slice", d.slice, here);
     r.boolean(v, "inertia", d.inertia, here);
     r.boolean(v, "enabled", d.enabled, here);
     d.hasTouch = r.has(v, "touch");
@@ -163,8 +165,12 @@ Node* makeNode(const NodeDesc& d) {
         return d.frame.empty() ? Sprite::create(d.file) : Sprite::createWithSpriteFrameName(d.frame);
     if (d.kind == "Button")
         return ui::Button::create(d.normal, d.pressed, d.disabled, sourceOf(d));
-    if (d.kind == "ImageView")
-        return ui::ImageView::create(pic, picSource);
+    if (d.kind == "ImageView") {
+        ui::ImageView* img = ui::ImageView::create(pic, picSource);
+        if (img && d.slice >= 0.f)
+            img->setSliceInset(d.slice);
+        return img;
+    }
     if (d.kind == "Text") {
         ui::Text* t = ui::Text::create(d.text, d.font, d.fontSize);
         if (t)

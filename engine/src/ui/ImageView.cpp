@@ -1,5 +1,6 @@
 #include "engine/ui/ImageView.h"
 
+#include "engine/NineSliceSprite.h"
 #include "engine/Sprite.h"
 
 namespace eng::ui {
@@ -18,6 +19,24 @@ ImageView* ImageView::create(const std::string& picture, PictureSource source) {
 ImageView::~ImageView() {
     if (renderer_)
         renderer_->release();
+    if (slice_)
+        slice_->release();
+}
+
+void ImageView::setSliceInset(float inset) {
+    sliceInset_ = inset;
+    if (slice_)
+        slice_->release();
+    slice_ = nullptr;
+    if (inset >= 0.f && !picture_.empty()) {
+        slice_ = source_ == PictureSource::Frame ? NineSliceSprite::createWithSpriteFrameName(picture_)
+                                                 : NineSliceSprite::create(picture_);
+        if (slice_) {
+            slice_->retain();
+            slice_->setInsets(inset, inset, inset, inset);
+        }
+    }
+    fit();
 }
 
 void ImageView::loadTexture(const std::string& picture, PictureSource source) {
@@ -35,7 +54,7 @@ void ImageView::loadTexture(const std::string& picture, PictureSource source) {
     renderer_->retain();
     if (sizeFromFile_)
         Node::setContentSize(renderer_->getContentSize());
-    fit();
+    setSliceInset(sliceInset_);  // re-cuts the new picture when sliced; fits either way
 }
 
 void ImageView::setContentSize(const Size& size) {
@@ -45,9 +64,14 @@ void ImageView::setContentSize(const Size& size) {
 }
 
 void ImageView::fit() {
+    const Size& box = getContentSize();
+    if (slice_) {
+        slice_->setAnchorPoint(Vec2(0.5f, 0.5f));
+        slice_->setPosition(box.width / 2.f, box.height / 2.f);
+        slice_->setPreferredSize(box);
+    }
     if (!renderer_)
         return;
-    const Size& box = getContentSize();
     const Size& pic = renderer_->getContentSize();
     renderer_->setAnchorPoint(Vec2(0.5f, 0.5f));
     renderer_->setPosition(box.width / 2.f, box.height / 2.f);
@@ -56,6 +80,13 @@ void ImageView::fit() {
 }
 
 void ImageView::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
+    if (slice_) {
+        slice_->setGrey(!isBright());
+        slice_->updateDisplayedOpacity(getDisplayedOpacity());
+        slice_->updateDisplayedColor(getDisplayedColor());
+        slice_->visit(queue, nodeToWorld);
+        return;
+    }
     if (!renderer_)
         return;
     renderer_->setGrey(!isBright());
@@ -69,6 +100,7 @@ void ImageView::copySpecialProperties(const Widget* from) {
     if (!v)
         return;
     Size size = v->getContentSize();
+    sliceInset_ = v->sliceInset_;
     loadTexture(v->picture_, v->source_);
     if (!v->sizeFromFile_)
         setContentSize(size);

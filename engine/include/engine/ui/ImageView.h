@@ -7,7 +7,8 @@
 
 namespace eng {
 class Sprite;
-}
+class NineSliceSprite;
+}  // namespace eng
 
 namespace eng::ui {
 
@@ -19,6 +20,10 @@ public:
 
     void loadTexture(const std::string& picture, PictureSource source = PictureSource::Frame);
     const std::string& getPicture() const { return picture_; }
+    // Draws the picture cut in nine, keeping `inset` pixels of every border unstretched; a negative
+    // inset stretches the whole picture (the default).
+    void setSliceInset(float inset);
+    float getSliceInset() const { return sliceInset_; }
     PictureSource getPictureSource() const { return source_; }
     void setContentSize(const Size& size) override;
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
@@ -34,7 +39,9 @@ private:
     void fit();
     std::string picture_;
     PictureSource source_ = PictureSource::Frame;
-    Sprite* renderer_ = nullptr;  // retained
+    Sprite* renderer_ = nullptr;        // retained
+    NineSliceSprite* slice_ = nullptr;  // retained, used instead of renderer_ when sliced
+    float sliceInset_ = -1.f;
     bool sizeFromFile_ = true;
 };
 
