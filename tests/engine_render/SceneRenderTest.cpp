@@ -4,6 +4,7 @@
 #include "engine/ClippingNode.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
@@ -140,6 +141,42 @@ TEST_F(SceneRenderTest, FlippedAndRotatedSpritesMapTheirTexture) {
     EXPECT_GT(pixel(42, 16).b, 200);
     EXPECT_GT(pixel(16, 54).r, 200);
     EXPECT_GT(pixel(16, 42).b, 200);
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+class RenderTextureTest : public RenderTest {};
+
+TEST_F(RenderTextureTest, DrawsASubtreeIntoAPictureASpriteCanShow) {
+    eng::Node* content = eng::Node::create();
+    content->addChild(eng::LayerColor::create(Color4B(0, 0, 255, 255), 8, 16));  // left half blue
+    eng::LayerColor* clipped = eng::LayerColor::create(Color4B(0, 255, 0, 255), 16, 16);
+    eng::ClippingNode* clip = eng::ClippingNode::create(eng::LayerColor::create(Color4B(), 16, 8));
+    clip->addChild(clipped);  // green only in the bottom half
+    content->addChild(clip);
+    eng::RefPtr<eng::RenderTexture> rt(eng::RenderTexture::create(16, 16));
+    ASSERT_TRUE(rt->render(content));
+    eng::Texture2D* tex = rt->getTexture();
+    ASSERT_NE(tex, nullptr);
+    // Picture rows go down: the bottom half (y up 0..8) is rows 8..15.
+    EXPECT_TRUE(near(tex->getPixel(2, 2), Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(near(tex->getPixel(12, 2), Color4B(0, 0, 0, 0))) << "cleared transparent";
+    EXPECT_TRUE(near(tex->getPixel(12, 12), Color4B(0, 255, 0, 255)));
+
+    // The picture in the scene, and the frame's own drawing is intact afterwards.
+    scene()->addChild(eng::LayerColor::create(kRed, kWidth, kHeight));
+    eng::Sprite* shown = rt->createSprite();
+    shown->setPosition(32, 32);  // 24..40
+    scene()->addChild(shown);
+    renderFrame();
+    EXPECT_TRUE(near(pixel(26, 38), Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(near(pixel(38, 38), kRed)) << "transparent part shows the background";
+    EXPECT_TRUE(near(pixel(38, 26), Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(near(pixel(2, 2), kRed));
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ public:
 
     // Compiles the shaders in the current context. False (and a log line) when that fails.
     bool init();
+    // The renderer most recently made ready (render targets draw with it); null when none is.
+    static Renderer* current();
     bool isReady() const { return ready_; }
     // Frees the GL objects; the context must still be current.
     void shutdown();
@@ -40,6 +42,7 @@ public:
     static bool readPixels(int width, int height, std::vector<uint8_t>& rgba);
 
     void setClearColor(const Color4B& c) { clear_ = c; }
+    const Color4B& getClearColor() const { return clear_; }
     size_t getLastDrawCalls() const { return lastDrawCalls_; }
     size_t getLastQuadCount() const { return lastQuads_; }
     const RenderQueue& getLastQueue() const { return queue_; }

@@ -64,6 +64,7 @@ void main() {
 
 enum Attrib : GLuint { kPos = 0, kUv = 1, kColor = 2 };
 
+Renderer* g_current = nullptr;
 std::mutex g_releasedMutex;
 std::vector<unsigned> g_released;
 
@@ -89,7 +90,10 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
     // GL objects are freed by shutdown() while the context is current; here it may be gone.
+    if (g_current == this) g_current = nullptr;
 }
+
+Renderer* Renderer::current() { return g_current; }
 
 void Renderer::releaseTextureName(unsigned name) {
     std::lock_guard<std::mutex> lock(g_releasedMutex);
@@ -156,6 +160,7 @@ bool Renderer::init() {
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits_);
     Texture2D::setGLReleaseHook(&Renderer::releaseTextureName);
     ready_ = true;
+    g_current = this;
     return true;
 }
 
@@ -171,6 +176,7 @@ void Renderer::shutdown() {
     iboQuads_ = 0;
     deleteReleasedTextures();
     ready_ = false;
+    if (g_current == this) g_current = nullptr;
 }
 
 void Renderer::buildQueue(Node* root, RenderQueue& queue) {
