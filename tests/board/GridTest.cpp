@@ -52,6 +52,39 @@ TEST_F(GridTest, ReusedSquareStartsClean) {
     EXPECT_TRUE(ice == nullptr || !ice->isVisible());
 }
 
+TEST_F(GridTest, PlaceableLookPerKind) {
+    Grid* normal = Grid::create(4, true, 0);
+    board->addChild(normal);  // kept alive across frames
+    normal->setIsPlaceaAvailable(false);
+    EXPECT_EQ(normal->getShownPicture(), "cells/v1/jewel_disable.png");
+    normal->setIsPlaceaAvailable(true);
+    EXPECT_EQ(normal->getShownPicture(), "cells/v1/jewel_4.png");
+
+    Grid* target = Grid::createByActivityType(3, 5);
+    EXPECT_EQ(target->getShownPicture(), "cells/activity_cell/level_gem_3.png");
+    target->setIsPlaceaAvailable(false);
+    EXPECT_TRUE(target->getPicture()->isGrey());
+    EXPECT_EQ(target->getShownPicture(), "cells/activity_cell/level_gem_3.png");
+    target->changeTempoFileNum(6);
+    EXPECT_EQ(target->getTempoFileNum(), 3) << "a target square keeps its own colour";
+
+    Grid* guide = Grid::createByGuideType();
+    guide->setIsPlaceaAvailable(false);
+    EXPECT_EQ(guide->getShownPicture(), "cells/guide.png");
+
+    normal->changeTempoFileNum(6);
+    EXPECT_EQ(normal->getShownPicture(), "cells/v1/jewel_6.png");
+    normal->cleanTempoFileNum();
+    EXPECT_EQ(normal->getTempoFileNum(), 4);
+    normal->setDisableStatus();
+    EXPECT_NE(normal->getChildByName("mStarDisableCover"), nullptr);
+    advance(0.6);
+    EXPECT_EQ(normal->getChildByName("mStoneDisableCover")->getOpacity(), 200);
+    normal->setEnableStatus();
+    EXPECT_EQ(normal->getChildByName("mStoneDisableCover"), nullptr);
+    EXPECT_EQ(normal->getChildByName("mStarDisableCover"), nullptr);
+}
+
 TEST_F(GridTest, ActivityCodesGiveKindAndIce) {
     const struct { int code, kind, ice; } cases[] = {{1, 1, 0}, {3, 1, 2}, {4, 1, 3}, {5, 5, 0}, {7, 5, 2}};
     for (const auto& c : cases) {
