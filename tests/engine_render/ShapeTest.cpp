@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "RenderFixture.h"
+#include "engine/ActionsInterval.h"
 #include "engine/NineSliceSprite.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Scene.h"
@@ -120,6 +121,16 @@ TEST_F(ProgressTimerTest, RadialSweepRunsFromTwelveOClockEitherWay) {
     std::vector<Vec2> full = p->getRadialFan();
     EXPECT_EQ(full.size(), 7u) << "centre, top, four corners, top again";
     EXPECT_EQ(full.back(), Vec2(0.5f, 1));
+}
+
+TEST_F(ProgressTimerTest, ProgressActionDrivesItOnTheFixedClock) {
+    eng::ProgressTimer* p = eng::ProgressTimer::create(eng::Sprite::createWithTexture(solidTexture(4, 4, {})));
+    scene()->addChild(p);
+    p->runAction(eng::ProgressFromTo::create(1.f, 0.f, 80.f));
+    advance(0.5);
+    EXPECT_NEAR(p->getPercentage(), 40.f, 0.5f);
+    advance(1.0);
+    EXPECT_FLOAT_EQ(p->getPercentage(), 80.f);
 }
 
 class ProgressRenderTest : public RenderTest {};
