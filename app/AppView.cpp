@@ -37,13 +37,16 @@ AppView::AppView(const AppOptions& options) : impl_(new Impl) {
 #ifdef CORVANTA_HAVE_SDL
     windowed_ = !options.headless;
 #else
-    if (!options.headless) eng::log("corvanta: built without a window backend; running headless");
+    if (!options.headless)
+        eng::log("corvanta: built without a window backend; running headless");
 #endif
     impl_->width = options.windowWidth > 0 ? options.windowWidth : AppDelegate::kDesktopFrameWidth;
     impl_->height = options.windowHeight > 0 ? options.windowHeight : AppDelegate::kDesktopFrameHeight;
 }
 
-AppView::~AppView() { close(); }
+AppView::~AppView() {
+    close();
+}
 
 void AppView::install(AppDelegate& app) {
     eng::Director* director = eng::Director::getInstance();
@@ -86,24 +89,29 @@ void AppView::install(AppDelegate& app) {
 
 bool AppView::isUsable() const {
 #ifdef CORVANTA_HAVE_SDL
-    if (windowed_) return impl_->window.isOpen();
+    if (windowed_)
+        return impl_->window.isOpen();
 #endif
     return true;
 }
 
 void AppView::beforeFrame() {
 #ifdef CORVANTA_HAVE_SDL
-    if (windowed_) impl_->window.pollEvents();
+    if (windowed_)
+        impl_->window.pollEvents();
 #endif
 }
 
 void AppView::afterFrame() {
-    if (!windowed_) return;
+    if (!windowed_)
+        return;
     // Paced to 60 Hz whatever the display's rate; a frame late by more than a few periods resets the pace.
     auto now = std::chrono::steady_clock::now();
-    if (deadline_.time_since_epoch().count() == 0 || now > deadline_ + 4 * kFramePeriod) deadline_ = now;
+    if (deadline_.time_since_epoch().count() == 0 || now > deadline_ + 4 * kFramePeriod)
+        deadline_ = now;
     deadline_ += kFramePeriod;
-    if (deadline_ > now) std::this_thread::sleep_until(deadline_);
+    if (deadline_ > now)
+        std::this_thread::sleep_until(deadline_);
 }
 
 bool AppView::writeScreenshot(const std::string& path) {

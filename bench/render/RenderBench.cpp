@@ -48,7 +48,8 @@ struct Frame {
     Frame() {
         eng::setLogSink([](const std::string&) {});
         eng::OffscreenView* view = eng::OffscreenView::shared();
-        if (!view || !view->resize(kWidth, kHeight) || !renderer.init()) return;
+        if (!view || !view->resize(kWidth, kHeight) || !renderer.init())
+            return;
         eng::Director* d = eng::Director::getInstance();
         d->setFrameSize(eng::Size(kWidth, kHeight));
         d->setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::ShowAll);

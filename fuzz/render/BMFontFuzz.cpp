@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::BMFontData font;
     std::string error;
     std::string text(reinterpret_cast<const char*>(data), size);
-    if (!font.parse(text, error) && error.empty()) __builtin_trap();
+    if (!font.parse(text, error) && error.empty())
+        __builtin_trap();
     eng::decodeUtf8(text);
     return 0;
 }

@@ -111,8 +111,9 @@ TEST_F(LabelTest, TrueTypeWrapsInItsBoxAndFallsBackForAMissingFont) {
     eng::Label::createWithTTF("again", "fonts/absent.ttf", 20);
     EXPECT_TRUE(logLines().empty()) << "a missing font is reported once";
 
-    eng::Label* boxed = eng::Label::createWithTTF("Hello there world", "", 20, eng::Size(lineWidth * 0.6f, 100),
-                                                  eng::TextHAlign::Center, eng::TextVAlign::Top);
+    eng::Label* boxed =
+        eng::Label::createWithTTF("Hello there world", "", 20, eng::Size(lineWidth * 0.6f, 100),
+                                  eng::TextHAlign::Center, eng::TextVAlign::Top);
     EXPECT_GE(boxed->getLineCount(), 2);
     EXPECT_EQ(boxed->getContentSize(), eng::Size(lineWidth * 0.6f, 100)) << "a box keeps its size";
     const auto& lines = boxed->getGlyphs();
@@ -121,7 +122,8 @@ TEST_F(LabelTest, TrueTypeWrapsInItsBoxAndFallsBackForAMissingFont) {
 
     const float gap = lines[0].local.origin.y - lines[1].local.origin.y;
     boxed->setLineSpacing(10);
-    EXPECT_NEAR(boxed->getGlyphs()[0].local.origin.y - boxed->getGlyphs()[1].local.origin.y, gap + 10.f, 0.5f);
+    EXPECT_NEAR(boxed->getGlyphs()[0].local.origin.y - boxed->getGlyphs()[1].local.origin.y, gap + 10.f,
+                0.5f);
     boxed->setAlignment(eng::TextHAlign::Center, eng::TextVAlign::Bottom);
     EXPECT_NEAR(boxed->getGlyphs().back().local.origin.y, 0.f, 0.5f) << "bottom aligned";
 
@@ -148,7 +150,8 @@ TEST_F(LabelRenderTest, ShadowAndTextColourAreDrawn) {
     EXPECT_GT(pixel(cx, cy).g, 200);
     bool shadowSeen = false;
     for (int y = 8; y < cy; ++y)
-        if (pixel(8 + static_cast<int>(w) + 2, y).b > 200) shadowSeen = true;
+        if (pixel(8 + static_cast<int>(w) + 2, y).b > 200)
+            shadowSeen = true;
     EXPECT_TRUE(shadowSeen);
 }
 

@@ -1,7 +1,7 @@
 #include "RenderFixture.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/Director.h"
 #include "engine/Image.h"
@@ -20,7 +20,8 @@ eng::Renderer& RenderTest::renderer() {
 void RenderTest::SetUp() {
     EngineTest::SetUp();
     eng::OffscreenView* view = eng::OffscreenView::shared();
-    if (!view) GTEST_SKIP() << "no offscreen GL context: " << eng::OffscreenView::unavailableReason();
+    if (!view)
+        GTEST_SKIP() << "no offscreen GL context: " << eng::OffscreenView::unavailableReason();
     ASSERT_TRUE(view->resize(kWidth, kHeight));
     if (!renderer().isReady()) {
         ASSERT_TRUE(renderer().init());
@@ -45,7 +46,8 @@ void RenderTest::renderFrame() {
 
 eng::Color4B RenderTest::pixel(int x, int y) const {
     int row = kHeight - 1 - y;
-    if (x < 0 || x >= kWidth || row < 0 || row >= kHeight || frame_.empty()) return eng::Color4B(0, 0, 0, 0);
+    if (x < 0 || x >= kWidth || row < 0 || row >= kHeight || frame_.empty())
+        return eng::Color4B(0, 0, 0, 0);
     const uint8_t* p = &frame_[(static_cast<size_t>(row) * kWidth + x) * 4];
     return eng::Color4B(p[0], p[1], p[2], p[3]);
 }
@@ -63,7 +65,8 @@ eng::Texture2D* solidTexture(int w, int h, const eng::Color4B& c, const std::str
 
 void RenderTest::dump(const std::string& name) const {
     const char* dir = std::getenv("CORVANTA_RENDER_DUMP");
-    if (dir && *dir) eng::Image::writePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, frame_);
+    if (dir && *dir)
+        eng::Image::writePng(std::string(dir) + "/" + name + ".png", kWidth, kHeight, frame_);
 }
 
 ::testing::AssertionResult near(const eng::Color4B& got, const eng::Color4B& want, int tolerance) {
@@ -71,8 +74,8 @@ void RenderTest::dump(const std::string& name) const {
     if (close(got.r, want.r) && close(got.g, want.g) && close(got.b, want.b) && close(got.a, want.a))
         return ::testing::AssertionSuccess();
     char buf[128];
-    std::snprintf(buf, sizeof buf, "got (%d,%d,%d,%d), want (%d,%d,%d,%d)", got.r, got.g, got.b, got.a, want.r,
-                  want.g, want.b, want.a);
+    std::snprintf(buf, sizeof buf, "got (%d,%d,%d,%d), want (%d,%d,%d,%d)", got.r, got.g, got.b, got.a,
+                  want.r, want.g, want.b, want.a);
     return ::testing::AssertionFailure() << buf;
 }
 

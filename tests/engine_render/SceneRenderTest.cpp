@@ -68,7 +68,8 @@ TEST_F(SceneRenderTest, LayersSpritesClipsGreyAndTextLandWhereTheyShould) {
     int inked = 0;
     for (int y = 40; y < 40 + static_cast<int>(label->getContentSize().height); ++y)
         for (int x = 2; x < 2 + static_cast<int>(label->getContentSize().width); ++x)
-            if (pixel(x, y).g > 150) ++inked;
+            if (pixel(x, y).g > 150)
+                ++inked;
     EXPECT_GT(inked, 10) << "white text drawn over the red";
 }
 
@@ -78,7 +79,8 @@ TEST_F(SceneRenderTest, InvertedClipAndAlphaThresholdShapeTheStencil) {
     std::vector<uint8_t> px(16 * 16 * 4, 255);
     for (int y = 0; y < 16; ++y)
         for (int x = 8; x < 16; ++x) px[(y * 16 + x) * 4 + 3] = 20;
-    eng::Sprite* shape = eng::Sprite::createWithTexture(eng::Texture2D::createWithPixels(16, 16, std::move(px)));
+    eng::Sprite* shape =
+        eng::Sprite::createWithTexture(eng::Texture2D::createWithPixels(16, 16, std::move(px)));
     shape->setPosition(16, 16);  // covers 8..24
     eng::ClippingNode* clip = eng::ClippingNode::create(shape);
     clip->setAlphaThreshold(0.5f);

@@ -21,7 +21,8 @@ using ProgressTimerTest = EngineTest;
 
 eng::NineSliceSprite* panel(const Rect& caps) {
     eng::Texture2D* tex = solidTexture(30, 30, eng::Color4B(255, 255, 255, 255));
-    return eng::NineSliceSprite::createWithSpriteFrame(eng::SpriteFrame::create(tex, Rect(0, 0, 30, 30)), caps);
+    return eng::NineSliceSprite::createWithSpriteFrame(eng::SpriteFrame::create(tex, Rect(0, 0, 30, 30)),
+                                                       caps);
 }
 
 TEST_F(NineSliceTest, KeepsCornersAndStretchesEdgesAndCentre) {
@@ -76,7 +77,8 @@ struct BarCase {
 class ProgressBarTest : public EngineTest, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(ProgressBarTest, ShowsThePartGrownFromTheMidpoint) {
-    eng::ProgressTimer* p = eng::ProgressTimer::create(eng::Sprite::createWithTexture(solidTexture(4, 4, {})));
+    eng::ProgressTimer* p =
+        eng::ProgressTimer::create(eng::Sprite::createWithTexture(solidTexture(4, 4, {})));
     p->setType(eng::ProgressTimer::Type::Bar);
     p->setMidpoint(GetParam().midpoint);
     p->setBarChangeRate(GetParam().rate);
@@ -99,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{Vec2(0, 0), Vec2(1, 0), 150, Rect(0, 0, 1, 1)}));  // clamped to 100
 
 TEST_F(ProgressTimerTest, RadialSweepRunsFromTwelveOClockEitherWay) {
-    eng::ProgressTimer* p = eng::ProgressTimer::create(eng::Sprite::createWithTexture(solidTexture(4, 4, {})));
+    eng::ProgressTimer* p =
+        eng::ProgressTimer::create(eng::Sprite::createWithTexture(solidTexture(4, 4, {})));
     EXPECT_TRUE(p->getRadialFan().empty()) << "nothing at 0 %";
     p->setPercentage(25);
     std::vector<Vec2> cw = p->getRadialFan();
@@ -124,7 +127,8 @@ TEST_F(ProgressTimerTest, RadialSweepRunsFromTwelveOClockEitherWay) {
 }
 
 TEST_F(ProgressTimerTest, ProgressActionDrivesItOnTheFixedClock) {
-    eng::ProgressTimer* p = eng::ProgressTimer::create(eng::Sprite::createWithTexture(solidTexture(4, 4, {})));
+    eng::ProgressTimer* p =
+        eng::ProgressTimer::create(eng::Sprite::createWithTexture(solidTexture(4, 4, {})));
     scene()->addChild(p);
     p->runAction(eng::ProgressFromTo::create(1.f, 0.f, 80.f));
     advance(0.5);
@@ -136,8 +140,8 @@ TEST_F(ProgressTimerTest, ProgressActionDrivesItOnTheFixedClock) {
 class ProgressRenderTest : public RenderTest {};
 
 TEST_F(ProgressRenderTest, RadialQuarterFillsTheTopRightQuadrantOnly) {
-    eng::ProgressTimer* p =
-        eng::ProgressTimer::create(eng::Sprite::createWithTexture(solidTexture(32, 32, eng::Color4B(0, 255, 0, 255))));
+    eng::ProgressTimer* p = eng::ProgressTimer::create(
+        eng::Sprite::createWithTexture(solidTexture(32, 32, eng::Color4B(0, 255, 0, 255))));
     p->setPercentage(25);
     p->setPosition(32, 32);  // 16..48
     scene()->addChild(p);

@@ -29,7 +29,8 @@ protected:
         // 32x16: left half red, right half blue.
         std::vector<uint8_t> px;
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 32; ++x) px.insert(px.end(), {uint8_t(x < 16 ? 255 : 0), 0, uint8_t(x < 16 ? 0 : 255), 255});
+            for (int x = 0; x < 32; ++x)
+                px.insert(px.end(), {uint8_t(x < 16 ? 255 : 0), 0, uint8_t(x < 16 ? 0 : 255), 255});
         ASSERT_TRUE(eng::Image::writePng(dataDir() + "/ui.png", 32, 16, px));
     }
     void TearDown() override {
@@ -53,7 +54,8 @@ TEST_F(SheetTest, LoadsFramesWithTheirRectanglesRotationAndTrim) {
     eng::SpriteFrame* red = frames().getSpriteFrameByName("ui/red.png");
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(red->getRect(), eng::Rect(0, 0, 16, 16));
-    EXPECT_EQ(red->getTexture(), eng::TextureCache::get().getTextureForKey("ui.png")) << "default picture path";
+    EXPECT_EQ(red->getTexture(), eng::TextureCache::get().getTextureForKey("ui.png"))
+        << "default picture path";
 
     // A rotated frame keeps its upright size; it fills 16 wide and 8 high of the picture.
     eng::Sprite* turned = eng::Sprite::createWithSpriteFrameName("ui/blue_turned.png");
@@ -91,30 +93,36 @@ TEST_P(MalformedSheetTest, LogsThePlaceOfTheFaultAndLoadsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, MalformedSheetTest,
-    ::testing::Values(
-        BadSheet{R"({"format":"corvanta-sheet","version":1,"frames":{"a":{"x":0,)", "offset"},
-        BadSheet{"", "missing or empty"},
-        BadSheet{R"({"format":"other","version":1,"frames":{}})", "format"},
-        BadSheet{R"({"format":"corvanta-sheet","version":2,"frames":{}})", "version"},
-        BadSheet{R"({"format":"corvanta-sheet","version":1})", "frames"},
-        BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
-            "ok":{"x":0,"y":0,"w":4,"h":4},"a":{"x":0,"y":0,"h":4}}})", "frames.a.w is missing"},
-        BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
-            "a":{"x":0,"y":0,"w":"4","h":4}}})", "frames.a.w is not an integer"},
-        BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
-            "a":{"x":0,"y":0,"w":4,"h":4,"rotated":1}}})", "frames.a.rotated"},
-        BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
-            "a":{"x":-1,"y":0,"w":4,"h":4}}})", "frames.a has a negative"},
-        BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
-            "a":{"x":30,"y":0,"w":4,"h":4}}})", "frames.a lies outside the 32x16 picture"},
-        BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
-            "a":{"x":0,"y":0,"w":20,"h":4,"rotated":true}}})", "frames.a lies outside"}));
+    ::testing::Values(BadSheet{R"({"format":"corvanta-sheet","version":1,"frames":{"a":{"x":0,)", "offset"},
+                      BadSheet{"", "missing or empty"},
+                      BadSheet{R"({"format":"other","version":1,"frames":{}})", "format"},
+                      BadSheet{R"({"format":"corvanta-sheet","version":2,"frames":{}})", "version"},
+                      BadSheet{R"({"format":"corvanta-sheet","version":1})", "frames"},
+                      BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
+            "ok":{"x":0,"y":0,"w":4,"h":4},"a":{"x":0,"y":0,"h":4}}})",
+                               "frames.a.w is missing"},
+                      BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
+            "a":{"x":0,"y":0,"w":"4","h":4}}})",
+                               "frames.a.w is not an integer"},
+                      BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
+            "a":{"x":0,"y":0,"w":4,"h":4,"rotated":1}}})",
+                               "frames.a.rotated"},
+                      BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
+            "a":{"x":-1,"y":0,"w":4,"h":4}}})",
+                               "frames.a has a negative"},
+                      BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
+            "a":{"x":30,"y":0,"w":4,"h":4}}})",
+                               "frames.a lies outside the 32x16 picture"},
+                      BadSheet{R"({"format":"corvanta-sheet","version":1,"texture":"ui.png","frames":{
+            "a":{"x":0,"y":0,"w":20,"h":4,"rotated":true}}})",
+                               "frames.a lies outside"}));
 
 class SheetRenderTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         eng::FileUtils::get().setAssetRoots({dataDir()});
     }
 };
@@ -124,10 +132,12 @@ TEST_F(SheetRenderTest, RotatedFrameIsDrawnUpright) {
     // Turning clockwise puts the upright top on the stored right side.
     std::vector<uint8_t> px;
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) px.insert(px.end(), {uint8_t(x >= 8 ? 255 : 0), 0, uint8_t(x >= 8 ? 0 : 255), 255});
+        for (int x = 0; x < 16; ++x)
+            px.insert(px.end(), {uint8_t(x >= 8 ? 255 : 0), 0, uint8_t(x >= 8 ? 0 : 255), 255});
     ASSERT_TRUE(eng::Image::writePng(dataDir() + "/turned.png", 16, 8, px));
-    writeText(dataDir() + "/turned.plist",
-              R"({"format":"corvanta-sheet","version":1,"frames":{"t":{"x":0,"y":0,"w":8,"h":16,"rotated":true}}})");
+    writeText(
+        dataDir() + "/turned.plist",
+        R"({"format":"corvanta-sheet","version":1,"frames":{"t":{"x":0,"y":0,"w":8,"h":16,"rotated":true}}})");
     ASSERT_TRUE(eng::SpriteFrameCache::get().addSpriteFramesWithFile("turned.plist"));
     eng::Sprite* s = eng::Sprite::createWithSpriteFrameName("t");
     s->setPosition(32, 32);  // 28..36 wide, 24..40 high
@@ -136,7 +146,8 @@ TEST_F(SheetRenderTest, RotatedFrameIsDrawnUpright) {
     dump("turned");
     EXPECT_GT(pixel(32, 38).r, 200) << "upright top is red";
     EXPECT_GT(pixel(32, 26).b, 200) << "upright bottom is blue";
-    EXPECT_EQ(pixel(38, 32).a == 255 && pixel(38, 32).r == 0 && pixel(38, 32).b == 0, true) << "nothing outside";
+    EXPECT_EQ(pixel(38, 32).a == 255 && pixel(38, 32).r == 0 && pixel(38, 32).b == 0, true)
+        << "nothing outside";
 }
 
 }  // namespace

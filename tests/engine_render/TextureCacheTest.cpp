@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "RenderFixture.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Sprite.h"
@@ -10,7 +11,6 @@
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "support/TestEnv.h"
-#include "RenderFixture.h"
 
 namespace test {
 namespace {

@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+        if (!display || !*display)
+            GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
         director()->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
         ASSERT_TRUE(window_.open("Corvanta", 360, 780, eng::DesktopWindow::Attributes()));
     }
@@ -100,7 +101,8 @@ TEST_F(WindowTest, BackKeysAndMinimisingReachTheirHooks) {
     int back = 0;
     eng::KeyListener* keys = eng::KeyListener::create();
     keys->onKeyPressed = [&back](eng::KeyCode code, eng::InputEvent*) {
-        if (code == eng::KeyCode::Back) ++back;
+        if (code == eng::KeyCode::Back)
+            ++back;
     };
     eng::Node* target = eng::Node::create();
     scene()->addChild(target);

@@ -32,7 +32,8 @@ public:
     static Label* createWithBMFont(const std::string& fntPath, const std::string& text,
                                    TextHAlign hAlign = TextHAlign::Left, float maxLineWidth = 0.f);
     // Glyph k of the picture (left to right, top to bottom) shows the character startChar + k.
-    static Label* createWithCharMap(const std::string& picturePath, int itemWidth, int itemHeight, int startChar);
+    static Label* createWithCharMap(const std::string& picturePath, int itemWidth, int itemHeight,
+                                    int startChar);
     bool init() override;
 
     void setString(const std::string& text);

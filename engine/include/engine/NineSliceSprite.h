@@ -18,7 +18,8 @@ public:
     // capInsets: the stretchable centre, in the picture's pixels (origin top-left). An empty
     // rectangle means the middle third.
     static NineSliceSprite* create(const std::string& picturePath, const Rect& capInsets = Rect());
-    static NineSliceSprite* createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets = Rect());
+    static NineSliceSprite* createWithSpriteFrameName(const std::string& frameName,
+                                                      const Rect& capInsets = Rect());
     static NineSliceSprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
     bool init() override;
 

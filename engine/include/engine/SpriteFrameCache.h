@@ -30,10 +30,10 @@ public:
 
 private:
     SpriteFrameCache() = default;
-    std::map<std::string, SpriteFrame*> frames_;                // each retained once
-    std::map<std::string, std::vector<std::string>> sheets_;   // sheet path -> its frame names
-    std::set<std::string> missing_;                            // names already reported
-    SpriteFrame* placeholder_ = nullptr;                       // retained
+    std::map<std::string, SpriteFrame*> frames_;              // each retained once
+    std::map<std::string, std::vector<std::string>> sheets_;  // sheet path -> its frame names
+    std::set<std::string> missing_;                           // names already reported
+    SpriteFrame* placeholder_ = nullptr;                      // retained
 };
 
 }  // namespace eng

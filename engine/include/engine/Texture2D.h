@@ -14,9 +14,11 @@ namespace eng {
 class Texture2D : public Ref {
 public:
     // Takes RGBA8 pixels, rows from the top.
-    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key = "");
+    static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                       const std::string& key = "");
     // The same, but the caller owns the one reference (no autorelease): for caches that keep it.
-    static Texture2D* newWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key = "");
+    static Texture2D* newWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                    const std::string& key = "");
     static Texture2D* newPlaceholder(const std::string& key);
     bool init() { return true; }
 

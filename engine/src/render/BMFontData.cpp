@@ -24,16 +24,19 @@ bool splitLine(const std::string& line, std::string& tag, std::map<std::string, 
     tag = line.substr(start, i - start);
     while (true) {
         skipSpace();
-        if (i >= n) return true;
+        if (i >= n)
+            return true;
         size_t keyStart = i;
         while (i < n && line[i] != '=' && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i >= n || line[i] != '=') return false;
+        if (i >= n || line[i] != '=')
+            return false;
         std::string key = line.substr(keyStart, i - keyStart);
         ++i;
         std::string value;
         if (i < n && line[i] == '"') {
             size_t close = line.find('"', i + 1);
-            if (close == std::string::npos) return false;
+            if (close == std::string::npos)
+                return false;
             value = line.substr(i + 1, close - i - 1);
             i = close + 1;
         } else {
@@ -47,11 +50,13 @@ bool splitLine(const std::string& line, std::string& tag, std::map<std::string, 
 
 bool toInt(const std::map<std::string, std::string>& v, const char* key, int& out, bool required = true) {
     auto it = v.find(key);
-    if (it == v.end()) return !required;
+    if (it == v.end())
+        return !required;
     const char* s = it->second.c_str();
     char* end = nullptr;
     long value = std::strtol(s, &end, 10);
-    if (end == s || *end != '\0' || value < -1000000 || value > 1000000) return false;
+    if (end == s || *end != '\0' || value < -1000000 || value > 1000000)
+        return false;
     out = static_cast<int>(value);
     return true;
 }
@@ -108,8 +113,10 @@ bool BMFontData::parse(const std::string& text, std::string& error) {
             error = "line " + std::to_string(lineNo) + ": " + why;
             return false;
         };
-        if (!splitLine(line, tag, v)) return fault("malformed key=value list");
-        if (tag.empty() || tag == "info" || tag == "chars" || tag == "kernings") continue;
+        if (!splitLine(line, tag, v))
+            return fault("malformed key=value list");
+        if (tag.empty() || tag == "info" || tag == "chars" || tag == "kernings")
+            continue;
         if (tag == "common") {
             if (!toInt(v, "lineHeight", lineHeight) || !toInt(v, "base", base, false) || lineHeight <= 0)
                 return fault("common needs a positive lineHeight");
@@ -119,15 +126,16 @@ bool BMFontData::parse(const std::string& text, std::string& error) {
             auto file = v.find("file");
             if (!toInt(v, "id", id) || id < 0 || id > 255 || file == v.end() || file->second.empty())
                 return fault("page needs an id and a file");
-            if (pageFiles.size() <= static_cast<size_t>(id)) pageFiles.resize(id + 1);
+            if (pageFiles.size() <= static_cast<size_t>(id))
+                pageFiles.resize(id + 1);
             pageFiles[id] = file->second;
         } else if (tag == "char") {
             BMGlyph g;
             int id = 0;
-            if (!toInt(v, "id", id) || !toInt(v, "x", g.x) || !toInt(v, "y", g.y) || !toInt(v, "width", g.width) ||
-                !toInt(v, "height", g.height) || !toInt(v, "xoffset", g.xoffset, false) ||
-                !toInt(v, "yoffset", g.yoffset, false) || !toInt(v, "xadvance", g.xadvance) ||
-                !toInt(v, "page", g.page, false))
+            if (!toInt(v, "id", id) || !toInt(v, "x", g.x) || !toInt(v, "y", g.y) ||
+                !toInt(v, "width", g.width) || !toInt(v, "height", g.height) ||
+                !toInt(v, "xoffset", g.xoffset, false) || !toInt(v, "yoffset", g.yoffset, false) ||
+                !toInt(v, "xadvance", g.xadvance) || !toInt(v, "page", g.page, false))
                 return fault("char needs integer id, x, y, width, height and xadvance");
             if (g.x < 0 || g.y < 0 || g.width < 0 || g.height < 0 || g.page < 0)
                 return fault("char " + std::to_string(id) + " has a negative rectangle");
@@ -158,7 +166,8 @@ bool BMFontData::parse(const std::string& text, std::string& error) {
 
 std::shared_ptr<BMFontData> BMFontData::load(const std::string& fntPath) {
     auto it = cache().find(fntPath);
-    if (it != cache().end()) return it->second;
+    if (it != cache().end())
+        return it->second;
     std::string text = FileUtils::get().getString(fntPath);
     std::shared_ptr<BMFontData> font;
     if (text.empty()) {
@@ -181,6 +190,8 @@ std::shared_ptr<BMFontData> BMFontData::load(const std::string& fntPath) {
     return font;
 }
 
-void BMFontData::clearCache() { cache().clear(); }
+void BMFontData::clearCache() {
+    cache().clear();
+}
 
 }  // namespace eng

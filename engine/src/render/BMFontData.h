@@ -12,7 +12,6 @@
 
 namespace eng {
 
-
 struct BMGlyph {
     int x = 0, y = 0, width = 0, height = 0;
     int xoffset = 0, yoffset = 0, xadvance = 0;
@@ -31,8 +30,8 @@ public:
     int base = 0;
     std::map<int, BMGlyph> glyphs;
     std::map<std::pair<int, int>, int> kerning;
-    std::vector<std::string> pageFiles;        // as written in the file
-    std::vector<RefPtr<Texture2D>> pages;      // loaded by load()
+    std::vector<std::string> pageFiles;    // as written in the file
+    std::vector<RefPtr<Texture2D>> pages;  // loaded by load()
 
     const BMGlyph* glyph(int codepoint) const {
         auto it = glyphs.find(codepoint);

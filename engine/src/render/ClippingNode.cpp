@@ -4,49 +4,63 @@
 
 namespace eng {
 
-ClippingNode* ClippingNode::create() { return makeAutoreleased<ClippingNode>(); }
+ClippingNode* ClippingNode::create() {
+    return makeAutoreleased<ClippingNode>();
+}
 
 ClippingNode* ClippingNode::create(Node* stencil) {
     ClippingNode* c = create();
-    if (c) c->setStencil(stencil);
+    if (c)
+        c->setStencil(stencil);
     return c;
 }
 
-bool ClippingNode::init() { return true; }
+bool ClippingNode::init() {
+    return true;
+}
 
 ClippingNode::~ClippingNode() {
-    if (stencil_) stencil_->release();
+    if (stencil_)
+        stencil_->release();
 }
 
 void ClippingNode::setStencil(Node* stencil) {
-    if (stencil == stencil_) return;
-    if (stencil) stencil->retain();
+    if (stencil == stencil_)
+        return;
+    if (stencil)
+        stencil->retain();
     if (stencil_) {
-        if (stencil_->isRunning()) stencil_->onExit();
+        if (stencil_->isRunning())
+            stencil_->onExit();
         stencil_->release();
     }
     stencil_ = stencil;
     // The stencil is not a child, but its actions run while the clipping node is on screen.
-    if (stencil_ && isRunning() && !stencil_->isRunning()) stencil_->onEnter();
+    if (stencil_ && isRunning() && !stencil_->isRunning())
+        stencil_->onEnter();
 }
 
 void ClippingNode::onEnter() {
     Node::onEnter();
-    if (stencil_ && !stencil_->isRunning()) stencil_->onEnter();
+    if (stencil_ && !stencil_->isRunning())
+        stencil_->onEnter();
 }
 
 void ClippingNode::onExit() {
-    if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+    if (stencil_ && stencil_->isRunning())
+        stencil_->onExit();
     Node::onExit();
 }
 
 void ClippingNode::cleanup() {
-    if (stencil_) stencil_->cleanup();
+    if (stencil_)
+        stencil_->cleanup();
     Node::cleanup();
 }
 
 void ClippingNode::visit(RenderQueue& queue, const AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     // Without a stencil there is nothing to clip against: the content shows as a plain node's would.
     if (!stencil_) {
         Node::visit(queue, parentToWorld);

@@ -14,41 +14,48 @@ bool Image::decode(const unsigned char* bytes, size_t length, std::string* error
     width_ = height_ = 0;
     pixels_.clear();
     if (!bytes || length == 0 || length > static_cast<size_t>(INT_MAX)) {
-        if (error) *error = "no data";
+        if (error)
+            *error = "no data";
         return false;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(length));
     if (!rw) {
-        if (error) *error = SDL_GetError();
+        if (error)
+            *error = SDL_GetError();
         return false;
     }
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) {
-        if (error) *error = IMG_GetError();
+        if (error)
+            *error = IMG_GetError();
         return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        if (error) *error = SDL_GetError();
+        if (error)
+            *error = SDL_GetError();
         return false;
     }
-    if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+    if (SDL_MUSTLOCK(rgba))
+        SDL_LockSurface(rgba);
     width_ = rgba->w;
     height_ = rgba->h;
     const size_t row = static_cast<size_t>(width_) * 4;
     pixels_.resize(row * static_cast<size_t>(height_));
     for (int y = 0; y < height_; ++y)
-        std::memcpy(&pixels_[row * y], static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y,
-                    row);
-    if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+        std::memcpy(&pixels_[row * y],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y, row);
+    if (SDL_MUSTLOCK(rgba))
+        SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return width_ > 0 && height_ > 0;
 }
 
 bool Image::writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
-        log("Image: cannot write %s: %dx%d does not match %zu bytes", path.c_str(), width, height, rgba.size());
+        log("Image: cannot write %s: %dx%d does not match %zu bytes", path.c_str(), width, height,
+            rgba.size());
         return false;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,

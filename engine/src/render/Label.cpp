@@ -48,7 +48,9 @@ struct Label::Impl {
 
 Label::Label() : impl_(new Impl) {}
 
-Label::~Label() { delete impl_; }
+Label::~Label() {
+    delete impl_;
+}
 
 bool Label::init() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -92,13 +94,15 @@ Label* Label::createWithBMFont(const std::string& fntPath, const std::string& te
     return l;
 }
 
-Label* Label::createWithCharMap(const std::string& picturePath, int itemWidth, int itemHeight, int startChar) {
+Label* Label::createWithCharMap(const std::string& picturePath, int itemWidth, int itemHeight,
+                                int startChar) {
     Label* l = makeAutoreleased<Label>();
     Impl& m = *l->impl_;
     m.kind = Kind::CharMap;
     m.mapTexture = TextureCache::get().addImage(picturePath);
     if (itemWidth <= 0 || itemHeight <= 0) {
-        log("Label: character map '%s' has a bad glyph size %dx%d", picturePath.c_str(), itemWidth, itemHeight);
+        log("Label: character map '%s' has a bad glyph size %dx%d", picturePath.c_str(), itemWidth,
+            itemHeight);
         m.fontOk = false;
     }
     m.itemWidth = itemWidth;
@@ -108,12 +112,15 @@ Label* Label::createWithCharMap(const std::string& picturePath, int itemWidth, i
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_ && !impl_->glyphs.empty()) return;
+    if (text == text_ && !impl_->glyphs.empty())
+        return;
     text_ = text;
     relayout();
 }
 
-void Label::setTextColor(const Color4B& color) { impl_->textColor = color; }
+void Label::setTextColor(const Color4B& color) {
+    impl_->textColor = color;
+}
 
 void Label::setDimensions(float width, float height) {
     impl_->dimensions = Size(width, height);
@@ -131,7 +138,9 @@ void Label::setLineSpacing(float spacing) {
     relayout();
 }
 
-float Label::getLineSpacing() const { return impl_->lineSpacing; }
+float Label::getLineSpacing() const {
+    return impl_->lineSpacing;
+}
 
 void Label::enableShadow(const Color4B& color, const Size& offset) {
     impl_->shadow = true;
@@ -139,7 +148,9 @@ void Label::enableShadow(const Color4B& color, const Size& offset) {
     impl_->shadowOffset = offset;
 }
 
-void Label::disableShadow() { impl_->shadow = false; }
+void Label::disableShadow() {
+    impl_->shadow = false;
+}
 
 void Label::setMaxLineWidth(float width) {
     impl_->maxLineWidth = width;
@@ -147,16 +158,23 @@ void Label::setMaxLineWidth(float width) {
 }
 
 void Label::setFontSize(float size) {
-    if (impl_->kind != Kind::TTF || size <= 0.f) return;
+    if (impl_->kind != Kind::TTF || size <= 0.f)
+        return;
     impl_->fontSize = size;
     relayout();
 }
 
-const std::vector<LabelGlyph>& Label::getGlyphs() const { return impl_->glyphs; }
+const std::vector<LabelGlyph>& Label::getGlyphs() const {
+    return impl_->glyphs;
+}
 
-int Label::getLineCount() const { return impl_->lines; }
+int Label::getLineCount() const {
+    return impl_->lines;
+}
 
-bool Label::hasFont() const { return impl_->fontOk; }
+bool Label::hasFont() const {
+    return impl_->fontOk;
+}
 
 void Label::relayout() {
     impl_->glyphs.clear();
@@ -171,15 +189,17 @@ void Label::layoutTTF() {
     Impl& m = *impl_;
     float wrap = m.dimensions.width > 0.f ? m.dimensions.width : m.maxLineWidth;
     TextRaster raster;
-    m.fontOk = TextRasterizer::rasterize(text_, m.resolvedFont, static_cast<int>(std::lround(m.fontSize)), wrap,
-                                         m.lineSpacing, m.hAlign, raster);
+    m.fontOk = TextRasterizer::rasterize(text_, m.resolvedFont, static_cast<int>(std::lround(m.fontSize)),
+                                         wrap, m.lineSpacing, m.hAlign, raster);
     m.textTexture = nullptr;
     Size box(m.dimensions.width > 0.f ? m.dimensions.width : static_cast<float>(raster.width),
              m.dimensions.height > 0.f ? m.dimensions.height : static_cast<float>(raster.height));
     Node::setContentSize(box);
     m.lines = static_cast<int>(raster.lines.size());
-    if (raster.width == 0 || raster.height == 0) return;
-    m.textTexture = Texture2D::createWithPixels(raster.width, raster.height, std::move(raster.rgba), "<label>");
+    if (raster.width == 0 || raster.height == 0)
+        return;
+    m.textTexture =
+        Texture2D::createWithPixels(raster.width, raster.height, std::move(raster.rgba), "<label>");
     const float h = static_cast<float>(raster.height);
     // The text block sits in the box by the vertical alignment; lines keep their place in the block.
     float blockBottom = m.vAlign == TextVAlign::Top      ? box.height - h
@@ -189,14 +209,16 @@ void Label::layoutTTF() {
     if (raster.width > box.width) {
         // An unwrapped line longer than a fixed box overflows by the alignment.
         float extra = static_cast<float>(raster.width) - box.width;
-        blockLeft = m.hAlign == TextHAlign::Left ? 0.f : m.hAlign == TextHAlign::Right ? -extra : -extra * 0.5f;
+        blockLeft = m.hAlign == TextHAlign::Left    ? 0.f
+                    : m.hAlign == TextHAlign::Right ? -extra
+                                                    : -extra * 0.5f;
     }
     for (const Rect& line : raster.lines) {
         LabelGlyph g;
         g.texture = m.textTexture.get();
         g.texRect = Rect(0, line.origin.y, static_cast<float>(raster.width), line.size.height);
-        g.local = Rect(blockLeft, blockBottom + h - line.origin.y - line.size.height, static_cast<float>(raster.width),
-                       line.size.height);
+        g.local = Rect(blockLeft, blockBottom + h - line.origin.y - line.size.height,
+                       static_cast<float>(raster.width), line.size.height);
         m.glyphs.push_back(g);
     }
 }
@@ -236,7 +258,8 @@ void Label::layoutBitmap() {
                 LabelGlyph g;
                 g.texture = m.mapTexture.get();
                 g.codepoint = cp;
-                g.texRect = Rect(static_cast<float>((k % cols) * m.itemWidth), static_cast<float>((k / cols) * m.itemHeight),
+                g.texRect = Rect(static_cast<float>((k % cols) * m.itemWidth),
+                                 static_cast<float>((k / cols) * m.itemHeight),
                                  static_cast<float>(m.itemWidth), static_cast<float>(m.itemHeight));
                 g.local = Rect(pen, 0.f, static_cast<float>(m.itemWidth), static_cast<float>(m.itemHeight));
                 placed.push_back({g, line});
@@ -261,9 +284,12 @@ void Label::layoutBitmap() {
                 continue;
             }
             const BMGlyph* g = f.glyph(cp);
-            if (!g) g = f.glyph('?');
-            if (!g) continue;
-            if (prev >= 0) pen += static_cast<float>(f.kerningFor(prev, cp));
+            if (!g)
+                g = f.glyph('?');
+            if (!g)
+                continue;
+            if (prev >= 0)
+                pen += static_cast<float>(f.kerningFor(prev, cp));
             if (cp == ' ') {
                 wordStart = placed.size() + 1;
                 wordPen = pen + static_cast<float>(g->xadvance);
@@ -291,12 +317,13 @@ void Label::layoutBitmap() {
                 LabelGlyph lg;
                 lg.codepoint = cp;
                 lg.texture = g->page < static_cast<int>(f.pages.size()) ? f.pages[g->page].get() : nullptr;
-                lg.texRect = Rect(static_cast<float>(g->x), static_cast<float>(g->y), static_cast<float>(g->width),
-                                  static_cast<float>(g->height));
+                lg.texRect = Rect(static_cast<float>(g->x), static_cast<float>(g->y),
+                                  static_cast<float>(g->width), static_cast<float>(g->height));
                 // y measured down from the line's top for now; turned y-up below.
                 lg.local = Rect(pen + static_cast<float>(g->xoffset), static_cast<float>(g->yoffset),
                                 static_cast<float>(g->width), static_cast<float>(g->height));
-                if (lg.texture) placed.push_back({lg, line});
+                if (lg.texture)
+                    placed.push_back({lg, line});
             }
             pen += static_cast<float>(g->xadvance);
             lineWidths[line] = pen;
@@ -316,7 +343,9 @@ void Label::layoutBitmap() {
                                                  : (box.height + blockH) * 0.5f;
     for (Placed& p : placed) {
         float lw = lineWidths[p.line];
-        float dx = m.hAlign == TextHAlign::Left ? 0.f : m.hAlign == TextHAlign::Right ? box.width - lw : (box.width - lw) * 0.5f;
+        float dx = m.hAlign == TextHAlign::Left    ? 0.f
+                   : m.hAlign == TextHAlign::Right ? box.width - lw
+                                                   : (box.width - lw) * 0.5f;
         float lineTop = top - lineHeight * static_cast<float>(p.line);
         LabelGlyph g = p.g;
         float downFromTop = m.kind == Kind::CharMap ? 0.f : g.local.origin.y;
@@ -327,7 +356,8 @@ void Label::layoutBitmap() {
 }
 
 void Label::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (impl_->glyphs.empty()) return;
+    if (impl_->glyphs.empty())
+        return;
     const Impl& m = *impl_;
     const Color3B& dc = getDisplayedColor();
     const uint8_t op = getDisplayedOpacity();
@@ -345,7 +375,8 @@ void Label::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
             queue.addQuad(g.texture, nodeToWorld, r, QuadSource{g.texRect}, sc);
         }
     }
-    for (const LabelGlyph& g : m.glyphs) queue.addQuad(g.texture, nodeToWorld, g.local, QuadSource{g.texRect}, color);
+    for (const LabelGlyph& g : m.glyphs)
+        queue.addQuad(g.texture, nodeToWorld, g.local, QuadSource{g.texRect}, color);
 }
 
 }  // namespace eng

@@ -17,13 +17,15 @@ NineSliceSprite* NineSliceSprite::create(const std::string& picturePath, const R
     return createWithSpriteFrame(frame, capInsets);
 }
 
-NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName, const Rect& capInsets) {
+NineSliceSprite* NineSliceSprite::createWithSpriteFrameName(const std::string& frameName,
+                                                            const Rect& capInsets) {
     return createWithSpriteFrame(SpriteFrameCache::get().getSpriteFrameOrPlaceholder(frameName), capInsets);
 }
 
 NineSliceSprite* NineSliceSprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     NineSliceSprite* s = makeAutoreleased<NineSliceSprite>();
-    if (!s) return nullptr;
+    if (!s)
+        return nullptr;
     s->setSpriteFrame(frame);
     s->setCapInsets(capInsets);
     return s;
@@ -35,19 +37,24 @@ bool NineSliceSprite::init() {
 }
 
 NineSliceSprite::~NineSliceSprite() {
-    if (frame_) frame_->release();
+    if (frame_)
+        frame_->release();
 }
 
 void NineSliceSprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame->retain();
-    if (frame_) frame_->release();
+    if (frame_)
+        frame_->release();
     frame_ = frame;
     original_ = frame->getRect().size;
     setContentSize(original_);
 }
 
-void NineSliceSprite::setCapInsets(const Rect& capInsets) { capInsets_ = capInsets; }
+void NineSliceSprite::setCapInsets(const Rect& capInsets) {
+    capInsets_ = capInsets;
+}
 
 void NineSliceSprite::setInsets(float left, float top, float right, float bottom) {
     capInsets_ = Rect(left, top, std::max(0.f, original_.width - left - right),
@@ -57,7 +64,8 @@ void NineSliceSprite::setInsets(float left, float top, float right, float bottom
 Rect NineSliceSprite::effectiveCaps() const {
     if (capInsets_.size.width <= 0.f && capInsets_.size.height <= 0.f && capInsets_.origin.x <= 0.f &&
         capInsets_.origin.y <= 0.f)
-        return Rect(original_.width / 3.f, original_.height / 3.f, original_.width / 3.f, original_.height / 3.f);
+        return Rect(original_.width / 3.f, original_.height / 3.f, original_.width / 3.f,
+                    original_.height / 3.f);
     // Clamped into the picture, so bad insets from a layout cannot reach outside it.
     float x = std::clamp(capInsets_.origin.x, 0.f, original_.width);
     float y = std::clamp(capInsets_.origin.y, 0.f, original_.height);
@@ -66,14 +74,23 @@ Rect NineSliceSprite::effectiveCaps() const {
     return Rect(x, y, w, h);
 }
 
-float NineSliceSprite::getInsetLeft() const { return effectiveCaps().origin.x; }
-float NineSliceSprite::getInsetTop() const { return effectiveCaps().origin.y; }
-float NineSliceSprite::getInsetRight() const { return original_.width - effectiveCaps().getMaxX(); }
-float NineSliceSprite::getInsetBottom() const { return original_.height - effectiveCaps().getMaxY(); }
+float NineSliceSprite::getInsetLeft() const {
+    return effectiveCaps().origin.x;
+}
+float NineSliceSprite::getInsetTop() const {
+    return effectiveCaps().origin.y;
+}
+float NineSliceSprite::getInsetRight() const {
+    return original_.width - effectiveCaps().getMaxX();
+}
+float NineSliceSprite::getInsetBottom() const {
+    return original_.height - effectiveCaps().getMaxY();
+}
 
 std::vector<NineSliceSprite::Slice> NineSliceSprite::getSlices() const {
     std::vector<Slice> out;
-    if (!frame_ || original_.width <= 0.f || original_.height <= 0.f) return out;
+    if (!frame_ || original_.width <= 0.f || original_.height <= 0.f)
+        return out;
     const Rect caps = effectiveCaps();
     const Size& size = getContentSize();
     // Source bands, left to right and top to bottom, in picture pixels.
@@ -95,7 +112,8 @@ std::vector<NineSliceSprite::Slice> NineSliceSprite::getSlices() const {
         for (int col = 0; col < 3; ++col) {
             float sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
             float w = dx[col + 1] - dx[col], h = dyDown[row + 1] - dyDown[row];
-            if (sw <= 0.f || sh <= 0.f || w <= 0.f || h <= 0.f) continue;
+            if (sw <= 0.f || sh <= 0.f || w <= 0.f || h <= 0.f)
+                continue;
             Slice s;
             s.source = Rect(sx[col], sy[row], sw, sh);
             // Rows count down from the top; node coordinates go up.
@@ -107,7 +125,8 @@ std::vector<NineSliceSprite::Slice> NineSliceSprite::getSlices() const {
 }
 
 void NineSliceSprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (!frame_) return;
+    if (!frame_)
+        return;
     const Rect& fr = frame_->getRect();
     const bool rotated = frame_->isRotated();
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
@@ -115,8 +134,8 @@ void NineSliceSprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorl
         QuadSource src;
         src.rotated = rotated;
         if (!rotated) {
-            src.texRect = Rect(fr.origin.x + s.source.origin.x, fr.origin.y + s.source.origin.y, s.source.size.width,
-                               s.source.size.height);
+            src.texRect = Rect(fr.origin.x + s.source.origin.x, fr.origin.y + s.source.origin.y,
+                               s.source.size.width, s.source.size.height);
         } else {
             // In a frame stored turned clockwise, the upright part (x, y, w, h) starts at
             // (H - y - h, x) of the stored area and keeps its upright size.

@@ -19,10 +19,12 @@ bool g_tried = false;
 std::unique_ptr<OffscreenView> g_view;
 
 bool hasExtension(const char* list, const char* name) {
-    if (!list) return false;
+    if (!list)
+        return false;
     size_t n = std::strlen(name);
     for (const char* p = std::strstr(list, name); p; p = std::strstr(p + 1, name))
-        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+            return true;
     return false;
 }
 }  // namespace
@@ -40,7 +42,9 @@ OffscreenView* OffscreenView::shared() {
     return g_view.get();
 }
 
-const std::string& OffscreenView::unavailableReason() { return g_reason; }
+const std::string& OffscreenView::unavailableReason() {
+    return g_reason;
+}
 
 bool OffscreenView::open(std::string& why) {
     const char* clientExts = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -49,10 +53,12 @@ bool OffscreenView::open(std::string& why) {
     if (hasExtension(clientExts, "EGL_MESA_platform_surfaceless")) {
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay) dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (getPlatformDisplay)
+            dpy = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         surfaceless = dpy != EGL_NO_DISPLAY;
     }
-    if (dpy == EGL_NO_DISPLAY) dpy = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (dpy == EGL_NO_DISPLAY)
+        dpy = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     EGLint major = 0, minor = 0;
     if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, &major, &minor)) {
         why = "no EGL display";
@@ -92,21 +98,28 @@ bool OffscreenView::open(std::string& why) {
 void OffscreenView::makeCurrent() {
     auto surf = static_cast<EGLSurface>(surface_);
     eglMakeCurrent(static_cast<EGLDisplay>(display_), surf, surf, static_cast<EGLContext>(context_));
-    if (fbo_) glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (fbo_)
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
 void OffscreenView::destroyFramebuffer() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteTextures(1, &color_);
-    if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
-    if (stencilOnly_) glDeleteRenderbuffers(1, &stencilOnly_);
+    if (fbo_)
+        glDeleteFramebuffers(1, &fbo_);
+    if (color_)
+        glDeleteTextures(1, &color_);
+    if (depthStencil_)
+        glDeleteRenderbuffers(1, &depthStencil_);
+    if (stencilOnly_)
+        glDeleteRenderbuffers(1, &stencilOnly_);
     fbo_ = color_ = depthStencil_ = stencilOnly_ = 0;
 }
 
 bool OffscreenView::resize(int width, int height) {
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0)
+        return false;
     makeCurrent();
-    if (fbo_ && width == width_ && height == height_) return true;
+    if (fbo_ && width == width_ && height == height_)
+        return true;
     destroyFramebuffer();
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -142,7 +155,8 @@ bool OffscreenView::resize(int width, int height) {
 }
 
 bool OffscreenView::readPixels(std::vector<uint8_t>& rgba) const {
-    if (!fbo_) return false;
+    if (!fbo_)
+        return false;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     return Renderer::readPixels(width_, height_, rgba);
 }

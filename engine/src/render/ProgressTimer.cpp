@@ -12,7 +12,9 @@ namespace eng {
 namespace {
 constexpr float kTwoPi = 6.28318530717958f;
 
-Vec2 clampUnit(const Vec2& v) { return Vec2(std::clamp(v.x, 0.f, 1.f), std::clamp(v.y, 0.f, 1.f)); }
+Vec2 clampUnit(const Vec2& v) {
+    return Vec2(std::clamp(v.x, 0.f, 1.f), std::clamp(v.y, 0.f, 1.f));
+}
 
 // Clockwise angle from straight up, in 0..2pi, of `d` (mirrored when counter-clockwise).
 float sweepAngle(const Vec2& d, bool reverse) {
@@ -24,17 +26,22 @@ float sweepAngle(const Vec2& d, bool reverse) {
 Vec2 edgePoint(const Vec2& c, float a, bool reverse) {
     Vec2 d(std::sin(a) * (reverse ? -1.f : 1.f), std::cos(a));
     float t = 1e9f;
-    if (d.x > 1e-6f) t = std::min(t, (1.f - c.x) / d.x);
-    if (d.x < -1e-6f) t = std::min(t, -c.x / d.x);
-    if (d.y > 1e-6f) t = std::min(t, (1.f - c.y) / d.y);
-    if (d.y < -1e-6f) t = std::min(t, -c.y / d.y);
+    if (d.x > 1e-6f)
+        t = std::min(t, (1.f - c.x) / d.x);
+    if (d.x < -1e-6f)
+        t = std::min(t, -c.x / d.x);
+    if (d.y > 1e-6f)
+        t = std::min(t, (1.f - c.y) / d.y);
+    if (d.y < -1e-6f)
+        t = std::min(t, -c.y / d.y);
     return clampUnit(Vec2(c.x + d.x * t, c.y + d.y * t));
 }
 }  // namespace
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     ProgressTimer* p = makeAutoreleased<ProgressTimer>();
-    if (p) p->setSprite(sprite);
+    if (p)
+        p->setSprite(sprite);
     return p;
 }
 
@@ -44,21 +51,30 @@ bool ProgressTimer::init() {
 }
 
 ProgressTimer::~ProgressTimer() {
-    if (sprite_) sprite_->release();
+    if (sprite_)
+        sprite_->release();
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
-    if (sprite) sprite->retain();
-    if (sprite_) sprite_->release();
+    if (sprite)
+        sprite->retain();
+    if (sprite_)
+        sprite_->release();
     sprite_ = sprite;
     setContentSize(sprite ? sprite->getContentSize() : Size());
 }
 
-void ProgressTimer::setPercentage(float percent) { percent_ = std::clamp(percent, 0.f, 100.f); }
+void ProgressTimer::setPercentage(float percent) {
+    percent_ = std::clamp(percent, 0.f, 100.f);
+}
 
-void ProgressTimer::setMidpoint(const Vec2& midpoint) { midpoint_ = clampUnit(midpoint); }
+void ProgressTimer::setMidpoint(const Vec2& midpoint) {
+    midpoint_ = clampUnit(midpoint);
+}
 
-void ProgressTimer::setBarChangeRate(const Vec2& rate) { rate_ = clampUnit(rate); }
+void ProgressTimer::setBarChangeRate(const Vec2& rate) {
+    rate_ = clampUnit(rate);
+}
 
 Rect ProgressTimer::getBarUnitRect() const {
     const float a = percent_ / 100.f;
@@ -91,7 +107,8 @@ Rect ProgressTimer::getBarUnitRect() const {
 
 std::vector<Vec2> ProgressTimer::getRadialFan() const {
     std::vector<Vec2> fan;
-    if (percent_ <= 0.f) return fan;
+    if (percent_ <= 0.f)
+        return fan;
     const Vec2 c = midpoint_;
     const float sweep = kTwoPi * percent_ / 100.f;
     fan.push_back(c);
@@ -102,17 +119,20 @@ std::vector<Vec2> ProgressTimer::getRadialFan() const {
     const Vec2* corners = reverse_ ? ccw : cw;
     for (int i = 0; i < 4; ++i) {
         Vec2 d = corners[i] - c;
-        if (d.x == 0.f && d.y == 0.f) continue;
+        if (d.x == 0.f && d.y == 0.f)
+            continue;
         float a = sweepAngle(d, reverse_);
         // The corner straight above the centre (angle 0) is where the sweep starts, not a stop on it.
-        if (a > 0.f && a < sweep) fan.push_back(corners[i]);
+        if (a > 0.f && a < sweep)
+            fan.push_back(corners[i]);
     }
     fan.push_back(sweep >= kTwoPi ? Vec2(c.x, 1.f) : edgePoint(c, sweep, reverse_));
     return fan;
 }
 
 void ProgressTimer::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (!sprite_ || !sprite_->getTexture() || percent_ <= 0.f) return;
+    if (!sprite_ || !sprite_->getTexture() || percent_ <= 0.f)
+        return;
     Texture2D* tex = sprite_->getTexture();
     const Rect& tr = sprite_->getTextureRect();
     const bool rotated = sprite_->isTextureRectRotated();
@@ -145,7 +165,8 @@ void ProgressTimer::draw(RenderQueue& queue, const AffineTransform& nodeToWorld)
     };
     if (type_ == Type::Bar) {
         Rect r = getBarUnitRect();
-        if (r.size.width <= 0.f || r.size.height <= 0.f) return;
+        if (r.size.width <= 0.f || r.size.height <= 0.f)
+            return;
         QuadVertex q[4] = {vertex(Vec2(r.getMinX(), r.getMinY())), vertex(Vec2(r.getMaxX(), r.getMinY())),
                            vertex(Vec2(r.getMinX(), r.getMaxY())), vertex(Vec2(r.getMaxX(), r.getMaxY()))};
         queue.addQuad(tex, q, shader);

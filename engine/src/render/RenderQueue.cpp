@@ -12,7 +12,8 @@ void RenderQueue::clear() {
     inStencil_ = false;
 }
 
-void RenderQueue::addQuad(Texture2D* texture, const QuadVertex corners[4], ShaderKind shader, BlendMode blend) {
+void RenderQueue::addQuad(Texture2D* texture, const QuadVertex corners[4], ShaderKind shader,
+                          BlendMode blend) {
     const uint32_t index = static_cast<uint32_t>(vertices_.size() / 4);
     vertices_.insert(vertices_.end(), corners, corners + 4);
     if (!commands_.empty()) {
@@ -35,7 +36,8 @@ void RenderQueue::addQuad(Texture2D* texture, const QuadVertex corners[4], Shade
 }
 
 void RenderQueue::addQuad(Texture2D* texture, const AffineTransform& nodeToWorld, const Rect& local,
-                          const QuadSource& source, const Color4B& color, ShaderKind shader, BlendMode blend) {
+                          const QuadSource& source, const Color4B& color, ShaderKind shader,
+                          BlendMode blend) {
     const float tw = texture ? static_cast<float>(texture->getPixelsWide()) : 1.f;
     const float th = texture ? static_cast<float>(texture->getPixelsHigh()) : 1.f;
     const Rect& r = source.texRect;
@@ -55,7 +57,8 @@ void RenderQueue::addQuad(Texture2D* texture, const AffineTransform& nodeToWorld
             px = r.origin.x + fx * r.size.width;
             py = r.origin.y + fy * r.size.height;
         }
-        Vec2 p(local.origin.x + kFx[i] * local.size.width, local.origin.y + (1.f - kFy[i]) * local.size.height);
+        Vec2 p(local.origin.x + kFx[i] * local.size.width,
+               local.origin.y + (1.f - kFy[i]) * local.size.height);
         Vec2 w = nodeToWorld.apply(p);
         q[i].x = w.x;
         q[i].y = w.y;
@@ -101,7 +104,8 @@ void RenderQueue::endClip() {
         log("RenderQueue: clip end without an open clip, ignored");
         return;
     }
-    if (!openClips_.back().content) beginClipContent();
+    if (!openClips_.back().content)
+        beginClipContent();
     DrawCommand cmd = commands_[openClips_.back().begin];
     cmd.kind = DrawCommand::Kind::ClipEnd;
     cmd.clipBegin = openClips_.back().begin;
@@ -119,9 +123,11 @@ size_t RenderQueue::getDrawCallCount() const {
         } else if (c.kind == DrawCommand::Kind::ClipEnd) {
             // The stencil is drawn again to take the clip back out of the stencil buffer.
             for (size_t j = c.clipBegin + 1; j < commands_.size(); ++j) {
-                if (commands_[j].kind == DrawCommand::Kind::ClipContent && commands_[j].clipBegin == c.clipBegin)
+                if (commands_[j].kind == DrawCommand::Kind::ClipContent &&
+                    commands_[j].clipBegin == c.clipBegin)
                     break;
-                if (commands_[j].kind == DrawCommand::Kind::Quads && commands_[j].stencilPass) ++calls;
+                if (commands_[j].kind == DrawCommand::Kind::Quads && commands_[j].stencilPass)
+                    ++calls;
             }
         }
     }

@@ -3,9 +3,9 @@
 #include <GLES2/gl2.h>
 
 #include "engine/Log.h"
-#include "engine/Renderer.h"
-#include "engine/RenderQueue.h"
 #include "engine/Node.h"
+#include "engine/RenderQueue.h"
+#include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 
@@ -23,7 +23,8 @@ RenderTexture* RenderTexture::create(int width, int height) {
 }
 
 RenderTexture::~RenderTexture() {
-    if (texture_) texture_->release();
+    if (texture_)
+        texture_->release();
 }
 
 bool RenderTexture::render(Node* node, const Color4B& clear) {
@@ -71,15 +72,20 @@ bool RenderTexture::render(Node* node, const Color4B& clear) {
     glDeleteRenderbuffers(1, &stencil);
     glDeleteTextures(1, &color);
     glDeleteFramebuffers(1, &fbo);
-    if (!ok) return false;
+    if (!ok)
+        return false;
 
     Texture2D* tex = Texture2D::newWithPixels(width_, height_, std::move(pixels), "<render target>");
-    if (!tex) return false;
-    if (texture_) texture_->release();
+    if (!tex)
+        return false;
+    if (texture_)
+        texture_->release();
     texture_ = tex;
     return true;
 }
 
-Sprite* RenderTexture::createSprite() const { return texture_ ? Sprite::createWithTexture(texture_) : nullptr; }
+Sprite* RenderTexture::createSprite() const {
+    return texture_ ? Sprite::createWithTexture(texture_) : nullptr;
+}
 
 }  // namespace eng

@@ -90,10 +90,13 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
     // GL objects are freed by shutdown() while the context is current; here it may be gone.
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this)
+        g_current = nullptr;
 }
 
-Renderer* Renderer::current() { return g_current; }
+Renderer* Renderer::current() {
+    return g_current;
+}
 
 void Renderer::releaseTextureName(unsigned name) {
     std::lock_guard<std::mutex> lock(g_releasedMutex);
@@ -106,15 +109,18 @@ void Renderer::deleteReleasedTextures() {
         std::lock_guard<std::mutex> lock(g_releasedMutex);
         names.swap(g_released);
     }
-    if (!names.empty()) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    if (!names.empty())
+        glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
 }
 
 bool Renderer::buildProgram(Program& p, const char* fragment, const char* name) {
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, name);
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, name);
     if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
+        if (vs)
+            glDeleteShader(vs);
+        if (fs)
+            glDeleteShader(fs);
         return false;
     }
     GLuint prog = glCreateProgram();
@@ -143,7 +149,8 @@ bool Renderer::buildProgram(Program& p, const char* fragment, const char* name) 
 }
 
 bool Renderer::init() {
-    if (ready_) return true;
+    if (ready_)
+        return true;
     if (!buildProgram(normal_, kNormalFragment, "normal") || !buildProgram(grey_, kGreyFragment, "grey") ||
         !buildProgram(stencil_, kStencilFragment, "stencil")) {
         shutdown();
@@ -166,33 +173,41 @@ bool Renderer::init() {
 
 void Renderer::shutdown() {
     for (Program* p : {&normal_, &grey_, &stencil_}) {
-        if (p->id) glDeleteProgram(p->id);
+        if (p->id)
+            glDeleteProgram(p->id);
         *p = Program();
     }
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (ibo_) glDeleteBuffers(1, &ibo_);
-    if (white_) glDeleteTextures(1, &white_);
+    if (vbo_)
+        glDeleteBuffers(1, &vbo_);
+    if (ibo_)
+        glDeleteBuffers(1, &ibo_);
+    if (white_)
+        glDeleteTextures(1, &white_);
     vbo_ = ibo_ = white_ = 0;
     iboQuads_ = 0;
     deleteReleasedTextures();
     ready_ = false;
-    if (g_current == this) g_current = nullptr;
+    if (g_current == this)
+        g_current = nullptr;
 }
 
 void Renderer::buildQueue(Node* root, RenderQueue& queue) {
     queue.clear();
-    if (root) root->visit(queue, AffineTransform::IDENTITY);
+    if (root)
+        root->visit(queue, AffineTransform::IDENTITY);
 }
 
 unsigned Renderer::textureName(Texture2D* tex) {
-    if (!tex) return white_;
-    if (tex->getGLName() != 0) return tex->getGLName();
+    if (!tex)
+        return white_;
+    if (tex->getGLName() != 0)
+        return tex->getGLName();
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex->getPixelsWide(), tex->getPixelsHigh(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 tex->getPixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex->getPixelsWide(), tex->getPixelsHigh(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, tex->getPixels().data());
     // Pictures of any size: no mipmaps, edges clamped (what ES 2 allows for non-power-of-two sizes).
     GLint filter = tex->isPlaceholder() ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -221,7 +236,8 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
                     const Size& designSize) {
     lastDrawCalls_ = 0;
     lastQuads_ = queue.getQuadCount();
-    if (!ready_) return;
+    if (!ready_)
+        return;
     deleteReleasedTextures();
 
     glDisable(GL_SCISSOR_TEST);
@@ -234,7 +250,8 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
     glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (designSize.width <= 0.f || designSize.height <= 0.f) return;
+    if (designSize.width <= 0.f || designSize.height <= 0.f)
+        return;
 
     // GL's viewport origin is the bottom-left corner.
     glViewport(static_cast<GLint>(viewport.origin.x),
@@ -249,7 +266,8 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
     projection_[15] = 1.f;
 
     const std::vector<QuadVertex>& verts = queue.getVertices();
-    if (verts.empty()) return;
+    if (verts.empty())
+        return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(),
                  GL_STREAM_DRAW);
@@ -268,8 +286,8 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
             o[4] = static_cast<uint16_t>(b + 1);
             o[5] = static_cast<uint16_t>(b + 3);
         }
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)),
+                     idx.data(), GL_STATIC_DRAW);
         iboQuads_ = wantQuads;
     }
     glEnableVertexAttribArray(kPos);
@@ -296,14 +314,16 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
                 break;
             case DrawCommand::Kind::ClipBegin:
                 threshold = c.alphaThreshold;
-                if (!haveStencil) break;
+                if (!haveStencil)
+                    break;
                 glEnable(GL_STENCIL_TEST);
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                 glStencilFunc(GL_EQUAL, ref, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
                 break;
             case DrawCommand::Kind::ClipContent:
-                if (!haveStencil) break;
+                if (!haveStencil)
+                    break;
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                 clips.push_back({c.inverted ? ref : ref + 1, c.alphaThreshold});
                 ref = clips.back().contentRef;
@@ -311,7 +331,8 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
                 glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                 break;
             case DrawCommand::Kind::ClipEnd: {
-                if (!haveStencil || clips.empty()) break;
+                if (!haveStencil || clips.empty())
+                    break;
                 Level level = clips.back();
                 clips.pop_back();
                 int outer = clips.empty() ? 0 : clips.back().contentRef;
@@ -321,8 +342,10 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
                 glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
                 for (size_t j = c.clipBegin + 1; j < i; ++j) {
                     const DrawCommand& s = cmds[j];
-                    if (s.kind == DrawCommand::Kind::ClipContent && s.clipBegin == c.clipBegin) break;
-                    if (s.kind == DrawCommand::Kind::Quads && s.stencilPass) drawBatch(queue, s, level.threshold);
+                    if (s.kind == DrawCommand::Kind::ClipContent && s.clipBegin == c.clipBegin)
+                        break;
+                    if (s.kind == DrawCommand::Kind::Quads && s.stencilPass)
+                        drawBatch(queue, s, level.threshold);
                 }
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                 ref = outer;
@@ -352,14 +375,17 @@ void Renderer::drawBatch(const RenderQueue& queue, const DrawCommand& cmd, float
         current_ = prog;
     }
     // A threshold of 1 or more means the stencil's whole quads count.
-    if (prog == &stencil_) glUniform1f(prog->uThreshold, threshold >= 1.f ? -1.f : threshold);
+    if (prog == &stencil_)
+        glUniform1f(prog->uThreshold, threshold >= 1.f ? -1.f : threshold);
     glBindTexture(GL_TEXTURE_2D, textureName(cmd.texture));
     // Opaque quads over anything look the same unblended, and filling without blending is much
     // cheaper on a software rasteriser.
-    bool opaque = cmd.blend == BlendMode::Alpha && !cmd.stencilPass && (!cmd.texture || cmd.texture->isOpaque());
+    bool opaque =
+        cmd.blend == BlendMode::Alpha && !cmd.stencilPass && (!cmd.texture || cmd.texture->isOpaque());
     if (opaque) {
         const std::vector<QuadVertex>& verts = queue.getVertices();
-        for (size_t i = cmd.firstQuad * 4u, end = (cmd.firstQuad + cmd.quadCount) * 4u; i < end && opaque; ++i)
+        for (size_t i = cmd.firstQuad * 4u, end = (cmd.firstQuad + cmd.quadCount) * 4u; i < end && opaque;
+             ++i)
             opaque = verts[i].a == 255;
     }
     if (opaque) {
@@ -375,10 +401,13 @@ void Renderer::drawBatch(const RenderQueue& queue, const DrawCommand& cmd, float
     while (left > 0) {
         uint32_t n = std::min<uint32_t>(left, static_cast<uint32_t>(iboQuads_));
         // Attributes start at the batch's first vertex, so the shared index list fits every batch.
-        const char* base = reinterpret_cast<const char*>(static_cast<uintptr_t>(first) * 4 * sizeof(QuadVertex));
-        glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), base + offsetof(QuadVertex, x));
+        const char* base =
+            reinterpret_cast<const char*>(static_cast<uintptr_t>(first) * 4 * sizeof(QuadVertex));
+        glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                              base + offsetof(QuadVertex, x));
         glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), base + offsetof(QuadVertex, u));
-        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), base + offsetof(QuadVertex, r));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
+                              base + offsetof(QuadVertex, r));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
         ++lastDrawCalls_;
         first += n;
@@ -387,16 +416,19 @@ void Renderer::drawBatch(const RenderQueue& queue, const DrawCommand& cmd, float
 }
 
 bool Renderer::readPixels(int width, int height, std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0)
+        return false;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    if (glGetError() != GL_NO_ERROR) return false;
+    if (glGetError() != GL_NO_ERROR)
+        return false;
     // GL's rows start at the bottom; pictures start at the top.
     rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy(raw.begin() + row * (height - 1 - y), raw.begin() + row * (height - y), rgba.begin() + row * y);
+        std::copy(raw.begin() + row * (height - 1 - y), raw.begin() + row * (height - y),
+                  rgba.begin() + row * y);
     return true;
 }
 

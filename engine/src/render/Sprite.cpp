@@ -8,29 +8,35 @@
 
 namespace eng {
 
-Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
+Sprite* Sprite::create() {
+    return makeAutoreleased<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& picturePath) {
     Sprite* s = create();
-    if (s) s->setTexture(picturePath);
+    if (s)
+        s->setTexture(picturePath);
     return s;
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     Sprite* s = create();
-    if (s) s->setSpriteFrame(frameName);
+    if (s)
+        s->setSpriteFrame(frameName);
     return s;
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     Sprite* s = create();
-    if (s) s->setSpriteFrame(frame);
+    if (s)
+        s->setSpriteFrame(frame);
     return s;
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     Sprite* s = create();
-    if (s) s->setTexture(texture);
+    if (s)
+        s->setTexture(texture);
     return s;
 }
 
@@ -40,15 +46,20 @@ bool Sprite::init() {
 }
 
 Sprite::~Sprite() {
-    if (texture_) texture_->release();
-    if (frame_) frame_->release();
+    if (texture_)
+        texture_->release();
+    if (frame_)
+        frame_->release();
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    if (texture) texture->retain();
-    if (texture_) texture_->release();
+    if (texture)
+        texture->retain();
+    if (texture_)
+        texture_->release();
     texture_ = texture;
-    if (frame_) frame_->release();
+    if (frame_)
+        frame_->release();
     frame_ = nullptr;
     frameOffset_ = Vec2();
     if (texture) {
@@ -59,15 +70,21 @@ void Sprite::setTexture(Texture2D* texture) {
     }
 }
 
-void Sprite::setTexture(const std::string& picturePath) { setTexture(TextureCache::get().addImage(picturePath)); }
+void Sprite::setTexture(const std::string& picturePath) {
+    setTexture(TextureCache::get().addImage(picturePath));
+}
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame->retain();
     Texture2D* tex = frame->getTexture();
-    if (tex) tex->retain();
-    if (texture_) texture_->release();
-    if (frame_) frame_->release();
+    if (tex)
+        tex->retain();
+    if (texture_)
+        texture_->release();
+    if (frame_)
+        frame_->release();
     texture_ = tex;
     frame_ = frame;
     textureRect_ = frame->getRect();
@@ -93,19 +110,21 @@ Rect Sprite::getQuadRect() const {
     // A trimmed frame sits in its untrimmed box, its centre moved by the offset (y up).
     float offX = flipX_ ? -frameOffset_.x : frameOffset_.x;
     float offY = flipY_ ? -frameOffset_.y : frameOffset_.y;
-    return Rect((box.width - shown.width) * 0.5f + offX, (box.height - shown.height) * 0.5f + offY, shown.width,
-                shown.height);
+    return Rect((box.width - shown.width) * 0.5f + offX, (box.height - shown.height) * 0.5f + offY,
+                shown.width, shown.height);
 }
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (!texture_ || textureRect_.size.width <= 0.f || textureRect_.size.height <= 0.f) return;
+    if (!texture_ || textureRect_.size.width <= 0.f || textureRect_.size.height <= 0.f)
+        return;
     QuadSource src;
     src.texRect = textureRect_;
     src.rotated = rectRotated_;
     src.flipX = flipX_;
     src.flipY = flipY_;
     Color4B color(getDisplayedColor(), getDisplayedOpacity());
-    queue.addQuad(texture_, nodeToWorld, getQuadRect(), src, color, grey_ ? ShaderKind::Grey : ShaderKind::Normal,
+    queue.addQuad(texture_, nodeToWorld, getQuadRect(), src, color,
+                  grey_ ? ShaderKind::Grey : ShaderKind::Normal,
                   additive_ ? BlendMode::Additive : BlendMode::Alpha);
 }
 

@@ -7,7 +7,8 @@ namespace eng {
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize) {
     SpriteFrame* f = makeAutoreleased<SpriteFrame>();
-    if (texture) texture->retain();
+    if (texture)
+        texture->retain();
     f->texture_ = texture;
     f->rect_ = rect;
     f->rotated_ = rotated;
@@ -18,7 +19,8 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
 }
 
 SpriteFrame::~SpriteFrame() {
-    if (texture_) texture_->release();
+    if (texture_)
+        texture_->release();
 }
 
 }  // namespace eng

@@ -25,7 +25,8 @@ struct FrameSpec {
 bool readInt(const rapidjson::Value& obj, const char* key, bool required, int& out, std::string& where) {
     auto it = obj.FindMember(key);
     if (it == obj.MemberEnd()) {
-        if (required) where = std::string(key) + " is missing";
+        if (required)
+            where = std::string(key) + " is missing";
         return !required;
     }
     if (!it->value.IsInt()) {
@@ -43,10 +44,10 @@ bool parseFrame(const std::string& name, const rapidjson::Value& v, FrameSpec& f
         return false;
     }
     int x = 0, y = 0, w = 0, h = 0, ox = 0, oy = 0, sw = 0, sh = 0;
-    if (!readInt(v, "x", true, x, fault) || !readInt(v, "y", true, y, fault) || !readInt(v, "w", true, w, fault) ||
-        !readInt(v, "h", true, h, fault) || !readInt(v, "offsetX", false, ox, fault) ||
-        !readInt(v, "offsetY", false, oy, fault) || !readInt(v, "sourceW", false, sw, fault) ||
-        !readInt(v, "sourceH", false, sh, fault)) {
+    if (!readInt(v, "x", true, x, fault) || !readInt(v, "y", true, y, fault) ||
+        !readInt(v, "w", true, w, fault) || !readInt(v, "h", true, h, fault) ||
+        !readInt(v, "offsetX", false, ox, fault) || !readInt(v, "offsetY", false, oy, fault) ||
+        !readInt(v, "sourceW", false, sw, fault) || !readInt(v, "sourceH", false, sh, fault)) {
         where = "frames." + name + "." + fault;
         return false;
     }
@@ -71,7 +72,8 @@ bool parseFrame(const std::string& name, const rapidjson::Value& v, FrameSpec& f
 
 std::string defaultTexturePath(const std::string& plistPath) {
     std::string ext = fileExtension(plistPath);
-    if (ext.empty()) return plistPath + ".png";
+    if (ext.empty())
+        return plistPath + ".png";
     return plistPath.substr(0, plistPath.size() - ext.size()) + "png";
 }
 
@@ -87,7 +89,8 @@ SpriteFrameCache::~SpriteFrameCache() {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
-    if (isSpriteFramesWithFileLoaded(plistPath)) return true;
+    if (isSpriteFramesWithFileLoaded(plistPath))
+        return true;
     std::string text = FileUtils::get().getString(plistPath);
     if (text.empty()) {
         log("SpriteFrameCache: %s: missing or empty sheet", plistPath.c_str());
@@ -104,9 +107,11 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         log("SpriteFrameCache: %s: %s; nothing loaded", plistPath.c_str(), where.c_str());
         return false;
     };
-    if (!doc.IsObject()) return fail("the document is not an object");
+    if (!doc.IsObject())
+        return fail("the document is not an object");
     auto fmt = doc.FindMember("format");
-    if (fmt == doc.MemberEnd() || !fmt->value.IsString() || std::string(fmt->value.GetString()) != "corvanta-sheet")
+    if (fmt == doc.MemberEnd() || !fmt->value.IsString() ||
+        std::string(fmt->value.GetString()) != "corvanta-sheet")
         return fail("format is not \"corvanta-sheet\"");
     auto ver = doc.FindMember("version");
     if (ver == doc.MemberEnd() || !ver->value.IsInt() || ver->value.GetInt() != 1)
@@ -114,19 +119,23 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
     std::string texturePath = defaultTexturePath(plistPath);
     auto tex = doc.FindMember("texture");
     if (tex != doc.MemberEnd()) {
-        if (!tex->value.IsString() || tex->value.GetStringLength() == 0) return fail("texture is not a path");
+        if (!tex->value.IsString() || tex->value.GetStringLength() == 0)
+            return fail("texture is not a path");
         texturePath = tex->value.GetString();
     }
     auto framesIt = doc.FindMember("frames");
-    if (framesIt == doc.MemberEnd() || !framesIt->value.IsObject()) return fail("frames is missing or not an object");
+    if (framesIt == doc.MemberEnd() || !framesIt->value.IsObject())
+        return fail("frames is missing or not an object");
 
     std::vector<FrameSpec> specs;
     for (auto m = framesIt->value.MemberBegin(); m != framesIt->value.MemberEnd(); ++m) {
         FrameSpec f;
         std::string where;
         std::string name(m->name.GetString(), m->name.GetStringLength());
-        if (name.empty()) return fail("a frame has an empty name");
-        if (!parseFrame(name, m->value, f, where)) return fail(where);
+        if (name.empty())
+            return fail("a frame has an empty name");
+        if (!parseFrame(name, m->value, f, where))
+            return fail(where);
         specs.push_back(std::move(f));
     }
 
@@ -135,8 +144,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         for (const FrameSpec& f : specs) {
             float usedW = f.rotated ? f.rect.size.height : f.rect.size.width;
             float usedH = f.rotated ? f.rect.size.width : f.rect.size.height;
-            if (f.rect.origin.x + usedW > texture->getPixelsWide() || f.rect.origin.y + usedH > texture->getPixelsHigh())
-                return fail("frames." + f.name + " lies outside the " + std::to_string(texture->getPixelsWide()) + "x" +
+            if (f.rect.origin.x + usedW > texture->getPixelsWide() ||
+                f.rect.origin.y + usedH > texture->getPixelsHigh())
+                return fail("frames." + f.name + " lies outside the " +
+                            std::to_string(texture->getPixelsWide()) + "x" +
                             std::to_string(texture->getPixelsHigh()) + " picture " + texturePath);
         }
     }
@@ -149,7 +160,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame->retain();
     auto it = frames_.find(name);
     if (it != frames_.end()) {
@@ -162,10 +174,12 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistPath) {
     auto sheet = sheets_.find(plistPath);
-    if (sheet == sheets_.end()) return;
+    if (sheet == sheets_.end())
+        return;
     for (const std::string& name : sheet->second) {
         auto it = frames_.find(name);
-        if (it == frames_.end()) continue;
+        if (it == frames_.end())
+            continue;
         it->second->release();
         frames_.erase(it);
     }
@@ -182,8 +196,10 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plistPath
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameOrPlaceholder(const std::string& name) {
-    if (SpriteFrame* f = getSpriteFrameByName(name)) return f;
-    if (missing_.insert(name).second) log("SpriteFrameCache: no frame named '%s', showing a placeholder", name.c_str());
+    if (SpriteFrame* f = getSpriteFrameByName(name))
+        return f;
+    if (missing_.insert(name).second)
+        log("SpriteFrameCache: no frame named '%s', showing a placeholder", name.c_str());
     if (!placeholder_) {
         Texture2D* tex = Texture2D::createPlaceholder("<missing frame>");
         placeholder_ = SpriteFrame::create(tex, Rect(0, 0, static_cast<float>(tex->getPixelsWide()),
@@ -198,7 +214,8 @@ void SpriteFrameCache::removeAll() {
     frames_.clear();
     sheets_.clear();
     missing_.clear();
-    if (placeholder_) placeholder_->release();
+    if (placeholder_)
+        placeholder_->release();
     placeholder_ = nullptr;
 }
 

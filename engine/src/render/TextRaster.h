@@ -23,8 +23,8 @@ public:
     // Empty when not even the fallback opens.
     static std::string resolveFont(const std::string& fontPath);
     // False when no font could be opened; the text may be empty (a zero-size picture).
-    static bool rasterize(const std::string& text, const std::string& resolvedFont, int pixelSize, float wrapWidth,
-                          float lineSpacing, TextHAlign align, TextRaster& out);
+    static bool rasterize(const std::string& text, const std::string& resolvedFont, int pixelSize,
+                          float wrapWidth, float lineSpacing, TextHAlign align, TextRaster& out);
     // Lines the text breaks into with the font at the wrap width (0: only at newlines).
     static std::vector<std::string> breakLines(const std::string& text, const std::string& resolvedFont,
                                                int pixelSize, float wrapWidth);

@@ -12,9 +12,12 @@ constexpr int kPlaceholderSize = 16;
 constexpr int kPlaceholderCell = 4;
 }  // namespace
 
-Texture2D* Texture2D::newWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        log("Texture2D: '%s': %dx%d does not match %zu bytes of pixels", key.c_str(), width, height, rgba.size());
+Texture2D* Texture2D::newWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                    const std::string& key) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        log("Texture2D: '%s': %dx%d does not match %zu bytes of pixels", key.c_str(), width, height,
+            rgba.size());
         return nullptr;
     }
     Texture2D* t = new Texture2D();
@@ -25,9 +28,11 @@ Texture2D* Texture2D::newWithPixels(int width, int height, std::vector<uint8_t> 
     return t;
 }
 
-Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba, const std::string& key) {
+Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_t> rgba,
+                                       const std::string& key) {
     Texture2D* t = newWithPixels(width, height, std::move(rgba), key);
-    if (t) t->autorelease();
+    if (t)
+        t->autorelease();
     return t;
 }
 
@@ -55,7 +60,8 @@ Texture2D* Texture2D::newPlaceholder(const std::string& key) {
 }
 
 Color4B Texture2D::getPixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color4B(0, 0, 0, 0);
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return Color4B(0, 0, 0, 0);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return Color4B(p[0], p[1], p[2], p[3]);
 }
@@ -72,11 +78,15 @@ bool Texture2D::isOpaque() const {
     return opaque_ == 1;
 }
 
-void Texture2D::setGLReleaseHook(GLReleaseHook hook) { g_releaseHook.store(hook); }
+void Texture2D::setGLReleaseHook(GLReleaseHook hook) {
+    g_releaseHook.store(hook);
+}
 
 Texture2D::~Texture2D() {
-    if (glName_ == 0) return;
-    if (GLReleaseHook hook = g_releaseHook.load()) hook(glName_);
+    if (glName_ == 0)
+        return;
+    if (GLReleaseHook hook = g_releaseHook.load())
+        hook(glName_);
 }
 
 }  // namespace eng

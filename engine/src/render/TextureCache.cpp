@@ -20,7 +20,8 @@ TextureCache::~TextureCache() {
         jobs_.clear();
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    if (worker_.joinable())
+        worker_.join();
     // Textures still cached at exit are left to the process: their GL context may be gone already.
 }
 
@@ -33,7 +34,8 @@ TextureCache::Decoded TextureCache::load(const std::string& path) {
         return d;
     }
     Image image;
-    if (!image.decode(bytes.data(), bytes.size(), &d.error)) return d;
+    if (!image.decode(bytes.data(), bytes.size(), &d.error))
+        return d;
     d.ok = true;
     d.width = image.getWidth();
     d.height = image.getHeight();
@@ -44,7 +46,8 @@ TextureCache::Decoded TextureCache::load(const std::string& path) {
 Texture2D* TextureCache::insert(Decoded&& d) {
     Texture2D* tex = nullptr;
     // Owned outright (not autoreleased), so reference counts are exact at once.
-    if (d.ok) tex = Texture2D::newWithPixels(d.width, d.height, std::move(d.pixels), d.path);
+    if (d.ok)
+        tex = Texture2D::newWithPixels(d.width, d.height, std::move(d.pixels), d.path);
     if (!tex) {
         // Cached under its path, so the picture is reported once however often it is asked for.
         log("TextureCache: cannot load '%s' (%s), showing a placeholder", d.path.c_str(),
@@ -56,7 +59,8 @@ Texture2D* TextureCache::insert(Decoded&& d) {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-    if (Texture2D* t = getTextureForKey(path)) return t;
+    if (Texture2D* t = getTextureForKey(path))
+        return t;
     return insert(load(path));
 }
 
@@ -65,7 +69,8 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
         // Still answered on a later tick, so callers see one order whether or not it was cached.
         RefPtr<Texture2D> keep(cached);
         Director::getInstance()->runOnMainThread([keep, callback]() {
-            if (callback) callback(keep.get());
+            if (callback)
+                callback(keep.get());
         });
         return;
     }
@@ -78,7 +83,8 @@ void TextureCache::addImageAsync(const std::string& path, std::function<void(Tex
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(path);
-        if (!worker_.joinable()) worker_ = std::thread([this]() { workerLoop(); });
+        if (!worker_.joinable())
+            worker_ = std::thread([this]() { workerLoop(); });
     }
     wake_.notify_one();
 }
@@ -87,7 +93,8 @@ void TextureCache::workerLoop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this]() { return stopping_ || !jobs_.empty(); });
-        if (stopping_) return;
+        if (stopping_)
+            return;
         std::string path = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;
@@ -98,7 +105,8 @@ void TextureCache::workerLoop() {
         busy_ = false;
         // One drain per result; a drain finishes whatever is done by then.
         Director::getInstance()->runOnMainThread([this]() { completeFinished(); });
-        if (jobs_.empty()) idle_.notify_all();
+        if (jobs_.empty())
+            idle_.notify_all();
     }
 }
 
@@ -110,14 +118,17 @@ void TextureCache::completeFinished() {
     }
     for (Decoded& d : finished) {
         auto it = pending_.find(d.path);
-        if (it == pending_.end()) continue;  // dropped by removeAllTextures
+        if (it == pending_.end())
+            continue;  // dropped by removeAllTextures
         std::vector<std::function<void(Texture2D*)>> callbacks = std::move(it->second);
         pending_.erase(it);
         Texture2D* tex = getTextureForKey(d.path);
-        if (!tex) tex = insert(std::move(d));
+        if (!tex)
+            tex = insert(std::move(d));
         RefPtr<Texture2D> keep(tex);
         for (auto& cb : callbacks)
-            if (cb) cb(tex);
+            if (cb)
+                cb(tex);
     }
 }
 
@@ -125,7 +136,8 @@ void TextureCache::waitForQueue() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this]() { return jobs_.empty() && !busy_; });
     // Results whose completion task was dropped (director reset) are posted again.
-    if (!done_.empty()) Director::getInstance()->runOnMainThread([this]() { completeFinished(); });
+    if (!done_.empty())
+        Director::getInstance()->runOnMainThread([this]() { completeFinished(); });
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
@@ -135,7 +147,8 @@ Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
 
 void TextureCache::removeTextureForKey(const std::string& path) {
     auto it = textures_.find(path);
-    if (it == textures_.end()) return;
+    if (it == textures_.end())
+        return;
     Texture2D* t = it->second;
     textures_.erase(it);
     t->release();

@@ -8,10 +8,13 @@
 
 namespace eng {
 
-DesktopWindow::~DesktopWindow() { close(); }
+DesktopWindow::~DesktopWindow() {
+    close();
+}
 
 bool DesktopWindow::open(const std::string& title, int width, int height, const Attributes& attrs) {
-    if (window_) return true;
+    if (window_)
+        return true;
     // Under X, SDL's GLX path refuses an ES 2 context on some servers (Xvfb); EGL gives one.
     SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -49,7 +52,8 @@ bool DesktopWindow::open(const std::string& title, int width, int height, const 
     }
     int stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
-    if (stencil < 8) log("DesktopWindow: only %d stencil bits; clipping may not show", stencil);
+    if (stencil < 8)
+        log("DesktopWindow: only %d stencil bits; clipping may not show", stencil);
     syncFrameSize();
     log("DesktopWindow: %dx%d window on the %s video driver, %d stencil bits%s", width, height,
         SDL_GetCurrentVideoDriver(), stencil, vsync_ ? ", vsync" : "");
@@ -70,15 +74,20 @@ void DesktopWindow::close() {
     }
 }
 
-uint32_t DesktopWindow::getWindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+uint32_t DesktopWindow::getWindowId() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
 
 void DesktopWindow::syncFrameSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    if (w > 0 && h > 0) Director::getInstance()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
+    if (w > 0 && h > 0)
+        Director::getInstance()->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
 }
 
-void DesktopWindow::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+void DesktopWindow::drawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
 
 void DesktopWindow::pollEvents() {
     SDL_Event e;
@@ -95,23 +104,27 @@ void DesktopWindow::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                 mouseDown_ = true;
-                input.touchBegan(0, d->frameToDesign(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+                input.touchBegan(0, d->frameToDesign(Vec2(static_cast<float>(e.button.x),
+                                                          static_cast<float>(e.button.y))));
             }
             break;
         case SDL_MOUSEMOTION:
             if (mouseDown_)
-                input.touchMoved(0, d->frameToDesign(Vec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+                input.touchMoved(0, d->frameToDesign(Vec2(static_cast<float>(e.motion.x),
+                                                          static_cast<float>(e.motion.y))));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                input.touchEnded(0, d->frameToDesign(Vec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y))));
+                input.touchEnded(0, d->frameToDesign(Vec2(static_cast<float>(e.button.x),
+                                                          static_cast<float>(e.button.y))));
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             SDL_Keycode k = e.key.keysym.sym;
-            if (e.key.repeat || (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK)) break;
+            if (e.key.repeat || (k != SDLK_ESCAPE && k != SDLK_BACKSPACE && k != SDLK_AC_BACK))
+                break;
             if (e.type == SDL_KEYDOWN)
                 input.keyPressed(KeyCode::Back);
             else
@@ -131,14 +144,16 @@ void DesktopWindow::handleEvent(const SDL_Event& e) {
                             mouseDown_ = false;
                             input.touchCancelled(0, Vec2());
                         }
-                        if (onEnterBackground) onEnterBackground();
+                        if (onEnterBackground)
+                            onEnterBackground();
                     }
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                     if (minimized_) {
                         minimized_ = false;
-                        if (onEnterForeground) onEnterForeground();
+                        if (onEnterForeground)
+                            onEnterForeground();
                     }
                     break;
                 default:
@@ -151,7 +166,8 @@ void DesktopWindow::handleEvent(const SDL_Event& e) {
 }
 
 void DesktopWindow::present(Node* root) {
-    if (!window_) return;
+    if (!window_)
+        return;
     int w = 0, h = 0;
     drawableSize(w, h);
     renderer_.render(root, w, h);
@@ -159,7 +175,8 @@ void DesktopWindow::present(Node* root) {
 }
 
 bool DesktopWindow::capture(Node* root, std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (!window_) return false;
+    if (!window_)
+        return false;
     drawableSize(width, height);
     renderer_.render(root, width, height);
     return Renderer::readPixels(width, height, rgba);
