@@ -3,10 +3,12 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Text.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -98,6 +100,49 @@ TEST_F(WidgetTest, CloneCopiesSettingsAndChildrenButNotCallbacks) {
     input().touchBegan(1, eng::Vec2(500, 500));
     input().touchEnded(1, eng::Vec2(500, 500));
     EXPECT_EQ(0, clicks);
+}
+
+TEST_F(WidgetTest, CloneKeepsWhatEachKindAddsToAWidget) {
+    auto* img = eng::ui::ImageView::create("panel.png");
+    img->setSliceInset(12.f);
+    img->setContentSize(eng::Size(300, 120));
+    auto* imgCopy = dynamic_cast<eng::ui::ImageView*>(img->clone());
+    ASSERT_NE(nullptr, imgCopy);
+    EXPECT_EQ("panel.png", imgCopy->getPicture());
+    EXPECT_FLOAT_EQ(12.f, imgCopy->getSliceInset());
+    EXPECT_EQ(eng::Size(300, 120), imgCopy->getContentSize());
+
+    auto* text = eng::ui::Text::create("Score", "", 30.f);
+    text->setTextColor(eng::Color4B(1, 2, 3, 4));
+    auto* textCopy = dynamic_cast<eng::ui::Text*>(text->clone());
+    ASSERT_NE(nullptr, textCopy);
+    EXPECT_EQ("Score", textCopy->getString());
+    EXPECT_FLOAT_EQ(30.f, textCopy->getFontSize());
+    EXPECT_EQ(eng::Color4B(1, 2, 3, 4), textCopy->getTextColor());
+
+    auto* bar = eng::ui::LoadingBar::create("bar.png", 40.f);
+    bar->setDirection(eng::ui::LoadingBar::Direction::Right);
+    auto* barCopy = dynamic_cast<eng::ui::LoadingBar*>(bar->clone());
+    ASSERT_NE(nullptr, barCopy);
+    EXPECT_FLOAT_EQ(40.f, barCopy->getPercent());
+    EXPECT_EQ(eng::ui::LoadingBar::Direction::Right, barCopy->getDirection());
+
+    auto* panel = eng::ui::Panel::create();
+    panel->setBackGroundColor(eng::Color3B(9, 8, 7), 100);
+    panel->setClippingEnabled(true);
+    panel->setSizePercent(eng::Vec2(0.5f, 0.25f));
+    auto* panelCopy = dynamic_cast<eng::ui::Panel*>(panel->clone());
+    ASSERT_NE(nullptr, panelCopy);
+    EXPECT_EQ(eng::Color4B(9, 8, 7, 100), panelCopy->getBackGroundColor());
+    EXPECT_TRUE(panelCopy->isClippingEnabled());
+    EXPECT_TRUE(panelCopy->isSizePercentEnabled());
+    EXPECT_EQ(eng::Vec2(0.5f, 0.25f), panelCopy->getSizePercent());
+
+    auto* pv = eng::ui::PageView::create();
+    pv->setInertiaScrollEnabled(false);
+    auto* pvCopy = dynamic_cast<eng::ui::PageView*>(pv->clone());
+    ASSERT_NE(nullptr, pvCopy);
+    EXPECT_FALSE(pvCopy->isInertiaScrollEnabled());
 }
 
 TEST_F(WidgetTest, DetachKeepsTheNodeAliveForAnotherParent) {
@@ -227,6 +272,25 @@ TEST_F(ListViewTest, AnimatedOffsetArrivesOnTheClock) {
     EXPECT_FLOAT_EQ(450.f, list->getContentOffset());
     EXPECT_FALSE(list->isScrolling());
     EXPECT_EQ(eng::ui::ScrollEvent::ScrollEnded, seen.back());
+}
+
+TEST_F(ListViewTest, DraggingScrollsAndInertiaCoastsOnlyWhenOn) {
+    for (bool inertia : {true, false}) {
+        list->setContentOffset(0.f);
+        list->setInertiaScrollEnabled(inertia);
+        director()->getInputDispatcher().touchBegan(1, eng::Vec2(100, 50));
+        director()->getInputDispatcher().touchMoved(1, eng::Vec2(100, 90));  // finger up 40 px
+        EXPECT_FLOAT_EQ(40.f, list->getContentOffset()) << inertia;
+        director()->getInputDispatcher().touchEnded(1, eng::Vec2(100, 90));
+        advance(3.0);  // the coast slows to a stop well within this
+        if (inertia) {
+            EXPECT_GT(list->getContentOffset(), 400.f);
+            EXPECT_LT(list->getContentOffset(), list->getMaxOffset());
+        } else {
+            EXPECT_FLOAT_EQ(40.f, list->getContentOffset());
+        }
+        EXPECT_FALSE(list->isScrolling()) << inertia;
+    }
 }
 
 TEST_F(ListViewTest, ReloadWithFewerCellsKeepsTheOffsetInRange) {
