@@ -55,6 +55,31 @@ TEST_F(CellTest, QuarterTurnsWalkTheHeadRoundAndKeepTheStarOnItsIndex) {
     EXPECT_EQ(c->getType(), 9);
 }
 
+TEST_F(CellTest, EveryTypeAndDirectionKeepsItsStarIndexThroughARotation) {
+    for (int type = 0; type < 40; ++type) {
+        for (int dir = 0; dir < 4; ++dir) {
+            Cell* c = Cell::create(type, 2, static_cast<ROTATE_DIRECTION_TYPE>(dir), true);
+            std::vector<bool> stars(c->getGirdPosVec().size(), false);
+            stars.back() = true;
+            c->updateGridsStarStatus(stars);
+            c->setIsPlaceaAvailable(false);
+            c->rotate();
+            EXPECT_EQ(c->getGridsStarStatus(), stars) << "type " << type << " dir " << dir;
+            EXPECT_EQ(static_cast<int>(c->getChildrenCount()), c->getGirdCount());
+            EXPECT_FALSE(c->getIsPlaceaAvailable());
+            for (size_t i = 0; i < c->getGirdPosVec().size(); ++i) {
+                const Pos& p = c->getGirdPosVec()[i];
+                const Grid* g = c->getGridAt(i);
+                ASSERT_NE(g, nullptr);
+                EXPECT_EQ(g->getShownPicture(), "cells/v1/jewel_disable.png")
+                    << "the new squares look unplaceable";
+                EXPECT_EQ(g->getPosition(), eng::Vec2(p.col * 66.f, p.row * 66.f) + c->getHeadPosition());
+            }
+        }
+        GameCache::getInstance()->releaseAll();
+    }
+}
+
 TEST_F(CellTest, NormalPieceHasAtMostOneStarAndNineInAHundredSquaresDrawOne) {
     int stars = 0;
     const int n = 3000;
