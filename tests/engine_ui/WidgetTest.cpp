@@ -293,6 +293,23 @@ TEST_F(ListViewTest, DraggingScrollsAndInertiaCoastsOnlyWhenOn) {
     }
 }
 
+TEST_F(ListViewTest, ACellOrPageRemovedBehindTheViewsBackIsHarmless) {
+    list->cellAtIndex(1)->removeFromParent();
+    frames(1);  // the pool drains; the view still holds the cell
+    list->setContentOffset(400.f);
+    list->reloadData();
+    EXPECT_FALSE(list->getShownCells().empty());
+
+    auto* pv = eng::ui::PageView::create();
+    pv->setContentSize(eng::Size(300, 200));
+    for (int i = 0; i < 3; ++i) pv->addPage(eng::ui::Panel::create());
+    scene()->addChild(pv);
+    pv->getPage(1)->removeFromParent();
+    frames(1);
+    pv->setCurrentPageIndex(2);
+    EXPECT_EQ(2u, pv->getCurrentPageIndex());
+}
+
 TEST_F(ListViewTest, ReloadWithFewerCellsKeepsTheOffsetInRange) {
     list->setContentOffset(1250.f);
     count = 3;

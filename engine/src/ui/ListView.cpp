@@ -72,9 +72,9 @@ float ListView::offsetForIndex(int idx) const {
 
 void ListView::reloadData() {
     for (auto it = shown_.begin(); it != shown_.end();) {
-        ListCell* c = it->second;
+        RefPtr<ListCell> c = it->second;
         it = shown_.erase(it);
-        recycle(c);
+        recycle(c.get());
     }
     tops_.assign(1, 0.f);
     int n = source_.count ? std::max(0, source_.count()) : 0;
@@ -111,12 +111,12 @@ size_t ListView::getPooledCount() const {
 
 ListCell* ListView::cellAtIndex(int idx) const {
     auto it = shown_.find(idx);
-    return it == shown_.end() ? nullptr : it->second;
+    return it == shown_.end() ? nullptr : it->second.get();
 }
 
 std::vector<ListCell*> ListView::getShownCells() const {
     std::vector<ListCell*> out;
-    for (const auto& [idx, c] : shown_) out.push_back(c);
+    for (const auto& [idx, c] : shown_) out.push_back(c.get());
     return out;
 }
 
@@ -132,9 +132,9 @@ void ListView::layoutCells() {
             ++it;
             continue;
         }
-        ListCell* c = it->second;
+        RefPtr<ListCell> c = it->second;
         it = shown_.erase(it);
-        recycle(c);
+        recycle(c.get());
     }
     if (!source_.cellAt || viewH <= 0.f)
         return;

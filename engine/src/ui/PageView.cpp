@@ -31,12 +31,12 @@ void PageView::addPage(Widget* page) {
         return;
     page->setAnchorPoint(Vec2(0.f, 0.f));
     addChild(page);
-    pages_.push_back(page);
+    pages_.emplace_back(page);
     placePages();
 }
 
 void PageView::removeAllPages() {
-    for (Widget* p : pages_) removeChild(p);
+    for (auto& p : pages_) removeChild(p.get());
     pages_.clear();
     current_ = 0;
     offset_ = 0.f;

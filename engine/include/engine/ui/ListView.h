@@ -94,8 +94,8 @@ private:
     float clampOffset(float o) const;
 
     DataSource source_;
-    std::vector<float> tops_;         // content y of each cell's top, from the content's top
-    std::map<int, ListCell*> shown_;  // children
+    std::vector<float> tops_;                // content y of each cell's top, from the content's top
+    std::map<int, RefPtr<ListCell>> shown_;  // children, held here too
     std::map<std::string, std::vector<ListCell*>> pool_;  // retained
     float offset_ = 0.f;
     bool inertia_ = true;

@@ -22,7 +22,7 @@ public:
     void addPage(Widget* page);
     void removeAllPages();
     size_t getPageCount() const { return pages_.size(); }
-    Widget* getPage(size_t index) const { return index < pages_.size() ? pages_[index] : nullptr; }
+    Widget* getPage(size_t index) const { return index < pages_.size() ? pages_[index].get() : nullptr; }
     size_t getCurrentPageIndex() const { return current_; }
     // At once; out-of-range indices are clamped.
     void setCurrentPageIndex(size_t index);
@@ -53,7 +53,8 @@ private:
     void fire(ScrollEvent type);
     void tickScroll(float dt);
 
-    std::vector<Widget*> pages_;  // children; not retained twice
+    // Children, held here too: a page someone removes from the view directly stays valid.
+    std::vector<RefPtr<Widget>> pages_;
     size_t current_ = 0;
     float offset_ = 0.f;  // x offset of page 0 from the view's left edge, <= 0
     bool inertia_ = true;
