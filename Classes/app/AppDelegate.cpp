@@ -2,12 +2,17 @@
 
 #include "app/SceneManager.h"
 #include "data/GameConfig.h"
+#include "platform/CPlatformDelegate.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "ui/Base/DataDecode.h"
 #include "ui/widgets/Audio.h"
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    // Shut the sound engine down: back to the silent backend, which closes the audio device.
+    eng::AudioEngine::get().setBackend(nullptr);
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
@@ -26,6 +31,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
     GameConfig::getInstance();
     GameConfig::adpativeScreen();
+
+    // The banner lives at the bottom and shows from the start.
+    CPlatformDelegate::setBannerIsAtTop(false);
+    CPlatformDelegate::setBannerVisible(true);
 
     SceneManager::getInstance()->replaceScene("SplashLayer");
     return true;
