@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/ArmatureCache.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/WallClock.h"
 #include "ui/Base/ResourceHandler.h"
 
@@ -55,6 +58,12 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     director()->reset();
+    // Caches keep what they loaded for the whole process; a test starts from empty ones.
+    eng::TextureCache::get().waitForQueue();
+    director()->drainMainThreadTasks();
+    eng::ArmatureCache::get().removeAll();
+    eng::SpriteFrameCache::get().removeAll();
+    eng::TextureCache::get().removeAllTextures();
     eng::AutoreleasePool::get().drain();
     eng::setLogSink(nullptr);
     eng::WallClock::unpin();
