@@ -71,6 +71,7 @@ AssetCheckResult checkAssets(const std::string& assetRoot) {
             for (const auto& f : rep.files)
                 if (!files.isFileExist(f))
                     fault(p, "names the file " + f + ", which is missing");
+            for (const auto& u : rep.unresolvedPaths) fault(p, u + " names no node of the layout");
         } else if (endsWith(p, ".plist") && isParticle(p)) {
             ++r.checked;
             eng::ParticleConfig config;

@@ -52,6 +52,25 @@ TEST_F(LayoutLoaderTest, ReadsTheTimelineWithRangesAndEvents) {
     EXPECT_EQ(3u, t->getTracks().size());
 }
 
+TEST_F(LayoutLoaderTest, CheckNamesTimelinePathsThatReachNoNode) {
+    // The dialog's tracks all reach their nodes.
+    writeAsset("ui/dialog.csb", test::kDialogLayout);
+    auto good = eng::LayoutLoader::check(eng::FileUtils::get().getData("ui/dialog.csb"), "ui/dialog.csb");
+    ASSERT_TRUE(good.ok);
+    EXPECT_TRUE(good.unresolvedPaths.empty());
+    EXPECT_EQ(8u, good.nodeCount);
+    // "hidden/star" sits below a nameless node: no path reaches it. "ghost" does not exist.
+    std::string text = R"({"version":1,"root":{"kind":"Node","children":[{"kind":"Node","children":[
+        {"kind":"Node","name":"star"}]},{"kind":"Node","name":"a"}]},"timeline":{"duration":5,"tracks":[
+        {"node":"a","property":"rotation","keys":[{"frame":0,"value":1}]},
+        {"node":"star","property":"rotation","keys":[{"frame":0,"value":1}]}],
+        "events":[{"frame":1,"name":"e","node":"ghost"}]}})";
+    auto bad = eng::LayoutLoader::check(std::vector<unsigned char>(text.begin(), text.end()), "x.csb");
+    ASSERT_TRUE(bad.ok);  // still loads: such tracks just animate nothing
+    EXPECT_EQ((std::vector<std::string>{"timeline/tracks[1] \"star\"", "timeline/events[0] \"ghost\""}),
+              bad.unresolvedPaths);
+}
+
 TEST_F(LayoutLoaderTest, AFileWithoutTimelineHasNoneButStillBuilds) {
     writeAsset("a.csb", R"({"version":1,"root":{"kind":"Node","name":"r"}})");
     EXPECT_EQ(nullptr, eng::LayoutLoader::createTimeline("a.csb"));

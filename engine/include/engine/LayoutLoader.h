@@ -20,6 +20,8 @@ struct LayoutReport {
     bool hasTimeline = false;
     std::vector<std::string> frames;  // sheet frames the file names
     std::vector<std::string> files;   // picture and font files the file names
+    // Timeline tracks and events whose node path names no node of the tree (they animate nothing).
+    std::vector<std::string> unresolvedPaths;
 };
 
 class LayoutLoader {

@@ -1,5 +1,7 @@
 #include "engine/LayoutLoader.h"
 
+#include <set>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -265,6 +267,35 @@ Node* build(const NodeDesc& d, const Node* parent) {
     return n;
 }
 
+// Paths a player can find below the root: names joined by "/"; a nameless node ends the chain.
+void collectPaths(const NodeDesc& d, const std::string& prefix, std::set<std::string>& out) {
+    for (const NodeDesc& c : d.children) {
+        if (c.name.empty())
+            continue;
+        std::string path = prefix.empty() ? c.name : prefix + "/" + c.name;
+        out.insert(path);
+        collectPaths(c, path, out);
+    }
+}
+
+void checkTimelinePaths(const NodeDesc& root, const Timeline& t, LayoutReport& rep) {
+    std::set<std::string> paths;
+    collectPaths(root, "", paths);
+    paths.insert("");
+    const auto& tracks = t.getTracks();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        if (!paths.count(tracks[i].nodePath))
+            rep.unresolvedPaths.push_back("timeline/tracks[" + std::to_string(i) + "] \"" +
+                                          tracks[i].nodePath + "\"");
+    }
+    const auto& events = t.getEvents();
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (!paths.count(events[i].nodePath))
+            rep.unresolvedPaths.push_back("timeline/events[" + std::to_string(i) + "] \"" +
+                                          events[i].nodePath + "\"");
+    }
+}
+
 // Parses the whole file; `root` and `timeline` are filled when present.
 bool readFile(const std::vector<unsigned char>& bytes, const std::string& path, NodeDesc* root,
               Timeline* timeline, LayoutReport& rep) {
@@ -287,7 +318,10 @@ bool readFile(const std::vector<unsigned char>& bytes, const std::string& path, 
     if (!r.failed() && doc.HasMember("timeline")) {
         rep.hasTimeline = true;
         RefPtr<Timeline> tmp(Timeline::create());
-        json::readTimeline(doc["timeline"], timeline ? *timeline : *tmp, r, "timeline");
+        Timeline& t = timeline ? *timeline : *tmp;
+        json::readTimeline(doc["timeline"], t, r, "timeline");
+        if (!r.failed())
+            checkTimelinePaths(root ? *root : scratch, t, rep);
     }
     if (r.failed()) {
         rep.error = r.error();
