@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -47,6 +48,11 @@ const std::string& OffscreenView::unavailableReason() {
 }
 
 bool OffscreenView::open(std::string& why) {
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+    // The leak checker stops every thread at exit and intermittently crashes on the software
+    // rasteriser's worker threads; one rasterising thread is plenty for sanitised test frames.
+    setenv("LP_NUM_THREADS", "0", 0);
+#endif
     const char* clientExts = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     EGLDisplay dpy = EGL_NO_DISPLAY;
     bool surfaceless = false;
