@@ -12,6 +12,13 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 
+// Clang spells "built with AddressSanitizer" as a feature test.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANTA_ASAN_BUILD 1
+#endif
+#endif
+
 namespace eng {
 
 namespace {
@@ -48,7 +55,7 @@ const std::string& OffscreenView::unavailableReason() {
 }
 
 bool OffscreenView::open(std::string& why) {
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+#if defined(__SANITIZE_ADDRESS__) || defined(CORVANTA_ASAN_BUILD)
     // The leak checker stops every thread at exit and intermittently crashes on the software
     // rasteriser's worker threads; one rasterising thread is plenty for sanitised test frames.
     setenv("LP_NUM_THREADS", "0", 0);
