@@ -5,12 +5,23 @@
 
 #include <climits>
 #include <cstring>
+#include <mutex>
 
 #include "engine/Log.h"
 
 namespace eng {
 
+namespace {
+// SDL2_image loads its codecs on first use without a lock; the loader thread and the main thread
+// may both decode, so the codecs are loaded once up front.
+void loadCodecsOnce() {
+    static std::once_flag once;
+    std::call_once(once, []() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+}  // namespace
+
 bool Image::decode(const unsigned char* bytes, size_t length, std::string* error) {
+    loadCodecsOnce();
     width_ = height_ = 0;
     pixels_.clear();
     if (!bytes || length == 0 || length > static_cast<size_t>(INT_MAX)) {
@@ -53,6 +64,7 @@ bool Image::decode(const unsigned char* bytes, size_t length, std::string* error
 }
 
 bool Image::writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    loadCodecsOnce();
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         log("Image: cannot write %s: %dx%d does not match %zu bytes", path.c_str(), width, height,
             rgba.size());
