@@ -1,5 +1,8 @@
 #include "game/GameLayerData.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <string>
 
 #include "board/Cell.h"
@@ -9,12 +12,37 @@
 #include "board/TouchBoard.h"
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
+#include "data/split.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/WallClock.h"
 
 namespace {
 GameLayerData* gInstance = nullptr;
+
+constexpr int kSide = 10;
+constexpr int kSquares = kSide * kSide;
+
+// Every number of the saved text is read this way: leading white space skipped, reading stops at the
+// first character that cannot continue the number, no number at all gives 0. Values beyond int are
+// clamped rather than left to wrap.
+int readDecimal(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (end == text.c_str())
+        return 0;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
 }
+
+int nowSeconds() {
+    return static_cast<int>(eng::WallClock::now());
+}
+}  // namespace
 
 GameLayerData* GameLayerData::getIntance() {
     if (!gInstance)
@@ -30,7 +58,7 @@ void GameLayerData::destroyInstance() {
 
 GameLayerData::GameLayerData()
     : isToturialGuided(eng::KeyValueStore::get().getBoolForKey("toturialGuided", false)),
-      historyTime(static_cast<int>(eng::WallClock::now())) {}
+      historyTime(nowSeconds()) {}
 
 void GameLayerData::setIsToturialGuided(bool done) {
     isToturialGuided = done;
@@ -38,27 +66,27 @@ void GameLayerData::setIsToturialGuided(bool done) {
 }
 
 int GameLayerData::getSavedFileNum(int row, int col) const {
-    if (row < 0 || row > 9 || col < 0 || col > 9)
+    if (row < 0 || row >= kSide || col < 0 || col >= kSide)
         return 0;
     return savedFileNums[row][col];
 }
 
 bool GameLayerData::getSavedStar(int row, int col) const {
-    if (row < 0 || row > 9 || col < 0 || col > 9)
+    if (row < 0 || row >= kSide || col < 0 || col >= kSide)
         return false;
     return savedStars[row][col];
 }
 
 void GameLayerData::setSavedSquare(int row, int col, int fileNum, bool star) {
-    if (row < 0 || row > 9 || col < 0 || col > 9)
+    if (row < 0 || row >= kSide || col < 0 || col >= kSide)
         return;
     savedFileNums[row][col] = fileNum;
     savedStars[row][col] = star;
 }
 
 void GameLayerData::setNextCellsVec(const std::vector<Cell*>& cells) {
-    nextCellsVec.assign(3, nullptr);
-    for (size_t i = 0; i < cells.size() && i < 3; ++i)
+    nextCellsVec.assign(kSlotCount, nullptr);
+    for (size_t i = 0; i < cells.size() && i < static_cast<size_t>(kSlotCount); ++i)
         if (cells[i])
             nextCellsVec[i] = cells[i];
 }
@@ -70,17 +98,26 @@ bool GameLayerData::hasGameSaveStatus() const {
     return anySquare && savedGameScore >= 1 && !isGameOver;
 }
 
-void GameLayerData::saveGameInfo() {
-    GameData* data = GameData::getInstance();
-    if (data->getGameMode() == 1) {
-        saveChallengeInfo();
-        return;
-    }
-    std::string text = std::to_string(data->getCurScoreNum()) + ";";
-    for (int k = 0; k < 100; ++k) {
-        Grid* g = gameBoard ? gameBoard->getGird(k / 10, k % 10) : nullptr;
-        text += g ? std::to_string(g->getFileNum()) + "&" + (g->getIsStarGrid() ? "1" : "0") : "0&0";
-        text += k == 99 ? ";" : ",";
+bool GameLayerData::screenReportsGameOver() const {
+    // The screen sets the holder's mark together with its own flag on game over and clears both on
+    // a revive.
+    return gameLayer && isGameOver;
+}
+
+// ---- Saving ------------------------------------------------------------------------------------
+
+std::string GameLayerData::buildGameInfoText() const {
+    std::string text = std::to_string(GameData::getInstance()->getCurScoreNum()) + ";";
+    text.reserve(512);
+    for (int k = 0; k < kSquares; ++k) {
+        Grid* g = gameBoard ? gameBoard->getGird(k / kSide, k % kSide) : nullptr;
+        if (g) {
+            text += std::to_string(g->getFileNum());
+            text += g->getIsStarGrid() ? "&1" : "&0";
+        } else {
+            text += "0&0";
+        }
+        text += k == kSquares - 1 ? ';' : ',';
     }
     if (touchBoard) {
         for (Cell* c : touchBoard->getNextCellsVec()) {
@@ -90,24 +127,34 @@ void GameLayerData::saveGameInfo() {
             }
             text += std::to_string(c->getType()) + "&" + std::to_string(c->getFileNum()) + "&";
             for (bool s : c->getGridsStarStatus()) text += s ? "'1" : "'0";
-            text += ",";
+            text += ',';
         }
     }
-    text += ";";
-    text += isGameOver ? "1" : "0";
+    text += ';';
+    text += screenReportsGameOver() ? '1' : '0';
     if (touchBoard) {
         RotateButton* rb = touchBoard->getRotateButton();
         text += ";" + std::to_string(rb ? rb->getRotateNum() : 0) + "&" +
                 std::to_string(rb ? rb->getCurSteps() : 0);
     }
-    eng::KeyValueStore::get().setStringForKey("gameInfo", text);
+    return text;
+}
+
+void GameLayerData::saveGameInfo() {
+    if (GameData::getInstance()->getGameMode() == 1) {
+        saveChallengeInfo();
+        return;
+    }
+    eng::KeyValueStore::get().setStringForKey("gameInfo", buildGameInfoText());
 }
 
 void GameLayerData::saveChallengeInfo() {
     GameData* data = GameData::getInstance();
     DailyChallengeMgr* mgr = DailyChallengeMgr::getInstance();
     const std::string key = data->getChallengeKey();
-    if (isGameOver) {
+    // Only reached from a running screen; without one the holder's own mark stands in for it.
+    const bool over = gameLayer ? screenReportsGameOver() : isGameOver;
+    if (over) {
         mgr->setGameChallengeInfo(key, nullptr);
         return;
     }
@@ -116,11 +163,12 @@ void GameLayerData::saveChallengeInfo() {
         record = *old;
     record.dateKey = key;
     record.score = data->getCurScoreNum();
-    record.levels.assign(100, 0);
-    record.colours.assign(100, 0);
-    record.stars.assign(100, 0);
-    for (int k = 0; k < 100 && gameBoard; ++k) {
-        if (Grid* g = gameBoard->getGird(k / 10, k % 10)) {
+    record.levels.assign(kSquares, 0);
+    record.colours.assign(kSquares, 0);
+    record.stars.assign(kSquares, 0);
+    for (int k = 0; k < kSquares && gameBoard; ++k) {
+        if (Grid* g = gameBoard->getGird(k / kSide, k % kSide)) {
+            // A negative retain count is a plain square, the same as 0.
             record.levels[k] = static_cast<int8_t>((g->getRetainTimes() > 0 ? g->getRetainTimes() : 0) + 1);
             record.colours[k] = static_cast<int8_t>(g->getFileNum());
             record.stars[k] = g->getIsStarGrid() ? 1 : 0;
@@ -140,5 +188,98 @@ void GameLayerData::saveChallengeInfo() {
             record.rotateCount = rb->getRotateNum();
         }
     }
+    // The transfer type of an existing record is kept as it was.
     mgr->setGameChallengeInfo(key, &record);
+}
+
+// ---- Loading -----------------------------------------------------------------------------------
+
+bool GameLayerData::readGameInfoText(const std::string& text) {
+    if (text.empty())
+        return false;
+    const std::vector<std::string> sections = split(text, ";");
+    if (sections.size() < 3) {
+        eng::log("GameLayerData: saved game text has %zu sections, kept the previous saved game",
+                 sections.size());
+        return false;
+    }
+    savedGameScore = readDecimal(sections[0]);
+
+    const std::vector<std::string> squares = split(sections[1], ",");
+    for (int k = 0; k < kSquares; ++k) {
+        int file = -1;
+        bool star = false;
+        if (squares.size() > static_cast<size_t>(k)) {
+            const std::vector<std::string> parts = split(squares[k], "&");
+            if (parts.size() >= 2) {
+                file = readDecimal(parts[0]);
+                star = readDecimal(parts[1]) == 1;
+            }
+        }
+        savedFileNums[k / kSide][k % kSide] = file;
+        savedStars[k / kSide][k % kSide] = star;
+    }
+
+    savedNextTypes.clear();
+    savedNextFileNums.clear();
+    savedNextStars.clear();
+    bool cut = false;
+    for (const std::string& entry : split(sections[2], ",")) {
+        const std::vector<std::string> parts = split(entry, "&");
+        if (parts.size() < 2)
+            continue;  // the empty piece after the closing "," lands here
+        if (savedNextTypes.size() >= static_cast<size_t>(kSlotCount)) {
+            cut = true;
+            break;
+        }
+        savedNextTypes.push_back(readDecimal(parts[0]));
+        savedNextFileNums.push_back(readDecimal(parts[1]));
+        std::vector<bool> stars;
+        if (parts.size() >= 3) {
+            for (const std::string& flag : split(parts[2], "'"))
+                if (!flag.empty())
+                    stars.push_back(readDecimal(flag) == 1);
+        }
+        savedNextStars.push_back(stars);
+    }
+    if (cut)
+        eng::log("GameLayerData: saved tray holds more than %d pieces, kept the first %d", kSlotCount,
+                 kSlotCount);
+
+    if (sections.size() > 3)
+        isGameOver = readDecimal(sections[3]) != 0;
+    if (sections.size() > 4) {
+        const std::vector<std::string> rotate = split(sections[4], "&");
+        if (rotate.size() >= 2) {
+            rotateNum = readDecimal(rotate[0]);
+            rotateCurStep = readDecimal(rotate[1]);
+        }
+    }
+    return true;
+}
+
+void GameLayerData::loadGameInfo() {
+    // An empty or too short text keeps everything as it was, the play clock included.
+    if (readGameInfoText(eng::KeyValueStore::get().getStringForKey("gameInfo", "")))
+        historyTime = nowSeconds();
+}
+
+void GameLayerData::cleanGameInfo() {
+    GameData* data = GameData::getInstance();
+    if (data->getGameMode() == 0) {
+        for (auto& row : savedFileNums)
+            for (int& f : row) f = 0;
+        savedGameScore = 0;
+        savedNextTypes.clear();
+        savedNextFileNums.clear();
+        // Emptied with the other two so the three tray lists keep one length.
+        savedNextStars.clear();
+        eng::KeyValueStore::get().setStringForKey("gameInfo", "");
+        data->setHasLoadVedioAds(false);
+        data->setReviveBeforeScore(0);
+        data->setReviveLaterAddScore(0);
+        data->setUseReviveTimes(0);
+    }
+    historyTime = nowSeconds();
+    data->setChallengeFinish(false);
 }
