@@ -84,7 +84,8 @@ TEST_F(PlatformDelegateTest, AContinuationThatSetsTheNextOneKeepsIt) {
 }
 
 TEST_F(PlatformDelegateTest, AdsReadyRunsItsCallbackOnceAndVideoEndEveryTime) {
-    standIn();
+    // The report comes from the stand-in's thread; a delay keeps it from landing before the first check.
+    standIn().set("standin.ad_seconds", "0.3");
     int ready = 0, ended = 0;
     facade()->setIsAdsInitialized(true);
     CPlatformDelegate::initializeAds([&] { ++ready; });
