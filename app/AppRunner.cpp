@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AppView.h"
+#include "Autoplay.h"
 #include "EventTrace.h"
 #include "ScriptRunner.h"
 #include "StoreTools.h"
@@ -93,9 +94,15 @@ int runApp(const AppOptions& o) {
     }
     const bool tracing = !o.eventsFile.empty();
     ScriptRunner* scriptPtr = script.get();
-    director->getEventBus().setPostHook([&trace, tracing, scriptPtr, director](const std::string& name, eng::Ref* payload) {
+    // --autoplay: the bot plays through the touch path; `place`/`rotate` use the same touch points.
+    std::unique_ptr<Autoplay> bot;
+    if (o.autoplay) bot = std::make_unique<Autoplay>();
+    Autoplay* botPtr = bot.get();
+    installScriptGameTargets();
+    director->getEventBus().setPostHook([&trace, tracing, scriptPtr, botPtr, director](const std::string& name, eng::Ref* payload) {
         if (tracing) trace.record(director->getTime(), name, payload);
         if (scriptPtr) scriptPtr->onEventPosted(name);
+        if (botPtr) botPtr->onEventPosted(name);
     });
 
     // The platform answers from the first call on, so it is chosen before the game starts.
@@ -127,13 +134,17 @@ int runApp(const AppOptions& o) {
             script->beforeFrame();
             if (script->isFinished() && (script->exitCode() != ScriptRunner::kOk || frameLimit < 0)) break;
         }
+        if (bot) {
+            bot->beforeFrame();
+            if (bot->isFinished()) break;
+        }
         view.beforeFrame();
         if (director->isEnding()) break;
         director->tick(eng::Director::kFixedStep);
         ++frame;
         view.afterFrame();
         // An unbounded headless run without a script stops after an hour of game time.
-        if (frameLimit < 0 && !script && o.headless && frame >= 60L * 60 * 60) break;
+        if (frameLimit < 0 && !script && !bot && o.headless && frame >= 60L * 60 * 60) break;
     }
     // The screenshot is the last frame, taken before the window closes.
     bool screenshotOk = o.screenshot.empty() || view.writeScreenshot(o.screenshot);
@@ -141,6 +152,14 @@ int runApp(const AppOptions& o) {
     eng::AudioEngine::get().setBackend(nullptr);  // closes the audio device before exit
     director->getEventBus().setPostHook(nullptr);
     eng::log("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
+    if (bot) {
+        if (bot->isFinished()) std::printf("%s\n", bot->summary().c_str());
+        std::fflush(stdout);
+        if (!bot->succeeded()) {
+            std::fprintf(stderr, "corvanta: %s\n", bot->failure().c_str());
+            return 3;
+        }
+    }
     if (script && script->exitCode() != ScriptRunner::kOk) {
         std::fprintf(stderr, "corvanta: %s\n", script->failure().c_str());
         return script->exitCode();

@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/SceneManager.h"
+#include "app/Screens.h"
 #include "data/GameConfig.h"
 #include "platform/CPlatformDelegate.h"
 #include "engine/AudioEngine.h"
@@ -36,6 +37,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CPlatformDelegate::setBannerIsAtTop(false);
     CPlatformDelegate::setBannerVisible(true);
 
+    registerGameScreens();
     SceneManager::getInstance()->replaceScene("SplashLayer");
     return true;
 }

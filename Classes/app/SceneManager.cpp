@@ -33,6 +33,8 @@ void SceneManager::registerScreen(eSceneType type, ScreenBuilder builder) { buil
 
 void SceneManager::clearScreenBuilders() { builders().clear(); }
 
+bool SceneManager::hasScreenBuilder(eSceneType type) { return builders().count(type) != 0; }
+
 SceneManager::SceneManager() {
     mainScene_ = MainScene::create();
     mainScene_->retain();

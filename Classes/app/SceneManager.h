@@ -29,6 +29,7 @@ public:
     // Screens register how they are built; a type without a builder builds nothing.
     static void registerScreen(eSceneType type, ScreenBuilder builder);
     static void clearScreenBuilders();
+    static bool hasScreenBuilder(eSceneType type);
 
     void initData() {}
     void replaceScene(const char* name);

@@ -4,4 +4,5 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/IntBox.cpp
   ${MODULE_DIR}/MainScene.cpp
   ${MODULE_DIR}/SceneManager.cpp
+  ${MODULE_DIR}/Screens.cpp
 )

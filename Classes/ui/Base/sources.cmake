@@ -6,5 +6,6 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/DialogMgr.cpp
   ${MODULE_DIR}/LoadingView.cpp
   ${MODULE_DIR}/ResourceHandler.cpp
+  ${MODULE_DIR}/SplashLayer.cpp
   ${MODULE_DIR}/Toast.cpp
 )

@@ -1,0 +1,488 @@
+#include "game/GameLayer.h"
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "app/GameEvents.h"
+#include "app/GameNotify.h"
+#include "app/SceneManager.h"
+#include "board/GameBoard.h"
+#include "board/GameCache.h"
+#include "board/TouchBoard.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/WallClock.h"
+#include "game/GameLayerData.h"
+#include "game/NewGameOverLayer.h"
+#include "game/NewGameTopLayer.h"
+#include "platform/CAdsDelegate.h"
+#include "platform/CPlatformDelegate.h"
+#include "ui/Base/DialogMgr.h"
+#include "ui/widgets/Audio.h"
+
+namespace {
+constexpr int kAdsSequenceTag = 10001;
+constexpr float kBarW = 700.f, kBarH = 155.f;
+constexpr float kTrayW = 700.f, kTrayH = 214.f;
+}  // namespace
+
+GameLayer* GameLayer::create() {
+    auto* layer = new GameLayer();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+GameLayer::GameLayer() {
+    GameLayerData* d = GameLayerData::getIntance();
+    d->setGameBoard(nullptr);
+    d->setTouchBoard(nullptr);
+    d->setGameLayer(nullptr);
+    BasicLayer::btnTouching = false;
+}
+
+GameLayer::~GameLayer() {
+    CPlatformDelegate::onPageEnd("GameLayer");
+    Audio::getInstance()->resumeBackgroundMusic();
+    GameNotify::forgetAll(this);
+    GameLayerData* d = GameLayerData::getIntance();
+    if (d->getGameBoard() == gameBoard)
+        d->setGameBoard(nullptr);
+    if (d->getTouchBoard() == touchBoard)
+        d->setTouchBoard(nullptr);
+    if (d->getGameLayer() == this)
+        d->setGameLayer(nullptr);
+}
+
+bool GameLayer::init() {
+    if (!BasicLayer::init())
+        return false;
+    GameCache::getInstance()->init();
+    return true;
+}
+
+void GameLayer::onEnter() {
+    BasicLayer::onEnter();
+    loadAds();
+}
+
+void GameLayer::onExit() {
+    unscheduleAllCallbacks();
+    GameNotify::forgetAll(this);
+    BasicLayer::onExit();
+}
+
+GameLayer::Layout GameLayer::layoutFor(float W, float H) {
+    Layout l;
+    l.extra = H > 1282.f ? (H - 1282.f) / 4.f : 0.f;
+    l.barY = H - 185.f - l.extra;
+    l.board = eng::Vec2(W / 2, l.barY - 354.f - l.extra);
+    l.tray = eng::Vec2(W / 2, 207.f + l.extra);
+    l.trayLine = l.barY - 708.f - l.extra - (l.extra + 75.f) / 2.f;
+    return l;
+}
+
+void GameLayer::initData() {
+    isGameOver = false;
+    setKeyboardEnabled(true);
+    GameData* data = GameData::getInstance();
+    useReviveTimes = data->getUseReviveTimes();
+    data->setCurScoreNum(0);
+    GameNotify::observe(this, GameEvents::kOver, [this](eng::Ref* p) { onGameOverNotified(p); });
+    GameNotify::observe(this, GameEvents::kNewBest, [this](eng::Ref* p) { onGameNewBestNotified(p); });
+    GameNotify::observe(this, GameEvents::kToturialFinish, [this](eng::Ref*) { loadAds(); });
+    GameNotify::observe(this, GameEvents::kCleanLine, [this](eng::Ref* p) { onGameCleanLine(p); });
+    GameNotify::observe(this, GameEvents::kGameStarAction, [this](eng::Ref* p) { doStarMoveAction(p); });
+    // The full-screen reward's flight comes with the reward dialog; nothing posts it before then.
+    GameNotify::observe(this, GameEvents::kFullRewardFinish, [](eng::Ref*) {});
+    GameNotify::observe(this, GameEvents::kFullRewardRemove, [this](eng::Ref* p) { onRemoveFullRewardLayer(p); });
+    GameNotify::observe(this, GameEvents::kShowRotatePackage, [this](eng::Ref* p) { onShowRotatePackage(p); });
+}
+
+void GameLayer::initView() {
+    const float W = winWidth_, H = winHeight_;
+    GameData* data = GameData::getInstance();
+    GameLayerData* layerData = GameLayerData::getIntance();
+
+    // 1. Background and its top and bottom frames.
+    if (eng::Sprite* bg = eng::Sprite::create("img/bg_game.jpg")) {
+        bg->setScale(GameConfig::getInstance()->getBgScale());
+        bg->setPosition(W / 2, H / 2);
+        addChild(bg, 0);
+    }
+    if (eng::Sprite* top = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_top.png")) {
+        top->setFlippedY(true);
+        top->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+        top->setPosition(W / 2, H);
+        addChild(top, 102);
+    }
+    if (eng::Sprite* bottom = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_bottom.png")) {
+        bottom->setAnchorPoint(eng::Vec2(0.5f, 0.f));
+        bottom->setPosition(W / 2, 0);
+        addChild(bottom, 102);
+    }
+
+    // 2. Room for the banner below the tray.
+    const eng::Size frame = eng::Director::getInstance()->getFrameSize();
+    if (frame.height > 0) {
+        const float bannerDesign = CPlatformDelegate::getBannerHeight() * 1280.f / frame.height;
+        if (bannerDesign > data->getTouchBoardMarginBottom())
+            data->setTouchBoardMarginBottom(bannerDesign);
+    }
+
+    // 3. The saved game, or a fresh one with fresh per-game counters.
+    if (layerData->hasGameSaveStatus()) {
+        data->setCurScoreNum(layerData->getSavedGameScore());
+    } else {
+        layerData->cleanGameInfo();
+        data->setUseReviveTimes(0);
+        data->setReviveBeforeScore(0);
+        data->setReviveLaterAddScore(0);
+        data->setCurGameSpinUseTimes(0);
+        data->setCurGameMagnetUseTimes(0);
+        data->setCurGameMagnetGetTimes(0);
+        data->setRotatePackShowTimes(0);
+        useReviveTimes = 0;
+    }
+    // The board tutorial (three prepared moves) is not built yet. Until it is, a classic game counts
+    // the tutorial as done, so the board and tray play normally and the start-up goes home next time.
+    if (data->getGameMode() == 0 && !layerData->getIsToturialGuided())
+        layerData->setIsToturialGuided(true);
+
+    // 4.
+    layerData->setGameLayer(this);
+
+    // 5. Board, score bar, tray and the tray's background.
+    const Layout l = layoutFor(W, H);
+    gameBoard = GameBoard::create(eng::Size(data->getGameBoardWidth(), data->getGameBoardHeight()),
+                                  "img/board/board.png");
+    if (gameBoard) {
+        gameBoard->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        gameBoard->setPosition(l.board);
+        addChild(gameBoard, 2);
+    }
+    newGameTopLayer = NewGameTopLayer::create(eng::Size(kBarW, kBarH));
+    if (newGameTopLayer) {
+        newGameTopLayer->setPosition(W / 2 - kBarW / 2, H);
+        addChild(newGameTopLayer, 2);
+    }
+    touchBoard = TouchBoard::create(eng::Size(kTrayW, kTrayH), l.trayLine);
+    if (touchBoard) {
+        touchBoard->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        touchBoard->setPosition(W / 2, -300.f);
+        addChild(touchBoard, 3);
+        touchBgSprite = eng::Sprite::create("img/board/touch_bg.png");
+        if (touchBgSprite) {
+            touchBgSprite->setPosition(W / 2, -300.f);
+            addChild(touchBgSprite);
+        }
+    }
+    // 6. The magnet button comes with the magnet power-up.
+
+    // 7. Entry: the bar drops in from the top, the tray and its background rise from below.
+    auto twoStep = [](const eng::Vec2& overshoot, const eng::Vec2& final) {
+        return eng::Sequence::create(eng::DelayTime::create(0.2f), eng::MoveTo::create(0.3f, overshoot),
+                                     eng::MoveTo::create(0.3f, final));
+    };
+    if (newGameTopLayer)
+        newGameTopLayer->runAction(
+            twoStep(eng::Vec2(W / 2 - kBarW / 2, l.barY - 20), eng::Vec2(W / 2 - kBarW / 2, l.barY)));
+    if (touchBoard)
+        touchBoard->runAction(twoStep(l.tray + eng::Vec2(0, 10), l.tray));
+    if (touchBgSprite)
+        touchBgSprite->runAction(twoStep(l.tray + eng::Vec2(0, 10), l.tray));
+
+    // 8.
+    layerData->setGameBoard(gameBoard);
+    layerData->setTouchBoard(touchBoard);
+
+    // 9. The tracking prompt, once, after the first finished game.
+    scheduleOnce(
+        [data](float) {
+            if (!data->getIsAlradyATT() && data->getGamePlayedTimes() >= 1) {
+                data->setIsAlradyATT(true);
+                CPlatformDelegate::requestATT();
+            }
+        },
+        1.f, "att");
+
+    // 10.
+    advanceDayCounter();
+    // 11. The daily challenge's part of the screen comes with the challenge screens.
+}
+
+void GameLayer::advanceDayCounter() {
+    eng::KeyValueStore& store = eng::KeyValueStore::get();
+    const std::tm t = eng::WallClock::localTime();
+    const int y = t.tm_year + 1900, m = t.tm_mon + 1, d = t.tm_mday;
+    if (store.getIntegerForKey("today_year", 0) == y && store.getIntegerForKey("today_month", 0) == m &&
+        store.getIntegerForKey("today_day", 0) == d)
+        return;
+    const int days = store.getIntegerForKey("total_anthor_day", 0) + 1;
+    store.setIntegerForKey("total_anthor_day", days);
+    store.setIntegerForKey("today_year", y);
+    store.setIntegerForKey("today_month", m);
+    store.setIntegerForKey("today_day", d);
+    // The count of played daily challenges joins this event once the challenge states exist.
+    CPlatformDelegate::doEventVaule2Int("game_days", "game_day", days, "game_now_challenge", 0);
+}
+
+void GameLayer::loadAds() {
+    GameData* data = GameData::getInstance();
+    const int state = data->getPreAdsState();
+    if (state == 3 || !GameLayerData::getIntance()->getIsToturialGuided())
+        return;
+    std::vector<eng::FiniteTimeAction*> steps;
+    auto request = [&steps](std::function<void()> fn) {
+        steps.push_back(eng::DelayTime::create(5.f));
+        steps.push_back(eng::CallFunc::create(std::move(fn)));
+    };
+    if (!(state & 1))
+        request([data] {
+            eng::log("GameLayer::loadAds => startLoadBannerAd %d", data->getPreAdsState());
+            CPlatformDelegate::startLoadBannerAd();
+            data->setPreAdsState(data->getPreAdsState() | 1);
+        });
+    if (!(state & 2))
+        request([data] {
+            eng::log("GameLayer::loadAds => doRequestFullAd %d", data->getPreAdsState());
+            CPlatformDelegate::doRequestFullAd();
+            data->setPreAdsState(data->getPreAdsState() | 2);
+        });
+    if (!(state & 4))
+        request([this, data] {
+            eng::log("GameLayer::loadAds => requestAds %d", data->getPreAdsState());
+            // The rewarded-video request joins the ads facade with the revive flow; the stand-in
+            // platform keeps a video ready without it.
+            data->setPreAdsState(data->getPreAdsState() | 4);
+            stopAllActionsByTag(kAdsSequenceTag);
+        });
+    if (steps.empty())
+        return;
+    stopAllActionsByTag(kAdsSequenceTag);
+    eng::Action* seq = eng::Sequence::create(steps);
+    seq->setTag(kAdsSequenceTag);
+    runAction(seq);
+}
+
+void GameLayer::onGameOverNotified(eng::Ref*) {
+    if (isGameOver)
+        return;
+    isGameOver = true;
+    GameData* data = GameData::getInstance();
+    data->setIsDisableTouchState(true);
+    GameLayerData* layerData = GameLayerData::getIntance();
+    layerData->setIsGameOver(true);
+    // The saved text now carries the game-over mark: a restart from here starts a new game.
+    layerData->saveGameInfo();
+    if (data->getGameMode() == 0) {
+        Audio::getInstance()->playEffect("audio/over.mp3");
+        data->setReviveBeforeScore(data->getCurScoreNum());
+        data->setReviveLaterAddScore(0);
+        data->setCurMagnetNum(0);
+        scheduleOnce([this](float dt) { onDelayGameOver(dt); }, 3.5f, "delay_game_over");
+        if (useReviveTimes > 1)
+            data->setUseReviveTimes(0);
+    } else {
+        // The daily challenge's ending (result particle, "challenge_finish") comes with its screens.
+        Audio::getInstance()->playEffect("audio/over.mp3");
+        scheduleOnce([this](float) { GameNotify::post(GameEvents::kChallengeFinish); }, 4.f, "challenge_finish");
+    }
+}
+
+void GameLayer::onDelayGameOver(float) {
+    doShowVideoReviveDialog();
+}
+
+void GameLayer::doShowVideoReviveDialog() {
+    // The revive offer (a rewarded video for a continuation) comes with the revive dialog; until it
+    // does, every game over ends the game as when no video is ready.
+    GameData* data = GameData::getInstance();
+    if (data->getGameMode() != 1 && useReviveTimes <= 1 && !data->getHasLoadVedioAds())
+        CPlatformDelegate::doEventByName("relive_no_ads");
+    updateBestScoreNum();
+    GameLayerData::getIntance()->cleanGameInfo();
+    gameOver(true);
+}
+
+void GameLayer::updateBestScoreNum() {
+    GameData* data = GameData::getInstance();
+    if (data->getCurScoreNum() > data->getBestScoreNum())
+        data->setBestScoreNum(data->getCurScoreNum());
+}
+
+void GameLayer::gameOver(bool allowInterstitial) {
+    GameData* data = GameData::getInstance();
+    const int duration = data->getCurGameUsedTime();
+    data->setCurGameUsedTime(0);
+    interstitialAllowed = allowInterstitial;
+    const bool newBest = newGameTopLayer && newGameTopLayer->getIsNewRecord();
+    char ints[160];
+    std::snprintf(ints, sizeof ints, "%d,%d,%d,%d,%d,%d,%d", data->getGamePlayedTimes(), data->getCurScoreNum(),
+                  duration, useReviveTimes, data->getCurGameMagnetGetTimes(), data->getCurGameMagnetUseTimes(),
+                  data->getRotatePackShowTimes());
+    CPlatformDelegate::doEventVauleByStrings(
+        "classic_game_over", "isNewBest,game_types",
+        "game_playtimes,game_score,game_duration,game_relive_times,magnet_get_times,magnet_used_times,spin_gift_times",
+        std::string(newBest ? "true" : "false") + "," + data->getClassicCellType(), ints);
+    scheduleOnce([this](float dt) { onGameOverShow(dt); }, 0.3f, "game_over_show");
+}
+
+void GameLayer::onGameOverShow(float) {
+    if (interstitialAllowed && CPlatformDelegate::isFullAdFinished()) {
+        eng::RefPtr<GameLayer> keep(this);
+        CPlatformDelegate::getInstance()->setFullAdClosedCallback([keep] {
+            if (keep->getParent())
+                keep->showResult();
+        });
+        CPlatformDelegate::setGameInfo("classicmode", "gameover", "");
+        CPlatformDelegate::doShowInterstitialAd();
+        return;
+    }
+    CPlatformDelegate::doEventByName("ad_fullscreen_blank");
+    CPlatformDelegate::doEventByName("ad_fullscreen_blank_not_ready");
+    showResult();
+}
+
+void GameLayer::showResult() {
+    NewGameOverLayer* over = NewGameOverLayer::create();
+    if (!over)
+        return;
+    over->setName("dialog_over");
+    over->setIsNewRecord(newGameTopLayer && newGameTopLayer->getIsNewRecord());
+    SceneManager::getInstance()->enterNextSceneImmediately(SCENE_GAME_OVER, over);
+}
+
+void GameLayer::onkeyBack() {
+    GameNotify::post(GameEvents::kStopLight);
+    GameNotify::post(GameEvents::kStartOutTimer);
+    if (isGameOver || BasicLayer::btnTouching || !GameLayerData::getIntance()->getIsToturialGuided())
+        return;
+    // A finger on a tray piece holds the cell-touch lock.
+    if (touchBoard && !GameData::getInstance()->canOperate())
+        return;
+    if (DialogMgr::getInstance()->closeTop()) {
+        CPlatformDelegate::doEventByName("quit_ignore");
+        return;
+    }
+    // The "back home" confirmation comes with the confirmation dialogs; the game is saved after
+    // every move, so going home at once loses nothing.
+    SceneManager::getInstance()->replaceScene("HomeLayer");
+}
+
+void GameLayer::onGameCleanLine(eng::Ref*) {
+    const int lines = GameLayerData::getIntance()->getCleanLine();
+    // A small shake that grows with the lines cleared; it ends where it started.
+    const float step = (0.1f * (lines + 1)) / 4.f;
+    const float d = static_cast<float>(lines + 5);
+    stopAllActionsByTag(20001);
+    setPosition(0, 0);
+    eng::Action* shake =
+        eng::Sequence::create(eng::MoveBy::create(step, eng::Vec2(d, d * 0.5f)),
+                              eng::MoveBy::create(step, eng::Vec2(-2 * d, -d)),
+                              eng::MoveBy::create(step, eng::Vec2(2 * d, d * 0.5f)), eng::MoveTo::create(step, eng::Vec2(0, 0)));
+    shake->setTag(20001);
+    runAction(shake);
+}
+
+void GameLayer::onGameNewBestNotified(eng::Ref*) {
+    const float W = winWidth_, H = winHeight_;
+    eng::Node* box = eng::Node::create();
+    box->setContentSize(eng::Size(500, 500));
+    box->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    box->setPosition(W / 2, 0.765f * H);
+    addChild(box, 101);
+    if (eng::Sprite* light = eng::Sprite::createWithSpriteFrameName("game/new_best/light.png")) {
+        light->setPosition(250, 250);
+        light->setOpacity(0);
+        light->runAction(eng::Sequence::create(
+            eng::Spawn::create(eng::FadeIn::create(0.2f), eng::ScaleTo::create(0.2f, 1.1f)),
+            eng::ScaleTo::create(0.1f, 1.f), eng::RotateBy::create(2.f, 30.f)));
+        box->addChild(light, 0);
+    }
+    if (eng::Sprite* crown = eng::Sprite::createWithSpriteFrameName("game/new_best/crown.png")) {
+        crown->setPosition(250, 250 - 38);
+        crown->setScale(0.8f, 1.2f);
+        crown->setOpacity(0);
+        crown->runAction(eng::Sequence::create(
+            eng::Spawn::create(eng::FadeIn::create(0.2f), eng::MoveBy::create(0.2f, eng::Vec2(0, 135)),
+                               eng::ScaleTo::create(0.2f, 1.f)),
+            eng::MoveBy::create(0.1f, eng::Vec2(0, -10)), eng::ScaleTo::create(0.2f, 1.1f)));
+        box->addChild(crown, 1);
+    }
+    if (eng::Sprite* label = eng::Sprite::createWithSpriteFrameName("game/new_best/label.png")) {
+        label->setPosition(250, 180);
+        label->setScale(0.01f);
+        label->runAction(eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.1f), eng::ScaleTo::create(0.1f, 1.f),
+                                               eng::ScaleTo::create(0.3f, 1.1f)));
+        box->addChild(label, 2);
+    }
+    box->runAction(eng::Sequence::create(eng::DelayTime::create(2.01f), eng::ScaleTo::create(0.2f, 1.1f),
+                                         eng::ScaleTo::create(0.3f, 0.01f), eng::RemoveSelf::create()));
+}
+
+void GameLayer::doStarFlyAni(const eng::Vec2& start) {
+    GameNotify::post(GameEvents::kRotateGlobelPos);
+    GameLayerData* d = GameLayerData::getIntance();
+    const eng::Vec2 to = d->getRotateBtnPos();
+    eng::BezierConfig c;
+    c.controlPoint1 = eng::Vec2(start.x - 200, start.y + 250);
+    c.controlPoint2 = eng::Vec2(start.x + 500, start.y + 250);
+    c.endPosition = to;
+    eng::Action* fly = eng::Spawn::create(eng::EaseInOut::create(eng::BezierTo::create(1.5f, c), 0.8f),
+                                          eng::RotateBy::create(1.5f, 365.f));
+    // The holder keeps the flight alive until the trail has copied it.
+    fly->retain();
+    if (eng::Action* old = d->getStarMoveAct())
+        old->release();
+    d->setAniStartPos(start);
+    d->setStarMoveAct(fly);
+    GameNotify::post(GameEvents::kGameStarAction);
+}
+
+void GameLayer::doStarMoveAction(eng::Ref*) {
+    GameLayerData* d = GameLayerData::getIntance();
+    eng::Action* act = d->getStarMoveAct();
+    if (!act)
+        return;
+    d->setStarMoveAct(nullptr);
+    eng::RefPtr<eng::Action> hold(act);
+    act->release();
+    auto* interval = dynamic_cast<eng::FiniteTimeAction*>(act);
+    if (!interval)
+        return;
+    // The trail particle comes with the particle pool's star trail; the star itself always flies.
+    eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("rotate/stars.png");
+    if (!star) {
+        eng::log("GameLayer: no rotate/stars.png frame; the star reaches the button unseen");
+        GameNotify::post(GameEvents::kFlyStarFinish);
+        return;
+    }
+    star->setPosition(d->getAniStartPos());
+    addChild(star, 101);
+    star->runAction(eng::Sequence::create(interval->clone(),
+                                          eng::CallFunc::create([] { GameNotify::post(GameEvents::kFlyStarFinish); }),
+                                          eng::RemoveSelf::create()));
+}
+
+void GameLayer::onShowRotatePackage(eng::Ref* amount) {
+    // The rotate-gift dialog comes with the reward dialogs.
+    if (!amount)
+        return;
+    eng::log("GameLayer: rotate gift of %d offered; the gift dialog is not built yet", GameNotify::intOf(amount));
+}
+
+void GameLayer::onRemoveFullRewardLayer(eng::Ref*) {
+    if (eng::Node* n = getChildByName("fullRewardLayer"))
+        n->removeFromParent();
+}

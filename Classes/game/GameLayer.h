@@ -1,0 +1,83 @@
+#pragma once
+// The screen on which a classic game is played: background, score bar, board and tray laid out in
+// the 720-wide design, the board engine wired together, the saved game resumed or a new one
+// started, and the game-over sequence up to the result screen. The back key goes home.
+//
+// What later screens add is not here yet: the revive offer (a game over goes straight to the
+// result), the magnet button, the reward and rotate-gift dialogs, the daily challenge's parts and
+// the new-best crown's particle.
+
+#include "engine/Geometry.h"
+#include "ui/Base/BasicLayer.h"
+
+class GameBoard;
+class TouchBoard;
+class NewGameTopLayer;
+namespace eng {
+class Sprite;
+}
+
+class GameLayer : public BasicLayer {
+public:
+    static GameLayer* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+
+    void initData() override;
+    void initView() override;
+    void onkeyBack() override;
+    void loadAds();
+    // Ends the game: the result screen follows 0.3 s later (after an interstitial when one may show).
+    void gameOver(bool allowInterstitial);
+    static void updateBestScoreNum();
+    void doShowVideoReviveDialog();
+    void doStarFlyAni(const eng::Vec2& start);
+
+    GameBoard* getGameBoard() const { return gameBoard; }
+    void setGameBoard(GameBoard* b) { gameBoard = b; }
+    TouchBoard* getTouchBoard() const { return touchBoard; }
+    void setTouchBoard(TouchBoard* t) { touchBoard = t; }
+    NewGameTopLayer* getNewGameTopLayer() const { return newGameTopLayer; }
+    void setNewGameTopLayer(NewGameTopLayer* l) { newGameTopLayer = l; }
+    bool getIsGameOver() const { return isGameOver; }
+    void setIsGameOver(bool over) { isGameOver = over; }
+    int getUseReviveTimes() const { return useReviveTimes; }
+    bool getIsInterstitialAllowed() const { return interstitialAllowed; }
+
+    // Layout of a W x H window (design units, y up), as initView places things.
+    struct Layout {
+        float extra = 0.f;     // E: a quarter of the height above 1282
+        float barY = 0.f;      // N: the score bar's lower edge
+        eng::Vec2 board;       // board centre
+        eng::Vec2 tray;        // tray centre once it has slid in
+        float trayLine = 0.f;  // the base height handed to the tray
+    };
+    static Layout layoutFor(float width, float height);
+
+    GameLayer();
+
+protected:
+    ~GameLayer() override;
+
+private:
+    void onGameOverNotified(eng::Ref*);
+    void onDelayGameOver(float);
+    void onGameOverShow(float);
+    void showResult();
+    void onGameNewBestNotified(eng::Ref*);
+    void onGameCleanLine(eng::Ref*);
+    void doStarMoveAction(eng::Ref*);
+    void onShowRotatePackage(eng::Ref*);
+    void onRemoveFullRewardLayer(eng::Ref*);
+    void advanceDayCounter();
+
+    GameBoard* gameBoard = nullptr;
+    TouchBoard* touchBoard = nullptr;
+    NewGameTopLayer* newGameTopLayer = nullptr;
+    bool isGameOver = false;
+    eng::Sprite* touchBgSprite = nullptr;
+    eng::Node* magnetButton = nullptr;  // shown with the magnet power-up; none yet
+    int useReviveTimes = 0;
+    bool interstitialAllowed = false;
+};

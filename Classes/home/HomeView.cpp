@@ -1,0 +1,92 @@
+#include "home/HomeView.h"
+
+#include <string>
+
+#include "app/SceneManager.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/Actions.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "game/GameLayerData.h"
+#include "platform/CPlatformDelegate.h"
+#include "ui/widgets/Audio.h"
+
+namespace {
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+HomeView* HomeView::create() {
+    auto* v = new HomeView();
+    if (!v->init()) {
+        v->release();
+        return nullptr;
+    }
+    v->autorelease();
+    return v;
+}
+
+void HomeView::initData() {
+    setKeyboardEnabled(true);
+}
+
+void HomeView::initView() {
+    const float W = winWidth_, H = winHeight_;
+    if (eng::Sprite* bg = eng::Sprite::create("img/bg_game.jpg")) {
+        bg->setScale(GameConfig::getInstance()->getBgScale());
+        bg->setPosition(W / 2, H / 2);
+        addChild(bg, 0);
+    }
+    if (eng::Sprite* top = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_top.png")) {
+        top->setFlippedY(true);
+        top->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+        top->setPosition(W / 2, H);
+        addChild(top, 10);
+    }
+    if (eng::Sprite* bottom = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_bottom.png")) {
+        bottom->setAnchorPoint(eng::Vec2(0.5f, 0.f));
+        bottom->setPosition(W / 2, 0);
+        addChild(bottom, 10);
+    }
+    if (eng::Sprite* logo = eng::Sprite::createWithSpriteFrameName("img/load/logo.png")) {
+        logo->setPosition(W / 2, H * 0.66f);
+        addChild(logo, 1);
+    }
+    const int best = GameData::getInstance()->getBestScoreNum();
+    if (best > 0) {
+        if (eng::Label* l = eng::Label::createWithTTF("BEST  " + std::to_string(best), kFont, 40)) {
+            l->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            l->setTextColor(eng::Color4B(255, 232, 160, 255));
+            l->enableShadow(eng::Color4B(0, 0, 0, 110), eng::Size(2, -2));
+            l->setPosition(W / 2, H * 0.50f);
+            addChild(l, 2);
+        }
+    }
+    GameLayerData* saved = GameLayerData::getIntance();
+    playButton = eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
+    if (playButton) {
+        playButton->setTitleText(saved->hasGameSaveStatus() ? "Continue" : "Play");
+        playButton->setTitleFontSize(48);
+        playButton->setPosition(eng::Vec2(W / 2, H * 0.38f));
+        playButton->addClickEventListener([this](eng::Ref*) { onPlayClicked(); });
+        addChild(playButton, 2);
+        // A gentle breathing invites the first tap.
+        playButton->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            eng::ScaleTo::create(0.6f, 1.04f), eng::ScaleTo::create(0.6f, 1.f))));
+    }
+    if (saved->getIsLoadingReplace())
+        saved->setIsLoadingReplace(false);
+}
+
+void HomeView::onPlayClicked() {
+    if (leaving)
+        return;
+    leaving = true;
+    Audio::getInstance()->playEffect("audio/click.mp3");
+    // The store may hold a newer saved game than the one read at start-up (a game left for home).
+    GameLayerData::getIntance()->loadGameInfo();
+    GameData::getInstance()->setGameMode(0);
+    SceneManager::getInstance()->replaceScene("GameLayer");
+    CPlatformDelegate::doEventByName("home_classicmode_click");
+}

@@ -1,0 +1,263 @@
+#include "ui/Base/SplashLayer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/SceneManager.h"
+#include "board/generator/ActivityCellTypeMgr.h"
+#include "board/generator/CellTypeMgr.h"
+#include "board/generator/ChallengeCellTypeMgr.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/ParticleCache.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/WallClock.h"
+#include "game/GameLayerData.h"
+#include "platform/CPlatformDelegate.h"
+#include "ui/Base/ResourceHandler.h"
+#include "ui/widgets/Audio.h"
+
+SplashLayer* SplashLayer::create() {
+    auto* s = new SplashLayer();
+    if (!s->init()) {
+        s->release();
+        return nullptr;
+    }
+    s->autorelease();
+    return s;
+}
+
+ResList SplashLayer::preloadList(bool tutorialDone) {
+    ResList l;
+    auto add = [&l](int type, const std::string& path) { l.push_back(ResInfo{type, path}); };
+    for (const char* p : {"audio/newGame.mp3", "audio/click.mp3"})
+        add(ResInfo::kSound, p);
+    for (int i = 0; i <= 4; ++i)
+        add(ResInfo::kSound, "audio/blockExplode" + std::to_string(i) + ".mp3");
+    for (const char* p : {"audio/blockplace.mp3", "audio/blockwrong.mp3", "audio/blocknew.mp3", "audio/over.mp3",
+                          "audio/newRecord.mp3", "audio/scoreUpdate.mp3", "audio/overNewRecord.mp3",
+                          "audio/effectGood.mp3", "audio/effectGreat.mp3", "audio/effectPerfect.mp3",
+                          "audio/effectAmazing.mp3", "audio/revive_1.mp3", "audio/revive_2.mp3"})
+        add(ResInfo::kSound, p);
+    for (int i = 0; i <= 5; ++i)
+        add(ResInfo::kSound, "audio/starAdd" + std::to_string(i) + ".mp3");
+    for (const char* p : {"audio/rotate.mp3", "audio/starUse.mp3", "audio/challenge_failed.mp3",
+                          "audio/select_date.mp3", "audio/popup.mp3"})
+        add(ResInfo::kSound, p);
+    for (const char* p : {"img/num_score_add.png", "img/num_score_add_good.png", "img/num_score_add_great.png",
+                          "img/num_score_add_pamazing.png", "img/num_score_add_perfect.png"})
+        add(ResInfo::kPicture, p);
+    add(ResInfo::kSheet, "plist/common_ui.plist");
+    add(ResInfo::kSheet, "plist/new_common.plist");
+    for (const char* p : {"ani/rotate_add/jumps.ExportJson", "ani/collect/Treasure.ExportJson",
+                          "ani/collect/Treasure_1.ExportJson", "ani/magnet/lightning.ExportJson"})
+        add(ResInfo::kArmature, p);
+    add(ResInfo::kParticle, "particle/levelup.plist");
+    if (!tutorialDone) {
+        // The first screen is then the game itself, entered without the loading view.
+        for (const char* p : {"plist/new_ui_2.plist", "plist/new_ui_1.plist", "plist/new_ui.plist",
+                              "plist/revive.plist"})
+            add(ResInfo::kSheet, p);
+        add(ResInfo::kArmature, "ani/starsblast/starsblast.ExportJson");
+        add(ResInfo::kArmature, "ani/rotate_add/Starslight.ExportJson");
+    }
+    return l;
+}
+
+bool SplashLayer::init() {
+    if (!eng::Layer::init())
+        return false;
+    resInfos = preloadList(eng::KeyValueStore::get().getBoolForKey("toturialGuided", false));
+    return true;
+}
+
+SplashLayer::~SplashLayer() {
+    CellTypeMgr::getInstance()->setLoadFinishCallback(nullptr);
+    ChallengeCellTypeMgr::getInstance()->setLoadFinishCallback(nullptr);
+    ActivityCellTypeMgr::getInstance()->setLoadFinishCallback(nullptr);
+}
+
+void SplashLayer::onEnter() {
+    eng::Layer::onEnter();
+    initView();
+    loadResouces();
+    CPlatformDelegate::updateRemoteConfig();
+}
+
+void SplashLayer::initView() {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const float W = win.width, H = win.height;
+    if (!eng::FileUtils::get().isFileExist("img/bg_game.jpg")) {
+        // The splash has nothing to stand on without its background; the pack is broken.
+        eng::log("SplashLayer: img/bg_game.jpg is missing; the app ends");
+        eng::Director::getInstance()->end();
+        return;
+    }
+    if (eng::Sprite* bg = eng::Sprite::create("img/bg_game.jpg")) {
+        bg->setScale(GameConfig::getInstance()->getBgScale());
+        bg->setPosition(W / 2, H / 2);
+        addChild(bg);
+    }
+    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::get();
+    if (frames.getSpriteFrameByName("new_common/bg_game_top.png")) {
+        eng::Sprite* top = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_top.png");
+        top->setFlippedY(true);
+        top->setAnchorPoint(eng::Vec2(0.5f, 1.f));
+        top->setPosition(W / 2, H);
+        addChild(top, 10);
+    }
+    if (frames.getSpriteFrameByName("new_common/bg_game_bottom.png")) {
+        eng::Sprite* bottom = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_bottom.png");
+        bottom->setAnchorPoint(eng::Vec2(0.5f, 0.f));
+        bottom->setPosition(W / 2, 0);
+        addChild(bottom, 10);
+    }
+    auto frameOrEmpty = [&frames](const char* name) {
+        return frames.getSpriteFrameByName(name) ? eng::Sprite::createWithSpriteFrameName(name) : eng::Sprite::create();
+    };
+    eng::Sprite* logo = frameOrEmpty("img/load/logo.png");
+    logo->setPosition(W * 0.5f, H * 0.6375f);
+    addChild(logo);
+    eng::Sprite* loading = frameOrEmpty("img/load/loading.png");
+    loading->setPosition(W / 2, logo->getPositionY() - 425);
+    addChild(loading);
+    if (frames.getSpriteFrameByName("img/load/progress_f.png") && frames.getSpriteFrameByName("img/load/progress_b.png")) {
+        eng::Sprite* back = eng::Sprite::createWithSpriteFrameName("img/load/progress_b.png");
+        back->setPosition(W / 2, loading->getPositionY() + 80);
+        addChild(back);
+        progressBar = eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName("img/load/progress_f.png"));
+        if (progressBar) {
+            progressBar->setType(eng::ProgressTimer::Type::Bar);
+            progressBar->setMidpoint(eng::Vec2(0, 0.5f));
+            progressBar->setBarChangeRate(eng::Vec2(1, 0));
+            progressBar->setPercentage(0);
+            progressBar->setPosition(back->getPosition());
+            addChild(progressBar, 1);
+        }
+    }
+    CPlatformDelegate::doEventByName(CPlatformDelegate::isNetworkConnected() ? "game_open_online"
+                                                                             : "game_open_offline");
+    eng::KeyValueStore& store = eng::KeyValueStore::get();
+    store.setBoolForKey("fullRewardAdCanShow", true);
+    store.setBoolForKey("firstHomeChallenge", true);
+}
+
+void SplashLayer::loadResouces() {
+    totalSteps = static_cast<int>(resInfos.size()) + 1;
+    loadedSteps = 0;
+    schedule([this](float dt) { updateLoad(dt); }, 1.f / 30.f, 0xFFFFFFFFu, 0.1f, "update_load");
+}
+
+void SplashLayer::loadEntry(const ResInfo& info) {
+    ResourceHandler* res = ResourceHandler::getInstance();
+    switch (info.type) {
+        case ResInfo::kPicture: res->toloadImage(info.path); break;
+        case ResInfo::kSheet: res->toloadPlist(info.path); break;
+        case ResInfo::kSound: Audio::getInstance()->preloadEffect(info.path); break;
+        case ResInfo::kArmature: res->toloadArmature(info.path); break;
+        case ResInfo::kParticle: eng::ParticleCache::get().getConfig(info.path); break;
+        default: break;
+    }
+}
+
+void SplashLayer::updateLoad(float) {
+    eng::RefPtr<SplashLayer> keep(this);  // the last step replaces this screen
+    if (loadedIndex < static_cast<int>(resInfos.size())) {
+        const ResInfo& info = resInfos[static_cast<size_t>(loadedIndex)];
+        eng::log("updateLoad %s", info.path.c_str());
+        loadEntry(info);
+        ++loadedIndex;
+        ++loadedSteps;
+        updateProgress();
+        return;
+    }
+    // The daily-challenge data comes with the challenge work; its load-finish callback is the data
+    // step, which is therefore run directly, once.
+    if (!dataStepDone) {
+        dataStepDone = true;
+        onDataStep();
+    }
+}
+
+void SplashLayer::onDataStep() {
+    eng::log("onUpdateLoad: finishCallBack");
+    auto join = [this] { joinGameScene(); };
+    CellTypeMgr::getInstance()->setLoadFinishCallback(join);
+    ChallengeCellTypeMgr::getInstance()->setLoadFinishCallback(join);
+    ActivityCellTypeMgr::getInstance()->setLoadFinishCallback(join);
+    const std::string typeStr = CPlatformDelegate::getRemoteStringValue("Types_cfg");
+    eng::log("SplashLayer::updateLoad typeStr = %s", typeStr.c_str());
+    char path[256];
+    std::snprintf(path, sizeof path, "db/%s.json", typeStr.c_str());
+    CellTypeMgr::getInstance()->init(path);
+    ActivityCellTypeMgr::getInstance()->init("db/typesActivity.json");
+    ChallengeCellTypeMgr::getInstance()->init("db/typesChallenge.json");
+    // The language list and its sprite sheet come with the localisation work.
+    GameLayerData::getIntance()->loadGameInfo();
+    // The activity configuration comes with the activity work; its load-finish step is the last
+    // step of the progress, taken here at once.
+    ++loadedSteps;
+    updateProgress();
+    GameData::getInstance()->setClassicCellType(typeStr);
+}
+
+void SplashLayer::updateProgress() {
+    progress = totalSteps > 0 ? loadedSteps * 100.f / totalSteps : 100.f;
+    if (progress < 100.f) {
+        eng::log("SplashLayer::updateProgress >> %.02f", progress);
+        if (progressBar)
+            progressBar->setPercentage(progress);
+        return;
+    }
+    if (progressBar)
+        progressBar->setPercentage(100.f);
+    unschedule("update_load");
+    onLoadFinish();
+}
+
+void SplashLayer::onLoadFinish() {
+    CPlatformDelegate::checkNetWork();
+    const std::tm t = eng::WallClock::localTime();
+    CPlatformDelegate::doEventVauleByStrings("open_at", "open_time", "", std::to_string(t.tm_hour), "");
+    // The consent screen comes with the consent work; until then consent counts as settled.
+    CPlatformDelegate::initUmeng();
+    isAccepted = true;
+    joinGameScene();
+}
+
+void SplashLayer::showAcceptDialog() {
+    // The terms dialog comes with the consent work; accepting is all it would lead to.
+    CPlatformDelegate::initUmeng();
+    isAccepted = true;
+    joinGameScene();
+}
+
+void SplashLayer::joinGameScene() {
+    if (joined || !isAccepted || !CellTypeMgr::getInstance()->getIsLoaded() ||
+        !ChallengeCellTypeMgr::getInstance()->getIsLoaded() || !ActivityCellTypeMgr::getInstance()->getIsLoaded())
+        return;
+    joined = true;
+    eng::KeyValueStore& store = eng::KeyValueStore::get();
+    if (!store.getBoolForKey("game_first_open", true) && store.getBoolForKey("game_second_open", true)) {
+        CPlatformDelegate::doEventByName("game_second_open");
+        store.setBoolForKey("game_second_open", false);
+    }
+    if (store.getBoolForKey("game_first_open", true)) {
+        CPlatformDelegate::doEventByName("game_first_open");
+        store.setBoolForKey("game_first_open", false);
+    }
+    GameLayerData* layerData = GameLayerData::getIntance();
+    if (!layerData->getIsToturialGuided()) {
+        SceneManager::getInstance()->replaceScene("GameLayer");
+    } else {
+        layerData->setIsLoadingReplace(true);
+        SceneManager::getInstance()->replaceScene("HomeLayer");
+    }
+    // The launch-time rating request comes with the rating prompt.
+}

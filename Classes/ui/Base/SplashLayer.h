@@ -1,0 +1,55 @@
+#pragma once
+// The first screen after launch: preloads a fixed list of assets, one entry every 1/30 s, behind a
+// progress bar; then loads the game's data (the three piece generators, the saved classic game) and
+// opens the first real screen — the game itself on a first run, the home screen afterwards.
+
+#include <vector>
+
+#include "engine/Layer.h"
+#include "ui/Base/ResInfo.h"
+
+namespace eng {
+class ProgressTimer;
+}
+
+class SplashLayer : public eng::Layer {
+public:
+    static SplashLayer* create();
+    bool init() override;
+    void onEnter() override;
+
+    void initView();
+    void loadResouces();
+    void updateLoad(float);
+    void updateProgress();
+    void onLoadFinish();
+    void showAcceptDialog();
+    void joinGameScene();
+
+    // The preload list: 43 entries, six more while the tutorial has not been played.
+    static ResList preloadList(bool tutorialDone);
+    const ResList& getResInfos() const { return resInfos; }
+    float getProgress() const { return progress; }
+    int getTotalSteps() const { return totalSteps; }
+    int getLoadedSteps() const { return loadedSteps; }
+    bool getIsAccepted() const { return isAccepted; }
+
+    SplashLayer() = default;
+
+protected:
+    ~SplashLayer() override;
+
+private:
+    void loadEntry(const ResInfo& info);
+    void onDataStep();
+
+    eng::ProgressTimer* progressBar = nullptr;
+    float progress = 0.f;
+    ResList resInfos;
+    int loadedIndex = 0;
+    int totalSteps = 0;
+    int loadedSteps = 0;
+    bool isAccepted = false;
+    bool dataStepDone = false;
+    bool joined = false;  // the first screen is opened once
+};

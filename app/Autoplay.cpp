@@ -1,0 +1,266 @@
+#include "Autoplay.h"
+
+#include <cstdio>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "ScriptRunner.h"
+#include "app/GameEvents.h"
+#include "app/SceneManager.h"
+#include "board/BoardBits.h"
+#include "board/Cell.h"
+#include "board/GameBoard.h"
+#include "board/TouchBoard.h"
+#include "data/GameData.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "game/GameLayerData.h"
+#include "home/HomeView.h"
+
+namespace {
+
+constexpr int kFinger = 7;
+constexpr int kHoldFrames = 8;    // the lift to the finger takes 0.1 s; moves during it are lost
+constexpr int kDragFrames = 8;
+constexpr double kSettle = 0.45;  // the move resolves 0.1 s after the drop; a refill slides 0.3 s
+constexpr double kOverWait = 8.0; // "over" to the result screen is 3.8 s
+
+// The tray answers the touch points itself when it can; otherwise they follow its drag rules:
+// a picked piece is lifted above the finger by 0.6 of the tray's height plus half its own height,
+// then moves with the finger, and the board takes the cell under the piece's head square.
+template <typename T>
+auto slotPointOf(T* tray, int slot, eng::Vec2& out, int) -> decltype(tray->getSlotTouchPoint(slot, out)) {
+    return tray->getSlotTouchPoint(slot, out);
+}
+template <typename T>
+bool slotPointOf(T* tray, int slot, eng::Vec2& out, long) {
+    out = tray->convertToWorldSpace(tray->slotPosition(slot));
+    return true;
+}
+template <typename T>
+auto dropPointOf(T* tray, int slot, int row, int col, eng::Vec2& out, int)
+    -> decltype(tray->getDropTouchPoint(slot, row, col, out)) {
+    return tray->getDropTouchPoint(slot, row, col, out);
+}
+template <typename T>
+bool dropPointOf(T* tray, int slot, int row, int col, eng::Vec2& out, long) {
+    GameBoard* board = GameLayerData::getIntance()->getGameBoard();
+    const std::vector<Cell*>& cells = tray->getNextCellsVec();
+    if (!board || slot < 0 || slot >= static_cast<int>(cells.size()) || !cells[slot])
+        return false;
+    const Cell* piece = cells[slot];
+    const eng::Vec2 h = piece->getHeadPosition();
+    const eng::Vec2 inBoard(col * GameBoard::kPitch + GameBoard::kPitch / 2 - h.x,
+                            row * GameBoard::kPitch + GameBoard::kPitch / 2 - h.y);
+    const eng::Vec2 inTray = tray->convertToNodeSpace(board->convertToWorldSpace(inBoard));
+    const float lift = 0.6f * tray->getContentSize().height + piece->getColGirdsNum() * GameBoard::kPitch / 2;
+    out = tray->convertToWorldSpace(inTray - eng::Vec2(0, lift));
+    return true;
+}
+
+int linesAfter(BoardBits::Mask occupied) {
+    int lines = 0;
+    for (int r = 0; r < BoardBits::kSide; ++r) {
+        bool full = true;
+        for (int c = 0; c < BoardBits::kSide && full; ++c) full = BoardBits::test(occupied, r, c);
+        lines += full;
+    }
+    for (int c = 0; c < BoardBits::kSide; ++c) {
+        bool full = true;
+        for (int r = 0; r < BoardBits::kSide && full; ++r) full = BoardBits::test(occupied, r, c);
+        lines += full;
+    }
+    return lines;
+}
+
+double now() { return eng::Director::getInstance()->getTime(); }
+
+}  // namespace
+
+bool trayPieceTouchPoint(int slot, eng::Vec2& out) {
+    TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
+    if (!tray)
+        return false;
+    const std::vector<Cell*>& cells = tray->getNextCellsVec();
+    if (slot < 0 || slot >= static_cast<int>(cells.size()) || !cells[slot])
+        return false;
+    return slotPointOf(tray, slot, out, 0);
+}
+
+bool trayDropTouchPoint(int slot, int row, int col, eng::Vec2& out) {
+    TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
+    if (!tray || row < 0 || col < 0 || row >= GameBoard::kSide || col >= GameBoard::kSide)
+        return false;
+    return dropPointOf(tray, slot, row, col, out, 0);
+}
+
+void installScriptGameTargets() {
+    ScriptGameTargets t;
+    t.trayPiecePoint = [](int slot, eng::Vec2& out) { return trayPieceTouchPoint(slot, out); };
+    t.dropPoint = [](int slot, int row, int col, eng::Vec2& out) { return trayDropTouchPoint(slot, row, col, out); };
+    ScriptRunner::setGameTargets(std::move(t));
+}
+
+Autoplay::Choice Autoplay::choose() {
+    Choice best;
+    GameLayerData* d = GameLayerData::getIntance();
+    GameBoard* board = d->getGameBoard();
+    TouchBoard* tray = d->getTouchBoard();
+    if (!board || !tray)
+        return best;
+    const BoardBits::Mask occupied = board->getOccupancy();
+    const BoardBits::Mask freeCells = ~occupied & BoardBits::allCells();
+    const std::vector<Cell*>& cells = tray->getNextCellsVec();
+    for (int slot = 0; slot < static_cast<int>(cells.size()); ++slot) {
+        Cell* piece = cells[slot];
+        if (!piece)
+            continue;
+        const BoardBits::Shape& shape = piece->getShape(0);
+        BoardBits::Mask heads = BoardBits::fits(shape, freeCells);
+        while (heads) {
+            const int head = BoardBits::lowestIndex(heads);
+            heads &= heads - 1;
+            BoardBits::Mask placed = occupied;
+            for (int i = 0; i < shape.count; ++i) placed |= BoardBits::Mask(1) << (head + shape.shift[i]);
+            const int lines = linesAfter(placed);
+            if (lines > best.lines) {
+                best.slot = slot;
+                best.row = head / BoardBits::kSide;
+                best.col = head % BoardBits::kSide;
+                best.lines = lines;
+            }
+        }
+    }
+    return best;
+}
+
+std::string Autoplay::summary() const {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "autoplay: final score %d after %d moves", finalScore_, moves_);
+    return buf;
+}
+
+void Autoplay::onEventPosted(const std::string& name) {
+    if (name == GameEvents::kOver && !overSeen_) {
+        overSeen_ = true;
+        overAt_ = now();
+    }
+}
+
+void Autoplay::finish(bool ok, const std::string& why) {
+    finished_ = true;
+    ok_ = ok;
+    failure_ = why;
+    finalScore_ = GameData::getInstance()->getCurScoreNum();
+}
+
+void Autoplay::startMove(double t) {
+    TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
+    Choice c = choose();
+    if (c.slot < 0) {
+        // A dead board: the board's "over" follows at once, unless a stored rotation still counts.
+        if (deadSince_ < 0)
+            deadSince_ = t;
+        else if (t - deadSince_ > kOverWait)
+            finish(false, "autoplay: no piece fits and the game does not end (a rotation is left)");
+        return;
+    }
+    deadSince_ = -1;
+    if (!trayPieceTouchPoint(c.slot, from_) || !trayDropTouchPoint(c.slot, c.row, c.col, to_))
+        return;
+    current_ = c;
+    pieceInSlot_ = tray->getNextCellsVec()[c.slot];
+    eng::Director::getInstance()->getInputDispatcher().touchBegan(kFinger, from_);
+    phase_ = Phase::Holding;
+    phaseAt_ = t;
+    frame_ = 0;
+}
+
+void Autoplay::beforeFrame() {
+    if (finished_)
+        return;
+    const double t = now();
+    auto& input = eng::Director::getInstance()->getInputDispatcher();
+    SceneManager* scenes = SceneManager::getInstance();
+    GameLayerData* d = GameLayerData::getIntance();
+
+    if (overSeen_) {
+        if (phase_ == Phase::Holding || phase_ == Phase::Dragging)
+            input.touchEnded(kFinger, to_);
+        phase_ = Phase::Over;
+        if (scenes->getCurrentType() == SCENE_GAME_OVER || t - overAt_ > kOverWait)
+            finish(true, "");
+        return;
+    }
+
+    switch (phase_) {
+        case Phase::Waiting: {
+            if (scenes->getCurrentType() == SCENE_HOME) {
+                auto* home = dynamic_cast<HomeView*>(scenes->getCurrentLayer());
+                eng::ui::Button* play = home ? home->getPlayButton() : nullptr;
+                // The loading view covers the screen until the switch is done; tap once it is gone.
+                if (play && play->isRunning() && t - homeTapAt_ > 1.0) {
+                    const eng::Vec2 at = play->getParent()->convertToWorldSpace(play->getPosition());
+                    input.touchBegan(kFinger, at);
+                    input.touchEnded(kFinger, at);
+                    homeTapAt_ = t;
+                }
+                return;
+            }
+            TouchBoard* tray = d->getTouchBoard();
+            GameBoard* board = d->getGameBoard();
+            const bool ready = tray && board && scenes->getCurrentType() == SCENE_GAME &&
+                               tray->getNumberOfRunningActions() == 0 && GameData::getInstance()->canOperate();
+            if (!ready) {
+                readySince_ = -1;
+                return;
+            }
+            if (readySince_ < 0)
+                readySince_ = t;
+            if (t - readySince_ >= kSettle)
+                startMove(t);
+            return;
+        }
+        case Phase::Holding:
+            if (++frame_ >= kHoldFrames) {
+                phase_ = Phase::Dragging;
+                frame_ = 0;
+            }
+            return;
+        case Phase::Dragging: {
+            ++frame_;
+            const float k = static_cast<float>(frame_) / kDragFrames;
+            input.touchMoved(kFinger, from_ + (to_ - from_) * k);
+            if (frame_ >= kDragFrames) {
+                input.touchEnded(kFinger, to_);
+                phase_ = Phase::Released;
+                phaseAt_ = t;
+            }
+            return;
+        }
+        case Phase::Released: {
+            TouchBoard* tray = d->getTouchBoard();
+            if (t - phaseAt_ < 0.05)
+                return;
+            const std::vector<Cell*>* cells = tray ? &tray->getNextCellsVec() : nullptr;
+            const bool taken = !cells || current_.slot >= static_cast<int>(cells->size()) ||
+                               (*cells)[current_.slot] != pieceInSlot_;
+            if (taken) {
+                ++moves_;
+                refusals_ = 0;
+            } else if (++refusals_ >= 3) {
+                finish(false, "autoplay: the board refused the same drop three times (slot " +
+                                  std::to_string(current_.slot) + " at " + std::to_string(current_.row) + ", " +
+                                  std::to_string(current_.col) + ")");
+                return;
+            }
+            phase_ = Phase::Waiting;
+            readySince_ = -1;
+            return;
+        }
+        case Phase::Over:
+            return;
+    }
+}
