@@ -1,6 +1,7 @@
 // The facade's state and the platform's reports: timing on the fixed clock, one-shot callbacks,
 // and the hand-over from other threads.
 
+#include <chrono>
 #include <thread>
 
 #include "app/GameNotify.h"
@@ -91,6 +92,9 @@ TEST_F(PlatformDelegateTest, AdsReadyRunsItsCallbackOnceAndVideoEndEveryTime) {
     CPlatformDelegate::initializeAds([&] { ++ready; });
     EXPECT_FALSE(CPlatformDelegate::isAdsInitialized()) << "cleared until the platform reports";
     ASSERT_EQ(registry().callsTo("initializeAds").size(), 1u);
+    // Wait for the stand-in's thread to report (it is not due yet, so settle() alone would not wait).
+    for (int i = 0; i < 500 && !CPlatformDelegate::isAdsInitialized(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     settle();
     EXPECT_TRUE(CPlatformDelegate::isAdsInitialized());
     EXPECT_EQ(ready, 1);
