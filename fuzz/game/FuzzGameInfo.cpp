@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = d->buildGameInfoText();
     if (!d->readGameInfoText(text))
         std::abort();
-    if (d->getSavedGameScore() != GameData::getInstance()->getCurScoreNum() || !d->getSavedNextTypes().empty())
+    if (d->getSavedGameScore() != GameData::getInstance()->getCurScoreNum() ||
+        !d->getSavedNextTypes().empty())
         std::abort();
     return 0;
 }

@@ -1,0 +1,1 @@
+corvanta_bench(bench_game ${MODULE_DIR}/SaveBench.cpp)
