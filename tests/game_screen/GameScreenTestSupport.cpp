@@ -1,0 +1,81 @@
+#include "GameScreenTestSupport.h"
+
+#include <vector>
+
+#include "app/Screens.h"
+#include "board/GameCache.h"
+#include "challenge/DailyChallengeMgr.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "game/GameLayer.h"
+#include "game/GameLayerData.h"
+#include "platform/CPlatformSetup.h"
+#include "ui/Base/DialogMgr.h"
+#include "ui/Base/ResourceHandler.h"
+
+namespace screentest {
+
+void GameScreenTest::SetUp() {
+    EngineTest::SetUp();
+    if (test::builtAssetsDir().empty())
+        GTEST_SKIP() << "no generated assets in this build";
+    eng::KeyValueStore::resetShared();
+    GameData::destroyInstance();
+    GameLayerData::destroyInstance();
+    GameCache::destroyInstance();
+    DailyChallengeMgr::destroyInstance();
+    SceneManager::destroyInstance();
+    SceneManager::clearScreenBuilders();
+    eng::FileUtils::get().setAssetRoots({test::builtAssetsDir()});
+    ResourceHandler::setLoadInBackground(false);
+    ASSERT_TRUE(CPlatformSetup::install("stub", dataDir()));
+    GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
+    registerGameScreens();
+    sm();
+}
+
+void GameScreenTest::TearDown() {
+    SceneManager::destroyInstance();
+    SceneManager::clearScreenBuilders();
+    DialogMgr::destroyInstance();
+    director()->reset();
+    CPlatformSetup::uninstall();
+    GameCache::destroyInstance();
+    GameLayerData::destroyInstance();
+    GameData::destroyInstance();
+    DailyChallengeMgr::destroyInstance();
+    EngineTest::TearDown();
+    eng::SpriteFrameCache::get().removeAll();
+    eng::TextureCache::get().removeAllTextures();
+    eng::KeyValueStore::resetShared();
+}
+
+void GameScreenTest::open(const char* name) {
+    sm()->replaceScene(name);
+    advance(1.5);
+}
+
+GameLayer* GameScreenTest::gameLayer() const {
+    return dynamic_cast<GameLayer*>(SceneManager::getInstance()->getCurrentLayer());
+}
+
+std::string GameScreenTest::savedText() const {
+    return eng::KeyValueStore::get().getStringForKey("gameInfo", "");
+}
+
+std::string savedGameText(int score, const std::vector<std::pair<int, int>>& cells, bool over) {
+    std::string board;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) {
+            bool on = false;
+            for (auto& rc : cells) on = on || (rc.first == r && rc.second == c);
+            board += std::string(on ? "3&0" : "0&0") + (r == 9 && c == 9 ? "" : ",");
+        }
+    return std::to_string(score) + ";" + board + ";-1&-1,-1&-1,-1&-1,;" + (over ? "1" : "0") + ";0&0";
+}
+
+}  // namespace screentest
