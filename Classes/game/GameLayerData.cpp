@@ -13,6 +13,7 @@
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
 #include "data/split.h"
+#include "game/GameLayer.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
@@ -99,9 +100,9 @@ bool GameLayerData::hasGameSaveStatus() const {
 }
 
 bool GameLayerData::screenReportsGameOver() const {
-    // The screen sets the holder's mark together with its own flag on game over and clears both on
-    // a revive.
-    return gameLayer && isGameOver;
+    // The screen's flag, not the holder's mark: the mark may still hold what the last load read
+    // while a new game is running.
+    return gameLayer && gameLayer->getIsGameOver();
 }
 
 // ---- Saving ------------------------------------------------------------------------------------

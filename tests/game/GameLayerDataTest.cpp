@@ -10,6 +10,7 @@
 #include "data/GameData.h"
 #include "engine/KeyValueStore.h"
 #include "engine/WallClock.h"
+#include "game/GameLayer.h"
 #include "game/GameLayerData.h"
 
 namespace {
@@ -106,10 +107,59 @@ TEST_F(SavedGameTest, WithoutBoardOrTrayTheSaveHasEmptySquaresAndNoTrayOrRotateS
     EXPECT_EQ(storedText(), expected);
 }
 
-TEST_F(SavedGameTest, GameOverMarkIsWrittenOnlyWithAScreenRegistered) {
-    // The holder's own mark, left from an earlier load, must not end a new game's save.
+// The game-over mark is the screen's flag. A screen object stands in for the running game screen;
+// it is not set up (the board and tray of the fixture are used), only its flag is read.
+class SavedGameWithScreenTest : public SavedGameTest {
+protected:
+    void SetUp() override {
+        SavedGameTest::SetUp();
+        screen = new GameLayer();  // clears the holder's links, as the real screen does
+        saved()->setGameBoard(board);
+        saved()->setTouchBoard(touch);
+        saved()->setGameLayer(screen);
+    }
+    void TearDown() override {
+        saved()->setGameLayer(nullptr);
+        screen->release();
+        SavedGameTest::TearDown();
+    }
+    GameLayer* screen = nullptr;
+};
+
+TEST_F(SavedGameWithScreenTest, SaveOnGameOverIsNotResumedAndTheSaveAfterAReviveIs) {
     buildPhoneExampleGame();
+    screen->setIsGameOver(true);
     saved()->setIsGameOver(true);
+    saved()->saveGameInfo();
+    std::string over = phoneExample();
+    over.replace(over.size() - 5, 1, "1");  // ...,;1;1&4
+    EXPECT_EQ(storedText(), over);
+    GameLayerData::destroyInstance();
+    saved()->loadGameInfo();
+    EXPECT_TRUE(saved()->getIsGameOver());
+    EXPECT_FALSE(saved()->hasGameSaveStatus());
+
+    // The revive clears both flags and saves the continued game.
+    saved()->setGameBoard(board);
+    saved()->setTouchBoard(touch);
+    saved()->setGameLayer(screen);
+    screen->setIsGameOver(false);
+    saved()->setIsGameOver(false);
+    saved()->saveGameInfo();
+    EXPECT_EQ(storedText(), phoneExample());
+    saved()->loadGameInfo();
+    EXPECT_TRUE(saved()->hasGameSaveStatus());
+}
+
+TEST_F(SavedGameWithScreenTest, HoldersStaleMarkDoesNotEndANewGamesSave) {
+    // A game-over text was loaded at start-up; a new game is then played on the screen.
+    saved()->setIsGameOver(true);
+    buildPhoneExampleGame();
+    saved()->saveGameInfo();
+    EXPECT_EQ(storedText(), phoneExample());
+    // Without a screen the mark is 0 whatever the holder says.
+    saved()->setGameLayer(nullptr);
+    screen->setIsGameOver(true);
     saved()->saveGameInfo();
     EXPECT_EQ(storedText(), phoneExample());
 }
@@ -158,10 +208,16 @@ TEST_F(SavedGameTest, ChallengeSaveGoesToTheDaysRecordAndNeverTouchesTheClassicT
     EXPECT_EQ(rec->spareLists, old.spareLists);
 
     // Game over in the challenge removes the day's saved game, and the classic text still stands.
-    saved()->setIsGameOver(true);
+    GameLayer* screen = new GameLayer();
+    saved()->setGameBoard(board);
+    saved()->setTouchBoard(touch);
+    saved()->setGameLayer(screen);
+    screen->setIsGameOver(true);
     saved()->saveGameInfo();
     EXPECT_EQ(DailyChallengeMgr::getInstance()->getGameChallengeInfo("2026,12,23"), nullptr);
     EXPECT_EQ(storedText(), phoneExample());
+    saved()->setGameLayer(nullptr);
+    screen->release();
 }
 
 TEST_F(SavedGameTest, CleanInClassicForgetsTheGameAndTheReviveBookkeeping) {
