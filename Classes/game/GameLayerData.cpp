@@ -13,10 +13,10 @@
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
 #include "data/split.h"
-#include "game/GameLayer.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
+#include "game/GameLayer.h"
 
 namespace {
 GameLayerData* gInstance = nullptr;
