@@ -95,6 +95,37 @@ TEST_F(SavedGameTest, SaveThenLoadGivesBackBoardTrayScoreAndRotateState) {
     EXPECT_TRUE(saved()->hasGameSaveStatus());
 }
 
+TEST_F(SavedGameTest, BoardBuiltAfterARestartShowsTheSavedSquares) {
+    put(0, 0, false, 0, 5);
+    put(5, 2, true, 0, 3);
+    put(9, 9, false, 0, 7);
+    data()->setCurScoreNum(250);
+    saved()->saveGameInfo();
+
+    // The app starts again: the saved game is read, and a new board resumes it.
+    GameLayerData::destroyInstance();
+    GameData::destroyInstance();
+    saved()->setIsToturialGuided(true);
+    saved()->loadGameInfo();
+    ASSERT_TRUE(saved()->hasGameSaveStatus());
+    GameBoard* resumed = GameBoard::create(eng::Size(660, 660), "img/board/board.png");
+    scene()->addChild(resumed);
+    EXPECT_EQ(GameData::getInstance()->getCurScoreNum(), 250);
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 10; ++c) {
+            Grid* was = board->getGird(r, c);
+            Grid* now = resumed->getGird(r, c);
+            SCOPED_TRACE(testing::Message() << "square " << r << "," << c);
+            ASSERT_EQ(now != nullptr, was != nullptr);
+            if (now) {
+                EXPECT_EQ(now->getFileNum(), was->getFileNum());
+                EXPECT_EQ(now->getIsStarGrid(), was->getIsStarGrid());
+            }
+        }
+    }
+    resumed->removeFromParent();
+}
+
 TEST_F(SavedGameTest, WithoutBoardOrTrayTheSaveHasEmptySquaresAndNoTrayOrRotateSection) {
     put(4, 4, true, 0, 3);
     saved()->setGameBoard(nullptr);
