@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "board/TouchBoard.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
+#include "game/GameLayerData.h"
 #include "ui/Base/BasicLayer.h"
 #include "ui/Base/Toast.h"
 #include "ui_base/FrameworkFixture.h"
@@ -141,6 +143,25 @@ TEST_F(BasicLayerTest, ClicksAreIgnoredWhileClosing) {
     input().touchBegan(2, at(d, "_root/btn_ok"));
     input().touchEnded(2, at(d, "_root/btn_ok"));
     EXPECT_EQ(std::vector<std::string>{"btn_ok"}, d->clicked);
+}
+
+TEST_F(BasicLayerTest, ClicksAreIgnoredWhileTheTrayDragsAPiece) {
+    ProbeDialog* d = ProbeDialog::create("dialog_tips");
+    d->show();
+    frames(20);
+    TouchBoard* tray = TouchBoard::create(eng::Size(720, 300), 0.f);
+    tray->retain();
+    GameLayerData::getIntance()->setTouchBoard(tray);
+    tray->setTouching(true);
+    input().touchBegan(1, at(d, "_root/btn_ok"));
+    input().touchEnded(1, at(d, "_root/btn_ok"));
+    EXPECT_TRUE(d->clicked.empty());
+    tray->setTouching(false);
+    input().touchBegan(2, at(d, "_root/btn_ok"));
+    input().touchEnded(2, at(d, "_root/btn_ok"));
+    EXPECT_EQ(std::vector<std::string>{"btn_ok"}, d->clicked);
+    GameLayerData::getIntance()->setTouchBoard(nullptr);
+    tray->release();
 }
 
 TEST_F(BasicLayerTest, PressedEffectScalesTheButtonWithASignAndRestoresIt) {

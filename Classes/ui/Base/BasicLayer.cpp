@@ -1,5 +1,6 @@
 #include "ui/Base/BasicLayer.h"
 
+#include "board/TouchBoard.h"
 #include "engine/Director.h"
 #include "engine/InputListener.h"
 #include "engine/LayerColor.h"
@@ -9,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/ui/Widget.h"
+#include "game/GameLayerData.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/widgets/Audio.h"
@@ -21,10 +23,10 @@ void playEffect(const char* path) {
     Audio::getInstance()->playEffect(path);
 }
 
-// True while the tray is dragging a piece: buttons then ignore clicks. The tray's drag flag is not
-// reachable yet (the board module has no getTouching); until it is, nothing counts as dragging.
+// True while the tray is dragging a piece: buttons then ignore clicks.
 bool trayDragging() {
-    return false;
+    TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
+    return tray && tray->getTouching();
 }
 
 }  // namespace
