@@ -8,9 +8,12 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "ui/Base/DataDecode.h"
+#include "ui/Base/DialogMgr.h"
 #include "ui/widgets/Audio.h"
 
 AppDelegate::~AppDelegate() {
+    // Dialogs still up leave the scene before the engine goes down.
+    DialogMgr::destroyInstance();
     // Shut the sound engine down: back to the silent backend, which closes the audio device.
     eng::AudioEngine::get().setBackend(nullptr);
 }
