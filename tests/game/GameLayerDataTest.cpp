@@ -126,6 +126,34 @@ TEST_F(SavedGameTest, BoardBuiltAfterARestartShowsTheSavedSquares) {
     resumed->removeFromParent();
 }
 
+TEST_F(SavedGameTest, TrayBuiltAfterARestartHoldsTheSavedPiecesAndRotateState) {
+    buildPhoneExampleGame();
+    saved()->saveGameInfo();
+
+    GameLayerData::destroyInstance();
+    saved()->setIsToturialGuided(true);
+    saved()->loadGameInfo();
+    TouchBoard* resumed = TouchBoard::create(eng::Size(700, 214), 0.f);
+    scene()->addChild(resumed);
+    resumed->initSlots();
+    const std::vector<Cell*>& was = touch->getNextCellsVec();
+    const std::vector<Cell*>& now = resumed->getNextCellsVec();
+    ASSERT_EQ(now.size(), was.size());
+    for (size_t m = 0; m < now.size(); ++m) {
+        SCOPED_TRACE(testing::Message() << "slot " << m);
+        ASSERT_EQ(now[m] != nullptr, was[m] != nullptr);
+        if (!now[m])
+            continue;
+        EXPECT_EQ(now[m]->getType(), was[m]->getType());
+        EXPECT_EQ(now[m]->getFileNum(), was[m]->getFileNum());
+        EXPECT_EQ(now[m]->getGridsStarStatus(), was[m]->getGridsStarStatus());
+    }
+    ASSERT_NE(resumed->getRotateButton(), nullptr);
+    EXPECT_EQ(resumed->getRotateButton()->getRotateNum(), 1);
+    EXPECT_EQ(resumed->getRotateButton()->getCurSteps(), 4);
+    resumed->removeFromParent();
+}
+
 TEST_F(SavedGameTest, WithoutBoardOrTrayTheSaveHasEmptySquaresAndNoTrayOrRotateSection) {
     put(4, 4, true, 0, 3);
     saved()->setGameBoard(nullptr);
