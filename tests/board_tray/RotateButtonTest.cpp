@@ -1,0 +1,155 @@
+// The rotate button: stars to steps to rotations, where a star's save goes, the press through a
+// finger, the video offer and the rotation a video pays for, the gifted rotation.
+
+#include "TrayTestSupport.h"
+#include "app/GameEvents.h"
+#include "app/GameNotify.h"
+#include "board/RotateButton.h"
+#include "data/GameData.h"
+#include "engine/KeyValueStore.h"
+#include "game/GameLayerData.h"
+
+namespace {
+
+using traytest::TrayTest;
+
+class RotateButtonTest : public TrayTest {
+protected:
+    void SetUp() override {
+        TrayTest::SetUp();
+        button = touch->getRotateButton();
+        ASSERT_NE(button, nullptr);
+    }
+    void TearDown() override {
+        RotateButton::setVideoDialogOpener(nullptr);
+        TrayTest::TearDown();
+    }
+    void press() {
+        const eng::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+        down(at);
+        up(at);
+    }
+    RotateButton* button = nullptr;
+};
+
+TEST_F(RotateButtonTest, SixStarsGiveOneRotationAndTheSeventhStartsAgain) {
+    for (int k = 0; k < 6; ++k) {
+        clearLog();
+        GameNotify::post(GameEvents::kFlyStarFinish);
+        EXPECT_TRUE(logged("audio/starAdd" + std::to_string(k) + ".mp3")) << "star " << k;
+    }
+    EXPECT_EQ(button->getRotateNum(), 1);
+    EXPECT_EQ(button->getCurSteps(), 0);
+    EXPECT_EQ(button->getCountText(), "1");
+    clearLog();
+    GameNotify::post(GameEvents::kFlyStarFinish);
+    EXPECT_TRUE(logged("audio/starAdd0.mp3"));
+    EXPECT_EQ(button->getCurSteps(), 1);
+    advance(1.0);
+    EXPECT_NEAR(button->getProgressPercent(), 100.f / 6, 0.01f) << "the bar shows the one new step";
+}
+
+// A star saves the classic game only in classic mode; the daily challenge keeps its own save.
+class StarSaveTest : public RotateButtonTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+TEST_P(StarSaveTest, WritesTheClassicSaveOnlyInClassicMode) {
+    GameData::getInstance()->setGameMode(GetParam().first);
+    GameData::getInstance()->setChallengeKey("20261223");
+    eng::KeyValueStore::get().setStringForKey("gameInfo", "kept");
+    button->addStep();
+    const std::string text = eng::KeyValueStore::get().getStringForKey("gameInfo", "");
+    if (GetParam().second)
+        EXPECT_EQ(text.substr(text.size() - 4), ";0&1") << text;
+    else
+        EXPECT_EQ(text, "kept");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StarSaveTest,
+                         ::testing::Values(std::make_pair(0, true), std::make_pair(1, false),
+                                           std::make_pair(2, false)));
+
+TEST_F(RotateButtonTest, APressSpendsOneRotationAndEntersRotateMode) {
+    button->setRotateNum(2);
+    press();
+    EXPECT_TRUE(touch->getRotateEnable());
+    EXPECT_EQ(button->getRotateNum(), 1);
+    EXPECT_EQ(GameData::getInstance()->getCurGameSpinUseTimes(), 1);
+    EXPECT_TRUE(GameData::getInstance()->canOperate()) << "the press released its touch flag";
+    press();  // refused in rotate mode
+    EXPECT_EQ(button->getRotateNum(), 1);
+}
+
+TEST_F(RotateButtonTest, AfterGameOverPressesAreIgnoredUntilARevive) {
+    button->setRotateNum(1);
+    GameNotify::post(GameEvents::kOver);
+    press();
+    button->useRotate(false);
+    EXPECT_FALSE(touch->getRotateEnable());
+    EXPECT_EQ(button->getRotateNum(), 1);
+    GameNotify::post(GameEvents::kRevive);
+    press();
+    EXPECT_TRUE(touch->getRotateEnable());
+    EXPECT_EQ(button->getRotateNum(), 0);
+}
+
+TEST_F(RotateButtonTest, WithNothingStoredThePressOpensTheVideoOnlyWhenOneIsReady) {
+    int opened = 0;
+    std::function<void()> accept, reward;
+    RotateButton::setVideoDialogOpener([&](RotateButton*, std::function<void()> a, std::function<void()> r) {
+        ++opened;
+        accept = std::move(a);
+        reward = std::move(r);
+    });
+    button->updateVideoAdsView();
+    EXPECT_FALSE(button->isVideoOfferShown());
+    press();
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(touch->getRotateEnable());
+
+    setVideoReady(true);
+    button->updateVideoAdsView();
+    EXPECT_TRUE(button->isVideoOfferShown());
+    press();
+    ASSERT_EQ(opened, 1);
+    accept();
+    EXPECT_TRUE(eng::KeyValueStore::get().getBoolForKey("video_ads_accept", false));
+    EXPECT_TRUE(button->getAcceptVideoAds());
+    reward();
+    EXPECT_TRUE(touch->getRotateEnable()) << "the video's rotation is used at once";
+    EXPECT_EQ(button->getRotateNum(), 0);
+}
+
+// A rotation paid for with a video never takes one the player already owns.
+class VideoRotationTest : public RotateButtonTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VideoRotationTest, KeepsTheOwnedRotations) {
+    button->setRotateNum(GetParam());
+    button->onPlayVideoAdsFinished();
+    EXPECT_TRUE(touch->getRotateEnable());
+    EXPECT_EQ(button->getRotateNum(), GetParam());
+    EXPECT_EQ(GameData::getInstance()->getCurGameSpinUseTimes(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Owned, VideoRotationTest, ::testing::Values(0, 1, 3));
+
+TEST_F(RotateButtonTest, GiftedRotationsAddOneSaveAndAlternateTheirSound) {
+    eng::KeyValueStore::get().setStringForKey("gameInfo", "");
+    const char* sounds[] = {"audio/starAdd4.mp3", "audio/starAdd5.mp3", "audio/starAdd4.mp3"};
+    for (int k = 0; k < 3; ++k) {
+        clearLog();
+        GameNotify::post(GameEvents::kFullRewardGetRotate);
+        EXPECT_TRUE(logged(sounds[k])) << k;
+    }
+    EXPECT_EQ(button->getRotateNum(), 3);
+    const std::string text = eng::KeyValueStore::get().getStringForKey("gameInfo", "");
+    EXPECT_EQ(text.substr(text.size() - 4), ";3&0");
+}
+
+TEST_F(RotateButtonTest, TheCountBadgeTakesTheWidePictureFromTenRotations) {
+    button->setRotateNum(10);
+    button->updateProgressView();
+    EXPECT_EQ(button->getCountText(), "10");
+    EXPECT_FALSE(logged("updateNumBg pSpriteFrame")) << "both badge pictures are built assets";
+}
+
+}  // namespace
