@@ -488,6 +488,10 @@ void RotateButton::onEnter() {
 
 void RotateButton::onExit() {
     eng::Director::getInstance()->getInputDispatcher().removeTouchListener(listener_);
+    // Leaving under a finger must not keep the other controls locked.
+    if (!isMovedOut)
+        GameData::getInstance()->setIsRotateTouching(false);
+    isMovedOut = true;
     unscheduleAllCallbacks();
     Node::onExit();
 }

@@ -6,6 +6,7 @@
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
 #include "board/Cell.h"
+#include "board/CellShapes.h"
 #include "board/GameBoard.h"
 #include "board/RotateButton.h"
 #include "board/generator/CellTypeMgr.h"
@@ -135,7 +136,7 @@ void TouchBoard::computeSlotLayout() {
 bool TouchBoard::restoreSlot(int slot, int type, int fileNum, const std::vector<bool>& stars) {
     if (type < 0 || fileNum < 1)
         return false;
-    Cell* c = Cell::create(type, fileNum, ROTATE_DIRECTION_0, true);
+    Cell* c = CellShapes::isValidType(type) ? Cell::create(type, fileNum, ROTATE_DIRECTION_0, true) : nullptr;
     if (!c) {
         eng::log("TouchBoard: stored piece type %d colour %d cannot be built; slot %d left empty", type, fileNum,
                  slot);
@@ -176,7 +177,7 @@ void TouchBoard::initSlots() {
             }
             restoreRotateButton(info->rotateCount, info->rotateSteps);
         }
-    } else {
+    } else if (GameData::getInstance()->getGameMode() == 0) {
         const std::vector<int>& types = layerData->getSavedNextTypes();
         const std::vector<int>& files = layerData->getSavedNextFileNums();
         const std::vector<std::vector<bool>>& stars = layerData->getSavedNextStars();
@@ -686,6 +687,10 @@ void TouchBoard::onEnter() {
 
 void TouchBoard::onExit() {
     eng::Director::getInstance()->getInputDispatcher().removeTouchListener(listener_);
+    // A tray that leaves the screen under a finger must not keep the other controls locked.
+    if (touching || selectCell)
+        GameData::getInstance()->setIsCellTouching(false);
+    touching = false;
     GameNotify::forgetAll(this);
     Node::onExit();
 }

@@ -108,6 +108,17 @@ TEST_F(TrayRefillTest, ASavedClassicTrayIsRestoredAndCutToTheSlots) {
     EXPECT_EQ(postedAs(GameEvents::kRefreshCell).size(), 1u);
 }
 
+TEST_F(TrayRefillTest, UnusableStoredSlotsStayEmptyAndAllEmptyMeansNewPieces) {
+    GameLayerData* layerData = GameLayerData::getIntance();
+    ASSERT_TRUE(layerData->readGameInfoText(savedText("77&3&'0,-1&-1,4&0&'0,", "0&0")));
+    record(GameEvents::kRefreshCell);
+    touch->initSlots();
+    EXPECT_TRUE(logged("type 77")) << "an unknown stored piece is named in the log";
+    EXPECT_EQ(pieces(), 3) << "nothing restorable: a new set";
+    advance(0.15);
+    EXPECT_EQ(postedAs(GameEvents::kRefreshCell).size(), 1u);
+}
+
 TEST_F(TrayRefillTest, ASavedChallengeTrayLongerThanTheSlotsIsCut) {
     GameData::getInstance()->setGameMode(1);
     GameData::getInstance()->setChallengeKey("20261223");

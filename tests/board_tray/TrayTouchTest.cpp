@@ -6,6 +6,7 @@
 #include "app/GameNotify.h"
 #include "board/RotateButton.h"
 #include "data/GameData.h"
+#include "game/GameLayerData.h"
 
 namespace {
 
@@ -116,6 +117,20 @@ TEST_F(TrayTouchTest, NoPickUpOfAGreyedPieceNorAfterGameOver) {
     dragTo(1, 5, 5);
     advance(0.5);
     EXPECT_NE(board->getGird(5, 5), nullptr) << "after a revive the tray plays again";
+}
+
+TEST_F(TrayTouchTest, ATrayLeavingUnderAFingerFreesTheOtherControls) {
+    trayPiece(0, 0);
+    touch->refreshCellsPlaceStatus();
+    touch->retain();
+    down(slotPoint(0));
+    ASSERT_FALSE(GameData::getInstance()->canOperate());
+    touch->removeFromParent();
+    EXPECT_TRUE(GameData::getInstance()->canOperate());
+    up(slotPoint(0));
+    GameLayerData::getIntance()->setTouchBoard(nullptr);
+    touch->release();
+    touch = nullptr;
 }
 
 // Column 9, rows 0 to 3 free: a flat four fits only upright.
