@@ -115,6 +115,7 @@ int runApp(const AppOptions& o) {
     // The view factory makes the window (or the offscreen surface) when the delegate asks for a view.
     AppView view(o);
     view.install(app);
+    if (script) script->setScreenshotter([&view](const std::string& path) { return view.writeScreenshot(path); });
     // On the fixed clock every load completes on a known frame, so headless runs repeat exactly.
     if (o.headless) ResourceHandler::setLoadInBackground(false);
     if (!app.applicationDidFinishLaunching()) return 1;
