@@ -145,6 +145,14 @@ TEST_F(RotateButtonTest, GiftedRotationsAddOneSaveAndAlternateTheirSound) {
     EXPECT_EQ(text.substr(text.size() - 4), ";3&0");
 }
 
+TEST_F(RotateButtonTest, TheButtonsScreenPositionIsHandedToTheStarFlight) {
+    GameNotify::post(GameEvents::kRotateGlobelPos);
+    const eng::Vec2 centre = button->getParent()->convertToWorldSpace(button->getPosition());
+    EXPECT_EQ(GameLayerData::getIntance()->getRotateBtnPos(), centre);
+    EXPECT_EQ(touch->getRotateButtonGlobalPos(), centre);
+    EXPECT_NE(centre, eng::Vec2(0, 0));
+}
+
 TEST_F(RotateButtonTest, TheCountBadgeTakesTheWidePictureFromTenRotations) {
     button->setRotateNum(10);
     button->updateProgressView();

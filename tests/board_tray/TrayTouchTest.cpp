@@ -6,6 +6,7 @@
 #include "app/GameNotify.h"
 #include "board/RotateButton.h"
 #include "data/GameData.h"
+#include "engine/KeyValueStore.h"
 #include "game/GameLayerData.h"
 
 namespace {
@@ -131,6 +132,22 @@ TEST_F(TrayTouchTest, ATrayLeavingUnderAFingerFreesTheOtherControls) {
     GameLayerData::getIntance()->setTouchBoard(nullptr);
     touch->release();
     touch = nullptr;
+}
+
+TEST_F(TrayTouchTest, TheFirstPieceEverPlacedInADailyChallengeIsReportedOnce) {
+    GameData::getInstance()->setGameMode(1);
+    GameData::getInstance()->setChallengeKey("20261223");
+    for (int m = 0; m < 3; ++m) trayPiece(m, 0);
+    touch->refreshCellsPlaceStatus();
+    dragTo(0, 2, 2);
+    advance(0.5);
+    EXPECT_TRUE(eng::KeyValueStore::get().getBoolForKey("first_put_cell", false));
+    EXPECT_TRUE(logged("challenge_play"));
+    clearLog();
+    dragTo(1, 2, 3);
+    advance(0.5);
+    EXPECT_NE(board->getGird(2, 3), nullptr);
+    EXPECT_FALSE(logged("challenge_play"));
 }
 
 // Column 9, rows 0 to 3 free: a flat four fits only upright.
