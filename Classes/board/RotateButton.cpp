@@ -35,8 +35,8 @@ bool inActivity() {
 }
 
 // A named effect child at the button's centre; null (and nothing added) when the asset is missing.
-eng::Node* addArmature(eng::Node* parent, const std::string& motion, float scale, int z, const std::string& name,
-                       const std::string& armature = "starsblast") {
+eng::Node* addArmature(eng::Node* parent, const std::string& motion, float scale, int z,
+                       const std::string& name, const std::string& armature = "starsblast") {
     eng::Armature* a = eng::Armature::create(armature);
     if (!a)
         return nullptr;
@@ -88,7 +88,8 @@ bool RotateButton::init() {
         return false;
     isAcceptVideoAds = eng::KeyValueStore::get().getBoolForKey("video_ads_accept", false);
     GameNotify::observe(this, GameEvents::kRotateEnable, [this](eng::Ref* p) { onRotateEnableNotified(p); });
-    GameNotify::observe(this, GameEvents::kFullRewardGetRotate, [this](eng::Ref* p) { onFullRewardGetNotified(p); });
+    GameNotify::observe(this, GameEvents::kFullRewardGetRotate,
+                        [this](eng::Ref* p) { onFullRewardGetNotified(p); });
     GameNotify::observe(this, GameEvents::kOver, [this](eng::Ref* p) { onGameOverNotified(p); });
     GameNotify::observe(this, GameEvents::kRevive, [this](eng::Ref* p) { onGameReviveNotified(p); });
     listener_ = eng::TouchListener::create();
@@ -375,7 +376,8 @@ void RotateButton::onVideoBtnCallback() {
         eng::log("RotateButton: no rotate video dialog to open");
         return;
     }
-    videoOpener()(this, [this] { onAccpetVideoAds(); }, [this] { onPlayVideoAdsFinished(); });
+    videoOpener()(
+        this, [this] { onAccpetVideoAds(); }, [this] { onPlayVideoAdsFinished(); });
 }
 
 void RotateButton::onAccpetVideoAds() {
@@ -394,7 +396,8 @@ void RotateButton::onPlayVideoAdsFinished() {
     else if (inActivity())
         CPlatformDelegate::doEventByName("item_activity_spin_get");
     CPlatformDelegate::doEventVaule2String("ad_reward_item", "item_name,game_mode", "",
-                                           inChallenge() ? "spin_rotate,challenge" : "spin_rotate,classic", "");
+                                           inChallenge() ? "spin_rotate,challenge" : "spin_rotate,classic",
+                                           "");
     useRotate(true);
     setIsEnable(true);
 }

@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr int kLiftTag = 7101;     // the held piece's move to or from the finger
-constexpr int kScaleTag = 7102;    // its scale change alongside
-constexpr int kTurnTag = 7103;     // the quarter turn of a tap in rotate mode
+constexpr int kLiftTag = 7101;   // the held piece's move to or from the finger
+constexpr int kScaleTag = 7102;  // its scale change alongside
+constexpr int kTurnTag = 7103;   // the quarter turn of a tap in rotate mode
 constexpr float kRotateDragDistance = 10.f;
 constexpr float kPiecePitch = 66.f;
 
@@ -93,10 +93,12 @@ void TouchBoard::initData() {
     GameNotify::observe(this, GameEvents::kNextCells, [this](eng::Ref* p) { onNextCellsVec(p); });
     GameNotify::observe(this, GameEvents::kOver, [this](eng::Ref* p) { onGameOverNotified(p); });
     GameNotify::observe(this, GameEvents::kRefreshCell, [this](eng::Ref*) { refreshCellsPlaceStatus(); });
-    GameNotify::observe(this, GameEvents::kToturialFinish, [this](eng::Ref* p) { onToturialFinishNotified(p); });
+    GameNotify::observe(this, GameEvents::kToturialFinish,
+                        [this](eng::Ref* p) { onToturialFinishNotified(p); });
     GameNotify::observe(this, GameEvents::kRevive, [this](eng::Ref* p) { onGameReviveNotified(p); });
     GameNotify::observe(this, GameEvents::kFlyStarFinish, [this](eng::Ref* p) { doPlayStarAddEffect(p); });
-    GameNotify::observe(this, GameEvents::kRotateGlobelPos, [this](eng::Ref* p) { onRotateButtonGlobalPos(p); });
+    GameNotify::observe(this, GameEvents::kRotateGlobelPos,
+                        [this](eng::Ref* p) { onRotateButtonGlobalPos(p); });
 }
 
 void TouchBoard::initView() {
@@ -138,8 +140,8 @@ bool TouchBoard::restoreSlot(int slot, int type, int fileNum, const std::vector<
         return false;
     Cell* c = CellShapes::isValidType(type) ? Cell::create(type, fileNum, ROTATE_DIRECTION_0, true) : nullptr;
     if (!c) {
-        eng::log("TouchBoard: stored piece type %d colour %d cannot be built; slot %d left empty", type, fileNum,
-                 slot);
+        eng::log("TouchBoard: stored piece type %d colour %d cannot be built; slot %d left empty", type,
+                 fileNum, slot);
         return false;
     }
     if (!stars.empty())
@@ -153,8 +155,8 @@ void TouchBoard::restoreRotateButton(int num, int steps) {
         return;
     rotateButton->setRotateNum(num < 0 ? 0 : num);
     rotateButton->setCurSteps(steps < 0 ? 0 : steps % rotateButton->getMAXSteps());
-    rotateButton->scheduleOnce(
-        [b = rotateButton](float) { b->updateProgressByAni(b->getCurSteps()); }, 0.9f, "restoreProgress");
+    rotateButton->scheduleOnce([b = rotateButton](float) { b->updateProgressByAni(b->getCurSteps()); }, 0.9f,
+                               "restoreProgress");
 }
 
 void TouchBoard::initSlots() {
@@ -165,15 +167,17 @@ void TouchBoard::initSlots() {
     bool restoredAny = false;
     bool postAtEnd = false;
     if (inChallenge()) {
-        const ChallengeInfo* info =
-            DailyChallengeMgr::getInstance()->getGameChallengeInfo(GameData::getInstance()->getChallengeKey());
+        const ChallengeInfo* info = DailyChallengeMgr::getInstance()->getGameChallengeInfo(
+            GameData::getInstance()->getChallengeKey());
         if (info) {
             // Stored lists longer than the tray are cut to the slot count.
-            const size_t n = std::min({info->trayTypes.size(), info->trayColours.size(),
-                                       static_cast<size_t>(nextCellsNum)});
+            const size_t n = std::min(
+                {info->trayTypes.size(), info->trayColours.size(), static_cast<size_t>(nextCellsNum)});
             for (size_t m = 0; m < n; ++m) {
-                const std::vector<bool> stars = m < info->trayStars.size() ? info->trayStars[m] : std::vector<bool>();
-                restoredAny |= restoreSlot(static_cast<int>(m), info->trayTypes[m], info->trayColours[m], stars);
+                const std::vector<bool> stars =
+                    m < info->trayStars.size() ? info->trayStars[m] : std::vector<bool>();
+                restoredAny |=
+                    restoreSlot(static_cast<int>(m), info->trayTypes[m], info->trayColours[m], stars);
             }
             restoreRotateButton(info->rotateCount, info->rotateSteps);
         }
@@ -352,8 +356,8 @@ void TouchBoard::refreshCellsPlaceStatus() {
                 b->addGuideCell(hinted->getCoodsByHeadCood(
                     Pos(static_cast<int32_t>(singlePos.x), static_cast<int32_t>(singlePos.y))));
             } else if (b->testGetSingleAvailablePosForCell(hinted, pos, multiple) && !multiple) {
-                b->addGuideCell(
-                    hinted->getCoodsByHeadCood(Pos(static_cast<int32_t>(pos.x), static_cast<int32_t>(pos.y))));
+                b->addGuideCell(hinted->getCoodsByHeadCood(
+                    Pos(static_cast<int32_t>(pos.x), static_cast<int32_t>(pos.y))));
             } else if (hasRotation && b->testGetFirstAvailablePosForCellByRotate(hinted, pos, dir)) {
                 b->addGuideCell(hinted->getCoodsByHeadCood(
                     Pos(static_cast<int32_t>(pos.x), static_cast<int32_t>(pos.y)), dir));
@@ -468,7 +472,8 @@ void TouchBoard::onTouchMoved(eng::Touch* touch) {
             followFinger(p);
         return;
     }
-    if (std::fabs(p.x - touchStart.x) >= kRotateDragDistance || std::fabs(p.y - touchStart.y) >= kRotateDragDistance) {
+    if (std::fabs(p.x - touchStart.x) >= kRotateDragDistance ||
+        std::fabs(p.y - touchStart.y) >= kRotateDragDistance) {
         isRotateDrag = true;
         Cell* held = selectCell;
         setSelectCell(p);

@@ -89,8 +89,7 @@ std::string savedText(const std::string& tray, const std::string& rotate) {
 TEST_F(TrayRefillTest, ASavedClassicTrayIsRestoredAndCutToTheSlots) {
     GameLayerData* layerData = GameLayerData::getIntance();
     // Four stored entries: one more than the tray has slots.
-    ASSERT_TRUE(layerData->readGameInfoText(
-        savedText("9&3&'0,-1&-1,11&2&'0'1'0'0,0&5&'1,", "2&4")));
+    ASSERT_TRUE(layerData->readGameInfoText(savedText("9&3&'0,-1&-1,11&2&'0'1'0'0,0&5&'1,", "2&4")));
     record(GameEvents::kRefreshCell);
     touch->initSlots();
     ASSERT_NE(touch->getNextCellsVec()[0], nullptr);
@@ -99,7 +98,8 @@ TEST_F(TrayRefillTest, ASavedClassicTrayIsRestoredAndCutToTheSlots) {
     EXPECT_EQ(touch->getNextCellsVec()[1], nullptr) << "an empty stored slot stays empty";
     ASSERT_NE(touch->getNextCellsVec()[2], nullptr);
     EXPECT_EQ(touch->getNextCellsVec()[2]->getType(), 11);
-    EXPECT_EQ(touch->getNextCellsVec()[2]->getGridsStarStatus(), (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(touch->getNextCellsVec()[2]->getGridsStarStatus(),
+              (std::vector<bool>{false, true, false, false}));
     EXPECT_EQ(touch->getNextCellsVec().size(), 3u);
     EXPECT_EQ(touch->getRotateButton()->getRotateNum(), 2);
     EXPECT_EQ(touch->getRotateButton()->getCurSteps(), 4);

@@ -32,8 +32,8 @@ TEST_F(TrayTouchTest, DragPutsTheHeadSquareOnTheAimedCell) {
         advance(0.5);
         for (const Pos& p : expected)
             EXPECT_NE(board->getGird(p.row, p.col), nullptr)
-                << "type " << c.type << " at " << p.row << "," << p.col << " head " << piece->getHeadPosition().x
-                << "," << piece->getHeadPosition().y;
+                << "type " << c.type << " at " << p.row << "," << p.col << " head "
+                << piece->getHeadPosition().x << "," << piece->getHeadPosition().y;
         EXPECT_EQ(touch->getNextCellsVec()[0], nullptr) << "type " << c.type;
         EXPECT_TRUE(GameData::getInstance()->canOperate());
         touch->removeCellAt(1);
@@ -248,13 +248,14 @@ TEST_P(HintTest, ShowsHintSquaresOnlyForTheLastMove) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HintTest,
-    ::testing::Values(HintCase{"OnePieceOneSpot", {{5, 5}}, {0, 11}, 1},
-                      HintCase{"TwoPiecesFit", {{5, 5}}, {0, 0}, 0},
-                      HintCase{"OnePieceTwoSpots", {{5, 5}, {7, 2}}, {0}, 0},
-                      HintCase{"NothingFits", {{5, 5}}, {11, 11}, 0}),
-    [](const ::testing::TestParamInfo<HintCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HintTest,
+                         ::testing::Values(HintCase{"OnePieceOneSpot", {{5, 5}}, {0, 11}, 1},
+                                           HintCase{"TwoPiecesFit", {{5, 5}}, {0, 0}, 0},
+                                           HintCase{"OnePieceTwoSpots", {{5, 5}, {7, 2}}, {0}, 0},
+                                           HintCase{"NothingFits", {{5, 5}}, {11, 11}, 0}),
+                         [](const ::testing::TestParamInfo<HintCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(TrayTest, HintForATurnedPieceWhenARotationIsStored) {
     fillAllExcept({{0, 9}, {1, 9}, {2, 9}, {3, 9}});
