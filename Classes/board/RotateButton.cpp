@@ -65,6 +65,8 @@ RotateButton::~RotateButton() {
     GameNotify::forgetAll(this);
     if (listener_)
         listener_->release();
+    if (videoListener_)
+        videoListener_->release();
 }
 
 RotateButton* RotateButton::create() {
@@ -152,6 +154,22 @@ void RotateButton::initView() {
     videoNode->setScale(0.85f);
     videoNode->setVisible(false);
     addChild(videoNode, 3);
+    // The offer is its own touch area; it hears touches only while shown and the button is enabled.
+    videoListener_ = eng::TouchListener::create();
+    videoListener_->retain();
+    videoListener_->setSwallowTouches(true);
+    videoListener_->onTouchBegan = [this](eng::Touch* t, eng::InputEvent*) {
+        if (!videoNode->isVisible() || !isEnable || !GameData::getInstance()->canOperate())
+            return false;
+        const eng::Size s = videoNode->getContentSize();
+        return eng::Rect(0, 0, s.width, s.height)
+            .containsPoint(videoNode->convertToNodeSpace(t->getLocation()));
+    };
+    videoListener_->onTouchEnded = [this](eng::Touch* t, eng::InputEvent*) {
+        const eng::Size s = videoNode->getContentSize();
+        if (eng::Rect(0, 0, s.width, s.height).containsPoint(videoNode->convertToNodeSpace(t->getLocation())))
+            onVideoBtnCallback();
+    };
     videoAnim = eng::Armature::create("jumps");
     if (videoAnim) {
         videoAnim->setScale(0.7f);
@@ -487,10 +505,16 @@ void RotateButton::onEnter() {
     eng::InputDispatcher& input = eng::Director::getInstance()->getInputDispatcher();
     input.removeTouchListener(listener_);
     input.addTouchListener(listener_, this);
+    if (videoListener_ && videoNode) {
+        input.removeTouchListener(videoListener_);
+        input.addTouchListener(videoListener_, videoNode);
+    }
 }
 
 void RotateButton::onExit() {
     eng::Director::getInstance()->getInputDispatcher().removeTouchListener(listener_);
+    if (videoListener_)
+        eng::Director::getInstance()->getInputDispatcher().removeTouchListener(videoListener_);
     // Leaving under a finger must not keep the other controls locked.
     if (!isMovedOut)
         GameData::getInstance()->setIsRotateTouching(false);

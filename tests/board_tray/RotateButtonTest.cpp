@@ -117,6 +117,20 @@ TEST_F(RotateButtonTest, WithNothingStoredThePressOpensTheVideoOnlyWhenOneIsRead
     reward();
     EXPECT_TRUE(touch->getRotateEnable()) << "the video's rotation is used at once";
     EXPECT_EQ(button->getRotateNum(), 0);
+
+    // The offer's own touch area opens the dialog too, and not once the button is disabled.
+    touch->setRotateEnable(false);
+    button->updateVideoAdsView();
+    ASSERT_TRUE(button->isVideoOfferShown());
+    const eng::Vec2 offer = button->convertToWorldSpace(
+        eng::Vec2(button->getContentSize().width / 2 + 60, button->getContentSize().height / 2 - 30));
+    down(offer);
+    up(offer);
+    EXPECT_EQ(opened, 2);
+    button->setIsEnable(false);
+    down(offer);
+    up(offer);
+    EXPECT_EQ(opened, 2);
 }
 
 // A rotation paid for with a video never takes one the player already owns.
