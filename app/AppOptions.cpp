@@ -23,6 +23,7 @@ const char* appUsage() {
            "  --frames N              run N frames, then quit\n"
            "  --autoplay              a bot plays through the touch path until game over\n"
            "  --seed N                seed of the game's random numbers\n"
+           "  --clock SECONDS         start the wall clock at this Unix time and run it on game time\n"
            "  --data-dir DIR          where the player's store lives\n"
            "  --assets DIR            asset folder (default: the generated one)\n"
            "  --screenshot FILE       write the last frame as PNG\n"
@@ -78,6 +79,15 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             }
             o.seed = static_cast<unsigned>(s);
             o.seedGiven = true;
+        } else if (!std::strcmp(a, "--clock")) {
+            if (!value(v)) return false;
+            long c;
+            if (!parseLong(v, c) || c < 0) {
+                error = "--clock takes a Unix time in seconds";
+                return false;
+            }
+            o.clock = c;
+            o.clockGiven = true;
         } else if (!std::strcmp(a, "--data-dir")) {
             if (!value(v)) return false;
             o.dataDir = v;

@@ -20,6 +20,8 @@ struct AppOptions {
     bool dumpStore = false;
     std::vector<std::string> setStore;  // KEY=TYPE:VALUE
     bool validateAssets = false;
+    bool clockGiven = false;
+    long long clock = 0;  // --clock: wall-clock seconds at start; the clock then follows game time
     int windowWidth = 360;
     int windowHeight = 780;
     bool help = false;

@@ -21,6 +21,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/WallClock.h"
 #include "platform/CPlatformSetup.h"
 
 namespace {
@@ -62,6 +63,8 @@ std::string findAssets(const AppOptions& o) {
 int runApp(const AppOptions& o) {
     eng::Director* director = eng::Director::getInstance();
     if (o.seedGiven) eng::Random::get().seed(o.seed);
+    // A given clock makes dates and play times part of the replayable input.
+    if (o.clockGiven) eng::WallClock::pin(o.clock);
 
     std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
     if (!makeDirs(dataDir)) {
@@ -143,6 +146,7 @@ int runApp(const AppOptions& o) {
         if (director->isEnding()) break;
         director->tick(eng::Director::kFixedStep);
         ++frame;
+        if (o.clockGiven) eng::WallClock::pin(o.clock + static_cast<long long>(director->getTime()));
         view.afterFrame();
         // An unbounded headless run without a script stops after an hour of game time.
         if (frameLimit < 0 && !script && !bot && o.headless && frame >= 60L * 60 * 60) break;
