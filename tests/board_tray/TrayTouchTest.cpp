@@ -6,6 +6,7 @@
 #include "app/GameNotify.h"
 #include "board/RotateButton.h"
 #include "data/GameData.h"
+#include "engine/InputDispatcher.h"
 #include "engine/KeyValueStore.h"
 #include "game/GameLayerData.h"
 
@@ -68,6 +69,20 @@ TEST_F(TrayTouchTest, MovesDuringTheLiftAreNotLost) {
     up(dropPoint(0, 6, 2));
     advance(0.5);
     EXPECT_NE(board->getGird(6, 2), nullptr);
+}
+
+TEST_F(TrayTouchTest, ACancelledTouchDropsThePieceWhereItIs) {
+    trayPiece(0, 0);
+    trayPiece(1, 0);
+    touch->refreshCellsPlaceStatus();
+    down(slotPoint(0));
+    advance(0.2);
+    move(dropPoint(0, 7, 7));
+    director()->getInputDispatcher().touchCancelled(1, dropPoint(0, 7, 7));
+    advance(0.5);
+    EXPECT_NE(board->getGird(7, 7), nullptr);
+    EXPECT_FALSE(touch->getTouching());
+    EXPECT_TRUE(GameData::getInstance()->canOperate());
 }
 
 TEST_F(TrayTouchTest, ARefusedDropSlidesBackToItsSlot) {
