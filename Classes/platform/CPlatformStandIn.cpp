@@ -109,7 +109,9 @@ void CPlatformStandIn::run() {
             if (it->due < next->due)
                 next = it;
         if (std::chrono::steady_clock::now() < next->due) {
-            queueChanged_.wait_until(lock, next->due);
+            // Copy the time: later() may grow the queue (and move its elements) while we wait.
+            const auto due = next->due;
+            queueChanged_.wait_until(lock, due);
             continue;
         }
         std::function<void()> report = std::move(next->report);
