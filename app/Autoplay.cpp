@@ -7,6 +7,7 @@
 
 #include "ScriptRunner.h"
 #include "app/GameEvents.h"
+#include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "board/BoardBits.h"
 #include "board/Cell.h"
@@ -26,6 +27,7 @@ constexpr int kHoldFrames = 8;    // the lift to the finger takes 0.1 s; moves d
 constexpr int kDragFrames = 8;
 constexpr double kSettle = 0.45;  // the move resolves 0.1 s after the drop; a refill slides 0.3 s
 constexpr double kOverWait = 8.0; // "over" to the result screen is 3.8 s
+constexpr double kStall = 60.0;   // game seconds without a move or a tap
 
 // The tray answers the touch points itself when it can; otherwise they follow its drag rules:
 // a picked piece is lifted above the finger by 0.6 of the tray's height plus half its own height,
@@ -195,10 +197,24 @@ void Autoplay::beforeFrame() {
         return;
     }
 
+    // Stuck somewhere (a screen that never takes the tap, a tray that never settles): give up.
+    if (lastProgressAt_ < 0 || phase_ != Phase::Waiting)
+        lastProgressAt_ = t;
+    else if (t - lastProgressAt_ > kStall) {
+        finish(false, "autoplay: nothing happened for " + std::to_string(static_cast<int>(kStall)) + " s");
+        return;
+    }
+
     switch (phase_) {
         case Phase::Waiting: {
             if (scenes->getCurrentType() == SCENE_HOME) {
-                auto* home = dynamic_cast<HomeView*>(scenes->getCurrentLayer());
+                // The manager's current layer is not held: while the loading view switches, it can
+                // name a screen already removed. The screens in the main scene are the live ones.
+                HomeView* home = nullptr;
+                if (eng::Node* main = scenes->getMainScene())
+                    for (eng::Node* child : main->getChildren())
+                        if (auto* h = dynamic_cast<HomeView*>(child))
+                            home = h;
                 eng::ui::Button* play = home ? home->getPlayButton() : nullptr;
                 // The loading view covers the screen until the switch is done; tap once it is gone.
                 if (play && play->isRunning() && t - homeTapAt_ > 1.0) {
@@ -206,6 +222,7 @@ void Autoplay::beforeFrame() {
                     input.touchBegan(kFinger, at);
                     input.touchEnded(kFinger, at);
                     homeTapAt_ = t;
+                    lastProgressAt_ = t;
                 }
                 return;
             }

@@ -48,6 +48,7 @@ private:
     double phaseAt_ = 0;
     double readySince_ = -1;
     double deadSince_ = -1;
+    double lastProgressAt_ = -1;
     Choice current_;
     const void* pieceInSlot_ = nullptr;  // compared only: the piece the drag took from its slot
     eng::Vec2 from_, to_;

@@ -98,6 +98,9 @@ void GameLayer::initData() {
     GameData* data = GameData::getInstance();
     useReviveTimes = data->getUseReviveTimes();
     data->setCurScoreNum(0);
+    // The last game's end locked input (game over); a new game screen starts with it free.
+    data->setIsDisableTouchState(false);
+    data->setIsCellTouching(false);
     GameNotify::observe(this, GameEvents::kOver, [this](eng::Ref* p) { onGameOverNotified(p); });
     GameNotify::observe(this, GameEvents::kNewBest, [this](eng::Ref* p) { onGameNewBestNotified(p); });
     GameNotify::observe(this, GameEvents::kToturialFinish, [this](eng::Ref*) { loadAds(); });

@@ -51,7 +51,7 @@ bool NewGameOverLayer::init() {
 void NewGameOverLayer::initView() {
     setKeyboardEnabled(true);
     const float W = winWidth_, H = winHeight_;
-    if (auto* dim = eng::LayerColor::create(eng::Color4B(10, 14, 40, 200), W, H))
+    if (auto* dim = eng::LayerColor::create(eng::Color4B(10, 12, 36, 228), W, H))
         addChild(dim, 0);
     GameData* data = GameData::getInstance();
     const int score = data->getCurScoreNum();

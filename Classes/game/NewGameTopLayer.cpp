@@ -84,7 +84,7 @@ void NewGameTopLayer::initView() {
         bestLabel->setScale(0.8f);
         if (bestPanel) {
             const eng::Size ps = bestPanel->getContentSize();
-            bestLabel->setPosition(ps.width / 2 + 18, ps.height / 2);
+            bestLabel->setPosition(ps.width / 2 + 24, ps.height / 2);
             bestPanel->addChild(bestLabel);
         } else {
             bestLabel->setPosition(s.width * 0.27f, s.height / 2);

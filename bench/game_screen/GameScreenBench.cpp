@@ -1,0 +1,92 @@
+// A whole classic game played by the autoplay bot through the touch path, headless on the fixed
+// clock as `corvanta --headless --autoplay` runs it: every frame ticks the director and builds the
+// draw list. Reported as moves per second of wall time (items/s).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "Autoplay.h"
+#include "app/SceneManager.h"
+#include "app/Screens.h"
+#include "board/GameCache.h"
+#include "board/generator/ActivityCellTypeMgr.h"
+#include "board/generator/CellTypeMgr.h"
+#include "board/generator/ChallengeCellTypeMgr.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/RenderQueue.h"
+#include "engine/Scene.h"
+#include "engine/Renderer.h"
+#include "game/GameLayerData.h"
+#include "platform/CPlatformSetup.h"
+#include "ui/Base/ResourceHandler.h"
+
+namespace {
+
+std::string& dataDir() {
+    static std::string dir = [] {
+        char tmpl[] = "/tmp/corvanta-bench-game-XXXXXX";
+        const char* d = mkdtemp(tmpl);
+        return std::string(d ? d : "/tmp");
+    }();
+    return dir;
+}
+
+void setUpOnce() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    eng::setLogSink([](const std::string&) {});
+    eng::FileUtils::get().setWritablePath(dataDir());
+    eng::FileUtils::get().setAssetRoots({CORVANTA_BUILT_ASSETS});
+    ResourceHandler::setLoadInBackground(false);
+    CPlatformSetup::install("stub", dataDir());
+    GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
+    registerGameScreens();
+    // What the splash loads: the classic pieces of the stand-in's "Types_cfg".
+    CellTypeMgr::getInstance()->init("db/types_v1.json");
+    ChallengeCellTypeMgr::getInstance()->init("db/typesChallenge.json");
+    ActivityCellTypeMgr::getInstance()->init("db/typesActivity.json");
+    static eng::RenderQueue queue;
+    eng::Director::getInstance()->setFrameHook([](eng::Scene* scene) { eng::Renderer::buildQueue(scene, queue); });
+}
+
+// Plays one game from a fresh store; returns the number of moves.
+int playOneGame(unsigned seed) {
+    eng::KeyValueStore::resetShared();
+    eng::KeyValueStore::get().setBoolForKey("toturialGuided", true);
+    GameData::destroyInstance();
+    GameLayerData::destroyInstance();
+    eng::Random::get().seed(seed);
+    eng::Director* d = eng::Director::getInstance();
+    Autoplay bot;
+    d->getEventBus().setPostHook([&bot](const std::string& name, eng::Ref*) { bot.onEventPosted(name); });
+    GameLayerData::getIntance()->loadGameInfo();
+    SceneManager::getInstance()->replaceScene("GameLayer");
+    // A game is a few hundred moves; an hour of game time means the bot is stuck.
+    for (long frame = 0; frame < 60L * 3600 && !bot.isFinished(); ++frame) {
+        bot.beforeFrame();
+        d->tick(eng::Director::kFixedStep);
+    }
+    d->getEventBus().setPostHook(nullptr);
+    return bot.getMoves();
+}
+
+void BM_AutoplayedGame(benchmark::State& state) {
+    setUpOnce();
+    long moves = 0;
+    unsigned seed = 1;
+    for (auto _ : state) moves += playOneGame(seed++);
+    state.SetItemsProcessed(moves);
+    state.counters["moves_per_game"] = benchmark::Counter(static_cast<double>(moves) / state.iterations());
+}
+BENCHMARK(BM_AutoplayedGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GameScreenTestSupport.h"
+#include "data/GameData.h"
+#include "data/split.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "game/GameLayer.h"
+#include "game/GameLayerData.h"
+
+namespace {
+
+using screentest::GameScreenTest;
+
+pid_t startApp(const std::vector<std::string>& args, const std::string& out) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* f = std::freopen(out.c_str(), "w", stdout);
+        (void)f;
+        f = std::freopen((out + ".err").c_str(), "w", stderr);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(CORVANTA_BINARY));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(CORVANTA_BINARY, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+bool isNumber(const std::string& s, bool allowMinus = false) {
+    if (s.empty())
+        return false;
+    size_t i = allowMinus && s[0] == '-' ? 1 : 0;
+    if (i == s.size())
+        return false;
+    for (; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    return true;
+}
+
+// What a saved game must look like whatever moment the app died at: empty (no game running), or
+// score; 100 board squares; 3 tray slots; the game-over mark; the rotate state.
+std::string checkSavedText(const std::string& text) {
+    if (text.empty())
+        return "";
+    std::vector<std::string> parts = split(text, ";");
+    if (parts.size() != 5)
+        return "not five sections";
+    if (!isNumber(parts[0]))
+        return "score is not a number";
+    std::vector<std::string> squares = split(parts[1], ",");
+    if (squares.size() != 100)
+        return "board has " + std::to_string(squares.size()) + " squares";
+    for (const std::string& sq : squares) {
+        std::vector<std::string> f = split(sq, "&");
+        if (f.size() != 2 || !isNumber(f[0]) || (f[1] != "0" && f[1] != "1"))
+            return "bad square " + sq;
+    }
+    std::vector<std::string> slots = split(parts[2], ",");
+    if (slots.size() != 4 || !slots[3].empty())
+        return "tray is not three slots";
+    for (int i = 0; i < 3; ++i) {
+        std::vector<std::string> f = split(slots[i], "&");
+        if (f.size() == 2 ? !(f[0] == "-1" && f[1] == "-1") : f.size() != 3 || !isNumber(f[0]) || !isNumber(f[1]))
+            return "bad tray slot " + slots[i];
+    }
+    if (parts[3] != "0" && parts[3] != "1")
+        return "bad game-over mark";
+    std::vector<std::string> rot = split(parts[4], "&");
+    if (rot.size() != 2 || !isNumber(rot[0]) || !isNumber(rot[1]))
+        return "bad rotate state";
+    return "";
+}
+
+class SavedGameCrashTest : public GameScreenTest {
+protected:
+    // The store of the killed app, read (and for the resume check, used) by this process.
+    std::string readStore(const std::string& dir) {
+        eng::KeyValueStore::resetShared();
+        eng::FileUtils::get().setWritablePath(dir);
+        return eng::KeyValueStore::get().getStringForKey("gameInfo", "");
+    }
+};
+
+TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
+    const std::string dir = test::makeTempDir("corvanta-crash");
+    const std::string out = dir + "/stdout.txt";
+    const std::vector<std::string> base = {"--headless", "--autoplay", "--data-dir", dir, "--assets",
+                                           test::builtAssetsDir()};
+    const int kRounds = std::getenv("CRASH_ROUNDS") ? std::atoi(std::getenv("CRASH_ROUNDS")) : 50;
+    std::mt19937 rng(20261223);
+    // A whole autoplayed game takes about a third of a second headless, start-up included.
+    std::uniform_int_distribution<int> killAfterMs(30, 330);
+    int withGame = 0, resumed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::string> args = base;
+        args.push_back("--seed");
+        args.push_back(std::to_string(round));
+        pid_t pid = startApp(args, out);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        const std::string text = readStore(dir);
+        ASSERT_EQ(checkSavedText(text), "") << text;
+        if (text.empty())
+            continue;
+        ++withGame;
+        // The saved game restored into a live board and tray writes itself back unchanged.
+        GameData::destroyInstance();
+        GameLayerData::destroyInstance();
+        GameLayerData* d = GameLayerData::getIntance();
+        d->loadGameInfo();
+        if (!d->hasGameSaveStatus())
+            continue;  // ended (game-over mark) or a fresh game with nothing placed yet
+        open("GameLayer");
+        ASSERT_NE(gameLayer(), nullptr);
+        d->saveGameInfo();
+        EXPECT_EQ(eng::KeyValueStore::get().getStringForKey("gameInfo", ""), text);
+        ++resumed;
+        sm()->replaceScene("HomeLayer");
+        advance(1.5);
+    }
+    std::printf("kills during a game: %d of %d; resumed and saved back unchanged: %d\n", withGame, kRounds, resumed);
+    EXPECT_GT(withGame, 10) << "too few kills landed in a game to mean anything";
+    EXPECT_GT(resumed, 5);
+
+    // And the real app plays the last saved game on to its end.
+    std::vector<std::string> args = base;
+    pid_t pid = startApp(args, out);
+    int status = 0;
+    bool exited = false;
+    for (int i = 0; i < 600 && !exited; ++i) {  // a whole game takes well under a second
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!exited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(exited) << "the resumed game never ended";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    FILE* f = std::fopen(out.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char line[256] = {};
+    const bool got = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    EXPECT_TRUE(got && std::string(line).rfind("autoplay: final score ", 0) == 0) << line;
+    if (!HasFailure())
+        test::removeTree(dir);
+}
+
+TEST(SavedTextCheck, TellsWellFormedFromDamaged) {
+    std::string board;
+    for (int i = 0; i < 100; ++i) board += std::string(i ? "," : "") + (i == 5 ? "4&1" : "0&0");
+    const std::string good = "120;" + board + ";3&2&'1'0,-1&-1,0&5&'0,;0;1&4";
+    EXPECT_EQ(checkSavedText(""), "");
+    EXPECT_EQ(checkSavedText(good), "");
+    EXPECT_NE(checkSavedText("120;" + board + ";3&2&'1'0,-1&-1,;0;1&4"), "");  // two slots
+    EXPECT_NE(checkSavedText("120;" + board.substr(4) + ";-1&-1,-1&-1,-1&-1,;0;1&4"), "");
+    EXPECT_NE(checkSavedText("-5;" + board + ";-1&-1,-1&-1,-1&-1,;0;1&4"), "");
+    EXPECT_NE(checkSavedText("120;" + board + ";-1&-1,-1&-1,-1&-1,;0"), "");
+}
+
+}  // namespace
