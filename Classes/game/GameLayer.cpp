@@ -371,8 +371,7 @@ void GameLayer::onkeyBack() {
     GameNotify::post(GameEvents::kStartOutTimer);
     if (isGameOver || BasicLayer::btnTouching || !GameLayerData::getIntance()->getIsToturialGuided())
         return;
-    // A finger on a tray piece holds the cell-touch lock.
-    if (touchBoard && !GameData::getInstance()->canOperate())
+    if (touchBoard && touchBoard->getTouching())
         return;
     if (DialogMgr::getInstance()->closeTop()) {
         CPlatformDelegate::doEventByName("quit_ignore");
