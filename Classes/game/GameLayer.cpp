@@ -177,7 +177,8 @@ void GameLayer::initView() {
     newGameTopLayer = NewGameTopLayer::create(eng::Size(kBarW, kBarH));
     if (newGameTopLayer) {
         newGameTopLayer->setPosition(W / 2 - kBarW / 2, H);
-        addChild(newGameTopLayer, 2);
+        // Above the top decoration frame (102): the generated frame's fog would wash the numbers out.
+        addChild(newGameTopLayer, 103);
     }
     touchBoard = TouchBoard::create(eng::Size(kTrayW, kTrayH), l.trayLine);
     if (touchBoard) {
