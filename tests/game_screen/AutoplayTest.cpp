@@ -5,6 +5,13 @@
 #include "board/Cell.h"
 #include "board/GameBoard.h"
 #include "board/TouchBoard.h"
+#include "board/generator/CellTypeMgr.h"
+#include "app/GameEvents.h"
+#include "app/GameNotify.h"
+#include "data/GameData.h"
+#include "engine/Director.h"
+#include "platform/CPlatformSetup.h"
+#include "platform/CPlatformStandIn.h"
 #include "engine/KeyValueStore.h"
 #include "game/GameLayer.h"
 #include "game/GameLayerData.h"
@@ -76,6 +83,36 @@ TEST_F(AutoplayChoiceTest, DropPointPutsTheHeadSquareOnTheChosenCell) {
     ASSERT_TRUE(trayDropTouchPoint(0, 7, 2, to));
     EXPECT_FALSE(trayDropTouchPoint(1, 7, 2, to)) << "an empty slot has no drop";
     EXPECT_FALSE(trayDropTouchPoint(0, 10, 2, to));
+}
+
+TEST_F(GameScreenTest, BotPlaysAWholeGameThroughTheTrayToTheResult) {
+    CellTypeMgr::getInstance()->init("db/types_v1.json");
+    GameLayerData::getIntance()->setIsToturialGuided(true);
+    CPlatformSetup::standIn()->set("standin.ads_filled", "false");
+    Autoplay bot;
+    int scored = 0, scoreEvents = 0;
+    director()->getEventBus().setPostHook([&](const std::string& name, eng::Ref* payload) {
+        bot.onEventPosted(name);
+        if (name == GameEvents::kScore) {
+            scored += GameNotify::intOf(payload);
+            ++scoreEvents;
+        }
+    });
+    open("GameLayer");
+    for (int frame = 0; frame < 60 * 1200 && !bot.isFinished(); ++frame) {
+        bot.beforeFrame();
+        director()->tick(eng::Director::kFixedStep);
+    }
+    director()->getEventBus().setPostHook(nullptr);
+    ASSERT_TRUE(bot.isFinished());
+    EXPECT_TRUE(bot.succeeded()) << bot.failure();
+    EXPECT_GT(bot.getMoves(), 5);
+    EXPECT_EQ(bot.getMoves(), scoreEvents) << "every drop the bot made was one move of the board";
+    EXPECT_EQ(bot.getFinalScore(), scored);
+    EXPECT_EQ(GameData::getInstance()->getBestScoreNum(), scored);
+    EXPECT_EQ(sm()->getCurrentType(), SCENE_GAME_OVER);
+    EXPECT_EQ(bot.summary(), "autoplay: final score " + std::to_string(scored) + " after " +
+                                 std::to_string(bot.getMoves()) + " moves");
 }
 
 TEST_F(AutoplayChoiceTest, SummaryLine) {
