@@ -107,6 +107,9 @@ void NewGameOverLayer::onPlayAgainClicked() {
     if (leaving)
         return;
     leaving = true;
+    // The switch to the game is immediate and removes this screen while its button is handling
+    // the click.
+    eng::RefPtr<NewGameOverLayer> keep(this);
     Audio::getInstance()->playEffect("audio/click.mp3");
     GameData* data = GameData::getInstance();
     data->setReviveBeforeScore(0);

@@ -164,8 +164,10 @@ TEST_F(GameScreenTest, GameOverSavesTheMarkThenShowsTheResultAndClearsTheSave) {
     EXPECT_EQ(savedText(), "");
     EXPECT_EQ(GameData::getInstance()->getBestScoreNum(), 340);
     EXPECT_EQ(GameData::getInstance()->getGamePlayedTimes(), 1);
+    eng::RefPtr<NewGameOverLayer> hold(over);  // the switch removes it at once
     over->onPlayAgainClicked();
     over->onPlayAgainClicked();
+    EXPECT_EQ(over->getParent(), nullptr);
     advance(1.5);
     ASSERT_NE(gameLayer(), nullptr);
     EXPECT_FALSE(gameLayer()->getIsGameOver());
