@@ -15,6 +15,13 @@
 #include "StoreTools.h"
 #include "ValidateAssets.h"
 #include "app/AppDelegate.h"
+#include "app/SceneManager.h"
+#include "board/GameCache.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
+#include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -56,6 +63,19 @@ std::string findAssets(const AppOptions& o) {
     struct stat st {};
     if (::stat(beside.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return beside;
     return executableDir() + "/../assets";
+}
+
+// The screens hold pictures and sheets for the whole run; at the end they go first, then the caches
+// that outlive them, so the process ends owning nothing (the leak check of sanitised builds).
+void releaseScreens() {
+    DialogMgr::destroyInstance();
+    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
+        scene->removeAllChildren();
+    SceneManager::destroyInstance();
+    GameCache::destroyInstance();
+    eng::AutoreleasePool::get().drain();
+    eng::SpriteFrameCache::get().removeAll();
+    eng::TextureCache::get().removeAllTextures();
 }
 
 }  // namespace
@@ -156,6 +176,7 @@ int runApp(const AppOptions& o) {
     view.close();
     eng::AudioEngine::get().setBackend(nullptr);  // closes the audio device before exit
     director->getEventBus().setPostHook(nullptr);
+    releaseScreens();
     eng::log("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
     if (bot) {
         if (bot->isFinished()) std::printf("%s\n", bot->summary().c_str());
