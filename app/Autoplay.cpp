@@ -23,11 +23,11 @@
 namespace {
 
 constexpr int kFinger = 7;
-constexpr int kHoldFrames = 8;    // the lift to the finger takes 0.1 s; moves during it are lost
+constexpr int kHoldFrames = 8;  // the lift to the finger takes 0.1 s; moves during it are lost
 constexpr int kDragFrames = 8;
-constexpr double kSettle = 0.45;  // the move resolves 0.1 s after the drop; a refill slides 0.3 s
-constexpr double kOverWait = 8.0; // "over" to the result screen is 3.8 s
-constexpr double kStall = 60.0;   // game seconds without a move or a tap
+constexpr double kSettle = 0.45;   // the move resolves 0.1 s after the drop; a refill slides 0.3 s
+constexpr double kOverWait = 8.0;  // "over" to the result screen is 3.8 s
+constexpr double kStall = 60.0;    // game seconds without a move or a tap
 
 // The tray answers the touch points itself when it can; otherwise they follow its drag rules:
 // a picked piece is lifted above the finger by 0.6 of the tray's height plus half its own height,
@@ -77,7 +77,9 @@ int linesAfter(BoardBits::Mask occupied) {
     return lines;
 }
 
-double now() { return eng::Director::getInstance()->getTime(); }
+double now() {
+    return eng::Director::getInstance()->getTime();
+}
 
 }  // namespace
 
@@ -101,7 +103,9 @@ bool trayDropTouchPoint(int slot, int row, int col, eng::Vec2& out) {
 void installScriptGameTargets() {
     ScriptGameTargets t;
     t.trayPiecePoint = [](int slot, eng::Vec2& out) { return trayPieceTouchPoint(slot, out); };
-    t.dropPoint = [](int slot, int row, int col, eng::Vec2& out) { return trayDropTouchPoint(slot, row, col, out); };
+    t.dropPoint = [](int slot, int row, int col, eng::Vec2& out) {
+        return trayDropTouchPoint(slot, row, col, out);
+    };
     ScriptRunner::setGameTargets(std::move(t));
 }
 
@@ -229,7 +233,8 @@ void Autoplay::beforeFrame() {
             TouchBoard* tray = d->getTouchBoard();
             GameBoard* board = d->getGameBoard();
             const bool ready = tray && board && scenes->getCurrentType() == SCENE_GAME &&
-                               tray->getNumberOfRunningActions() == 0 && GameData::getInstance()->canOperate();
+                               tray->getNumberOfRunningActions() == 0 &&
+                               GameData::getInstance()->canOperate();
             if (!ready) {
                 readySince_ = -1;
                 return;
@@ -269,8 +274,8 @@ void Autoplay::beforeFrame() {
                 refusals_ = 0;
             } else if (++refusals_ >= 3) {
                 finish(false, "autoplay: the board refused the same drop three times (slot " +
-                                  std::to_string(current_.slot) + " at " + std::to_string(current_.row) + ", " +
-                                  std::to_string(current_.col) + ")");
+                                  std::to_string(current_.slot) + " at " + std::to_string(current_.row) +
+                                  ", " + std::to_string(current_.col) + ")");
                 return;
             }
             phase_ = Phase::Waiting;

@@ -108,8 +108,10 @@ void GameLayer::initData() {
     GameNotify::observe(this, GameEvents::kGameStarAction, [this](eng::Ref* p) { doStarMoveAction(p); });
     // The full-screen reward's flight comes with the reward dialog; nothing posts it before then.
     GameNotify::observe(this, GameEvents::kFullRewardFinish, [](eng::Ref*) {});
-    GameNotify::observe(this, GameEvents::kFullRewardRemove, [this](eng::Ref* p) { onRemoveFullRewardLayer(p); });
-    GameNotify::observe(this, GameEvents::kShowRotatePackage, [this](eng::Ref* p) { onShowRotatePackage(p); });
+    GameNotify::observe(this, GameEvents::kFullRewardRemove,
+                        [this](eng::Ref* p) { onRemoveFullRewardLayer(p); });
+    GameNotify::observe(this, GameEvents::kShowRotatePackage,
+                        [this](eng::Ref* p) { onShowRotatePackage(p); });
 }
 
 void GameLayer::initView() {
@@ -300,7 +302,8 @@ void GameLayer::onGameOverNotified(eng::Ref*) {
     } else {
         // The daily challenge's ending (result particle, "challenge_finish") comes with its screens.
         Audio::getInstance()->playEffect("audio/over.mp3");
-        scheduleOnce([this](float) { GameNotify::post(GameEvents::kChallengeFinish); }, 4.f, "challenge_finish");
+        scheduleOnce([this](float) { GameNotify::post(GameEvents::kChallengeFinish); }, 4.f,
+                     "challenge_finish");
     }
 }
 
@@ -332,12 +335,13 @@ void GameLayer::gameOver(bool allowInterstitial) {
     interstitialAllowed = allowInterstitial;
     const bool newBest = newGameTopLayer && newGameTopLayer->getIsNewRecord();
     char ints[160];
-    std::snprintf(ints, sizeof ints, "%d,%d,%d,%d,%d,%d,%d", data->getGamePlayedTimes(), data->getCurScoreNum(),
-                  duration, useReviveTimes, data->getCurGameMagnetGetTimes(), data->getCurGameMagnetUseTimes(),
-                  data->getRotatePackShowTimes());
+    std::snprintf(ints, sizeof ints, "%d,%d,%d,%d,%d,%d,%d", data->getGamePlayedTimes(),
+                  data->getCurScoreNum(), duration, useReviveTimes, data->getCurGameMagnetGetTimes(),
+                  data->getCurGameMagnetUseTimes(), data->getRotatePackShowTimes());
     CPlatformDelegate::doEventVauleByStrings(
         "classic_game_over", "isNewBest,game_types",
-        "game_playtimes,game_score,game_duration,game_relive_times,magnet_get_times,magnet_used_times,spin_gift_times",
+        "game_playtimes,game_score,game_duration,game_relive_times,magnet_get_times,magnet_used_times,spin_"
+        "gift_times",
         std::string(newBest ? "true" : "false") + "," + data->getClassicCellType(), ints);
     scheduleOnce([this](float dt) { onGameOverShow(dt); }, 0.3f, "game_over_show");
 }
@@ -390,10 +394,9 @@ void GameLayer::onGameCleanLine(eng::Ref*) {
     const float d = static_cast<float>(lines + 5);
     stopAllActionsByTag(20001);
     setPosition(0, 0);
-    eng::Action* shake =
-        eng::Sequence::create(eng::MoveBy::create(step, eng::Vec2(d, d * 0.5f)),
-                              eng::MoveBy::create(step, eng::Vec2(-2 * d, -d)),
-                              eng::MoveBy::create(step, eng::Vec2(2 * d, d * 0.5f)), eng::MoveTo::create(step, eng::Vec2(0, 0)));
+    eng::Action* shake = eng::Sequence::create(
+        eng::MoveBy::create(step, eng::Vec2(d, d * 0.5f)), eng::MoveBy::create(step, eng::Vec2(-2 * d, -d)),
+        eng::MoveBy::create(step, eng::Vec2(2 * d, d * 0.5f)), eng::MoveTo::create(step, eng::Vec2(0, 0)));
     shake->setTag(20001);
     runAction(shake);
 }
@@ -426,7 +429,8 @@ void GameLayer::onGameNewBestNotified(eng::Ref*) {
     if (eng::Sprite* label = eng::Sprite::createWithSpriteFrameName("game/new_best/label.png")) {
         label->setPosition(250, 180);
         label->setScale(0.01f);
-        label->runAction(eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.1f), eng::ScaleTo::create(0.1f, 1.f),
+        label->runAction(eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.1f),
+                                               eng::ScaleTo::create(0.1f, 1.f),
                                                eng::ScaleTo::create(0.3f, 1.1f)));
         box->addChild(label, 2);
     }
@@ -473,16 +477,17 @@ void GameLayer::doStarMoveAction(eng::Ref*) {
     }
     star->setPosition(d->getAniStartPos());
     addChild(star, 101);
-    star->runAction(eng::Sequence::create(interval->clone(),
-                                          eng::CallFunc::create([] { GameNotify::post(GameEvents::kFlyStarFinish); }),
-                                          eng::RemoveSelf::create()));
+    star->runAction(eng::Sequence::create(
+        interval->clone(), eng::CallFunc::create([] { GameNotify::post(GameEvents::kFlyStarFinish); }),
+        eng::RemoveSelf::create()));
 }
 
 void GameLayer::onShowRotatePackage(eng::Ref* amount) {
     // The rotate-gift dialog comes with the reward dialogs.
     if (!amount)
         return;
-    eng::log("GameLayer: rotate gift of %d offered; the gift dialog is not built yet", GameNotify::intOf(amount));
+    eng::log("GameLayer: rotate gift of %d offered; the gift dialog is not built yet",
+             GameNotify::intOf(amount));
 }
 
 void GameLayer::onRemoveFullRewardLayer(eng::Ref*) {

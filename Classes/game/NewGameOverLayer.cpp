@@ -57,12 +57,13 @@ void NewGameOverLayer::initView() {
     const int score = data->getCurScoreNum();
     const int best = data->getBestScoreNum();
 
-    if (eng::Sprite* cup = eng::Sprite::createWithSpriteFrameName(isNewRecord ? "over/new_best_cup.png"
-                                                                               : "over/cup.png")) {
+    if (eng::Sprite* cup =
+            eng::Sprite::createWithSpriteFrameName(isNewRecord ? "over/new_best_cup.png" : "over/cup.png")) {
         cup->setPosition(W / 2, H * 0.70f);
         addChild(cup, 1);
     }
-    if (eng::Label* title = text(isNewRecord ? "New best!" : "Game over", 64, eng::Color4B(255, 220, 120, 255))) {
+    if (eng::Label* title =
+            text(isNewRecord ? "New best!" : "Game over", 64, eng::Color4B(255, 220, 120, 255))) {
         title->setPosition(W / 2, H * 0.84f);
         addChild(title, 2);
     }
@@ -82,7 +83,8 @@ void NewGameOverLayer::initView() {
         addChild(bestText, 2);
     }
 
-    playButton = eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
+    playButton =
+        eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
     if (playButton) {
         playButton->setTitleText("Play again");
         playButton->setTitleFontSize(40);

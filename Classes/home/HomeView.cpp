@@ -64,7 +64,8 @@ void HomeView::initView() {
         }
     }
     GameLayerData* saved = GameLayerData::getIntance();
-    playButton = eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
+    playButton =
+        eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
     if (playButton) {
         playButton->setTitleText(saved->hasGameSaveStatus() ? "Continue" : "Play");
         playButton->setTitleFontSize(48);
@@ -72,8 +73,8 @@ void HomeView::initView() {
         playButton->addClickEventListener([this](eng::Ref*) { onPlayClicked(); });
         addChild(playButton, 2);
         // A gentle breathing invites the first tap.
-        playButton->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::ScaleTo::create(0.6f, 1.04f), eng::ScaleTo::create(0.6f, 1.f))));
+        playButton->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::ScaleTo::create(0.6f, 1.04f), eng::ScaleTo::create(0.6f, 1.f))));
     }
     if (saved->getIsLoadingReplace())
         saved->setIsLoadingReplace(false);

@@ -21,8 +21,8 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/RenderQueue.h"
-#include "engine/Scene.h"
 #include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "game/GameLayerData.h"
 #include "platform/CPlatformSetup.h"
 #include "ui/Base/ResourceHandler.h"
@@ -55,7 +55,8 @@ void setUpOnce() {
     ChallengeCellTypeMgr::getInstance()->init("db/typesChallenge.json");
     ActivityCellTypeMgr::getInstance()->init("db/typesActivity.json");
     static eng::RenderQueue queue;
-    eng::Director::getInstance()->setFrameHook([](eng::Scene* scene) { eng::Renderer::buildQueue(scene, queue); });
+    eng::Director::getInstance()->setFrameHook(
+        [](eng::Scene* scene) { eng::Renderer::buildQueue(scene, queue); });
 }
 
 // Plays one game from a fresh store; returns the number of moves.

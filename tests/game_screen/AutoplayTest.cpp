@@ -2,19 +2,19 @@
 
 #include "Autoplay.h"
 #include "GameScreenTestSupport.h"
+#include "app/GameEvents.h"
+#include "app/GameNotify.h"
 #include "board/Cell.h"
 #include "board/GameBoard.h"
 #include "board/TouchBoard.h"
 #include "board/generator/CellTypeMgr.h"
-#include "app/GameEvents.h"
-#include "app/GameNotify.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
-#include "platform/CPlatformSetup.h"
-#include "platform/CPlatformStandIn.h"
 #include "engine/KeyValueStore.h"
 #include "game/GameLayer.h"
 #include "game/GameLayerData.h"
+#include "platform/CPlatformSetup.h"
+#include "platform/CPlatformStandIn.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ TEST_F(AutoplayChoiceTest, NothingFitsOnAFullBoard) {
     std::vector<std::pair<int, int>> cells;
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
-            if (!(r == 5 && c == 5)) cells.push_back({r, c});
+            if (!(r == 5 && c == 5))
+                cells.push_back({r, c});
     startWith(cells);
     put(0, 1);  // a two-square piece has no room in the one free cell
     EXPECT_EQ(Autoplay::choose().slot, -1);

@@ -104,7 +104,8 @@ std::string checkSavedText(const std::string& text) {
         return "tray is not three slots";
     for (int i = 0; i < 3; ++i) {
         std::vector<std::string> f = split(slots[i], "&");
-        if (f.size() == 2 ? !(f[0] == "-1" && f[1] == "-1") : f.size() != 3 || !isNumber(f[0]) || !isNumber(f[1]))
+        if (f.size() == 2 ? !(f[0] == "-1" && f[1] == "-1")
+                          : f.size() != 3 || !isNumber(f[0]) || !isNumber(f[1]))
             return "bad tray slot " + slots[i];
     }
     if (parts[3] != "0" && parts[3] != "1")
@@ -128,8 +129,8 @@ protected:
 TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
     const std::string dir = test::makeTempDir("corvanta-crash");
     const std::string out = dir + "/stdout.txt";
-    const std::vector<std::string> base = {"--headless", "--autoplay", "--data-dir", dir, "--assets",
-                                           test::builtAssetsDir()};
+    const std::vector<std::string> base = {"--headless", "--autoplay", "--data-dir",
+                                           dir,          "--assets",   test::builtAssetsDir()};
     const int kRounds = std::getenv("CRASH_ROUNDS") ? std::atoi(std::getenv("CRASH_ROUNDS")) : 50;
     // A first game played to its end says how long one takes on this machine (a third of a second
     // in an optimised build, seconds under the sanitizers); the kills fall anywhere within that.
@@ -172,7 +173,8 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
         sm()->replaceScene("HomeLayer");
         advance(1.5);
     }
-    std::printf("kills during a game: %d of %d; resumed and saved back unchanged: %d\n", withGame, kRounds, resumed);
+    std::printf("kills during a game: %d of %d; resumed and saved back unchanged: %d\n", withGame, kRounds,
+                resumed);
     EXPECT_GE(withGame, 8) << "too few kills landed in a game to mean anything";
     EXPECT_GE(resumed, 5);
 

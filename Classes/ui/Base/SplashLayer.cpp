@@ -36,22 +36,21 @@ SplashLayer* SplashLayer::create() {
 ResList SplashLayer::preloadList(bool tutorialDone) {
     ResList l;
     auto add = [&l](int type, const std::string& path) { l.push_back(ResInfo{type, path}); };
-    for (const char* p : {"audio/newGame.mp3", "audio/click.mp3"})
+    for (const char* p : {"audio/newGame.mp3", "audio/click.mp3"}) add(ResInfo::kSound, p);
+    for (int i = 0; i <= 4; ++i) add(ResInfo::kSound, "audio/blockExplode" + std::to_string(i) + ".mp3");
+    for (const char* p :
+         {"audio/blockplace.mp3", "audio/blockwrong.mp3", "audio/blocknew.mp3", "audio/over.mp3",
+          "audio/newRecord.mp3", "audio/scoreUpdate.mp3", "audio/overNewRecord.mp3", "audio/effectGood.mp3",
+          "audio/effectGreat.mp3", "audio/effectPerfect.mp3", "audio/effectAmazing.mp3", "audio/revive_1.mp3",
+          "audio/revive_2.mp3"})
         add(ResInfo::kSound, p);
-    for (int i = 0; i <= 4; ++i)
-        add(ResInfo::kSound, "audio/blockExplode" + std::to_string(i) + ".mp3");
-    for (const char* p : {"audio/blockplace.mp3", "audio/blockwrong.mp3", "audio/blocknew.mp3", "audio/over.mp3",
-                          "audio/newRecord.mp3", "audio/scoreUpdate.mp3", "audio/overNewRecord.mp3",
-                          "audio/effectGood.mp3", "audio/effectGreat.mp3", "audio/effectPerfect.mp3",
-                          "audio/effectAmazing.mp3", "audio/revive_1.mp3", "audio/revive_2.mp3"})
-        add(ResInfo::kSound, p);
-    for (int i = 0; i <= 5; ++i)
-        add(ResInfo::kSound, "audio/starAdd" + std::to_string(i) + ".mp3");
+    for (int i = 0; i <= 5; ++i) add(ResInfo::kSound, "audio/starAdd" + std::to_string(i) + ".mp3");
     for (const char* p : {"audio/rotate.mp3", "audio/starUse.mp3", "audio/challenge_failed.mp3",
                           "audio/select_date.mp3", "audio/popup.mp3"})
         add(ResInfo::kSound, p);
-    for (const char* p : {"img/num_score_add.png", "img/num_score_add_good.png", "img/num_score_add_great.png",
-                          "img/num_score_add_pamazing.png", "img/num_score_add_perfect.png"})
+    for (const char* p :
+         {"img/num_score_add.png", "img/num_score_add_good.png", "img/num_score_add_great.png",
+          "img/num_score_add_pamazing.png", "img/num_score_add_perfect.png"})
         add(ResInfo::kPicture, p);
     add(ResInfo::kSheet, "plist/common_ui.plist");
     add(ResInfo::kSheet, "plist/new_common.plist");
@@ -61,8 +60,8 @@ ResList SplashLayer::preloadList(bool tutorialDone) {
     add(ResInfo::kParticle, "particle/levelup.plist");
     if (!tutorialDone) {
         // The first screen is then the game itself, entered without the loading view.
-        for (const char* p : {"plist/new_ui_2.plist", "plist/new_ui_1.plist", "plist/new_ui.plist",
-                              "plist/revive.plist"})
+        for (const char* p :
+             {"plist/new_ui_2.plist", "plist/new_ui_1.plist", "plist/new_ui.plist", "plist/revive.plist"})
             add(ResInfo::kSheet, p);
         add(ResInfo::kArmature, "ani/starsblast/starsblast.ExportJson");
         add(ResInfo::kArmature, "ani/rotate_add/Starslight.ExportJson");
@@ -119,7 +118,8 @@ void SplashLayer::initView() {
         addChild(bottom, 10);
     }
     auto frameOrEmpty = [&frames](const char* name) {
-        return frames.getSpriteFrameByName(name) ? eng::Sprite::createWithSpriteFrameName(name) : eng::Sprite::create();
+        return frames.getSpriteFrameByName(name) ? eng::Sprite::createWithSpriteFrameName(name)
+                                                 : eng::Sprite::create();
     };
     eng::Sprite* logo = frameOrEmpty("img/load/logo.png");
     logo->setPosition(W * 0.5f, H * 0.6375f);
@@ -127,11 +127,13 @@ void SplashLayer::initView() {
     eng::Sprite* loading = frameOrEmpty("img/load/loading.png");
     loading->setPosition(W / 2, logo->getPositionY() - 425);
     addChild(loading);
-    if (frames.getSpriteFrameByName("img/load/progress_f.png") && frames.getSpriteFrameByName("img/load/progress_b.png")) {
+    if (frames.getSpriteFrameByName("img/load/progress_f.png") &&
+        frames.getSpriteFrameByName("img/load/progress_b.png")) {
         eng::Sprite* back = eng::Sprite::createWithSpriteFrameName("img/load/progress_b.png");
         back->setPosition(W / 2, loading->getPositionY() + 80);
         addChild(back);
-        progressBar = eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName("img/load/progress_f.png"));
+        progressBar =
+            eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName("img/load/progress_f.png"));
         if (progressBar) {
             progressBar->setType(eng::ProgressTimer::Type::Bar);
             progressBar->setMidpoint(eng::Vec2(0, 0.5f));
@@ -157,12 +159,23 @@ void SplashLayer::loadResouces() {
 void SplashLayer::loadEntry(const ResInfo& info) {
     ResourceHandler* res = ResourceHandler::getInstance();
     switch (info.type) {
-        case ResInfo::kPicture: res->toloadImage(info.path); break;
-        case ResInfo::kSheet: res->toloadPlist(info.path); break;
-        case ResInfo::kSound: Audio::getInstance()->preloadEffect(info.path); break;
-        case ResInfo::kArmature: res->toloadArmature(info.path); break;
-        case ResInfo::kParticle: eng::ParticleCache::get().getConfig(info.path); break;
-        default: break;
+        case ResInfo::kPicture:
+            res->toloadImage(info.path);
+            break;
+        case ResInfo::kSheet:
+            res->toloadPlist(info.path);
+            break;
+        case ResInfo::kSound:
+            Audio::getInstance()->preloadEffect(info.path);
+            break;
+        case ResInfo::kArmature:
+            res->toloadArmature(info.path);
+            break;
+        case ResInfo::kParticle:
+            eng::ParticleCache::get().getConfig(info.path);
+            break;
+        default:
+            break;
     }
 }
 
@@ -240,7 +253,8 @@ void SplashLayer::showAcceptDialog() {
 
 void SplashLayer::joinGameScene() {
     if (joined || !isAccepted || !CellTypeMgr::getInstance()->getIsLoaded() ||
-        !ChallengeCellTypeMgr::getInstance()->getIsLoaded() || !ActivityCellTypeMgr::getInstance()->getIsLoaded())
+        !ChallengeCellTypeMgr::getInstance()->getIsLoaded() ||
+        !ActivityCellTypeMgr::getInstance()->getIsLoaded())
         return;
     joined = true;
     eng::KeyValueStore& store = eng::KeyValueStore::get();
