@@ -184,6 +184,26 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
         test::removeTree(dir);
 }
 
+TEST(AutoplayRun, SameSeedPlaysTheSameGame) {
+    std::vector<std::string> lines;
+    for (const char* seed : {"7", "7", "8"}) {
+        const std::string dir = test::makeTempDir("corvanta-seed");
+        const std::string out = dir + "/stdout.txt";
+        ASSERT_TRUE(playToTheEnd({"--headless", "--autoplay", "--seed", seed, "--data-dir", dir, "--assets",
+                                  test::builtAssetsDir()},
+                                 out));
+        FILE* f = std::fopen(out.c_str(), "r");
+        ASSERT_NE(f, nullptr);
+        char line[256] = {};
+        ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+        std::fclose(f);
+        lines.push_back(line);
+        test::removeTree(dir);
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_NE(lines[0], lines[2]) << "another seed deals other pieces";
+}
+
 TEST(SavedTextCheck, TellsWellFormedFromDamaged) {
     std::string board;
     for (int i = 0; i < 100; ++i) board += std::string(i ? "," : "") + (i == 5 ? "4&1" : "0&0");
