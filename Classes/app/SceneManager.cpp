@@ -123,7 +123,7 @@ eng::Layer* SceneManager::createScene() {
     if (it == builders().end() || !it->second) return nullptr;
     currentLayer_ = it->second();
     if (targetType_ == SCENE_LEVEL_HOME) activitySpecial_ = false;  // consumed by this creation
-    return currentLayer_;
+    return currentLayer_.get();
 }
 
 void SceneManager::bindGlobalTouchListener(eng::Node* scene) {
@@ -151,6 +151,11 @@ void SceneManager::bindGlobalTouchListener(eng::Node* scene) {
     listener->onTouchCancelled = ended;
     eng::Director::getInstance()->getInputDispatcher().addTouchListener(listener, globalTouchNode_);
     scene->addChild(globalTouchNode_, kGlobalTouchZOrder);
+}
+
+eng::Layer* SceneManager::getCurrentLayer() const {
+    eng::Layer* layer = currentLayer_.get();
+    return layer && layer->getParent() == mainScene_ ? layer : nullptr;
 }
 
 void SceneManager::exitSystem() { eng::Director::getInstance()->end(); }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/SceneType.h"
+#include "engine/Layer.h"
+#include "engine/Ref.h"
 
 namespace eng {
 class Layer;
@@ -51,7 +53,9 @@ public:
     void bindGlobalTouchListener(eng::Node* scene);
     void exitSystem();
 
-    eng::Layer* getCurrentLayer() const { return currentLayer_; }
+    // The screen built last, while it is still on the main scene; null once the loading view has
+    // taken it away during a switch.
+    eng::Layer* getCurrentLayer() const;
     eSceneType getTargetType() const { return targetType_; }
     eSceneType getCurrentType() const { return currentType_; }
     eSceneType getPreviousType() const { return previousType_; }
@@ -75,7 +79,9 @@ private:
     eSceneType targetType_ = SCENE_NONE;
     eSceneType currentType_ = SCENE_NONE;
     eSceneType previousType_ = SCENE_NONE;
-    eng::Layer* currentLayer_ = nullptr;  // borrowed: the main scene owns it
+    // The main scene owns the screens; this reference only keeps the pointer safe to ask about
+    // after the loading view removed the screen, until the next screen replaces it.
+    eng::RefPtr<eng::Layer> currentLayer_;
     eng::Node* globalTouchNode_ = nullptr;  // retained
     bool activitySpecial_ = false;
 };

@@ -177,6 +177,17 @@ TEST_F(SceneManagerTest, ClearingTheMainSceneKeepsTheTouchGuard) {
     director()->getInputDispatcher().touchEnded(0, {1, 1});
 }
 
+TEST_F(SceneManagerTest, CurrentLayerIsNullOnceTheLoadingViewRemovedItAndTheNewOneAfter) {
+    settleOn(SCENE_HOME);
+    ASSERT_NE(sm->getCurrentLayer(), nullptr);
+    sm->gotoGame();
+    advance(0.2);  // the old screen went at 0.15 s
+    EXPECT_EQ(sm->getCurrentLayer(), nullptr);
+    advance(1.0);
+    ASSERT_NE(sm->getCurrentLayer(), nullptr);
+    EXPECT_EQ(static_cast<test::ScreenStub*>(sm->getCurrentLayer())->type, SCENE_GAME);
+}
+
 TEST_F(SceneManagerTest, LevelMapCreationConsumesTheActivitySpecialFlag) {
     bool seen = false;
     SceneManager::registerScreen(SCENE_LEVEL_HOME, [&]() -> eng::Layer* {
