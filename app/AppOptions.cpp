@@ -59,19 +59,22 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
         } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             o.help = true;
         } else if (!std::strcmp(a, "--seconds")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!parseDouble(v, o.seconds) || o.seconds < 0) {
                 error = "--seconds takes a non-negative number";
                 return false;
             }
         } else if (!std::strcmp(a, "--frames")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!parseLong(v, o.frames) || o.frames < 0) {
                 error = "--frames takes a non-negative whole number";
                 return false;
             }
         } else if (!std::strcmp(a, "--seed")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             long s;
             if (!parseLong(v, s) || s < 0 || s > 0xFFFFFFFFL) {
                 error = "--seed takes a whole number from 0 to 4294967295";
@@ -80,7 +83,8 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             o.seed = static_cast<unsigned>(s);
             o.seedGiven = true;
         } else if (!std::strcmp(a, "--clock")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             long c;
             if (!parseLong(v, c) || c < 0) {
                 error = "--clock takes a Unix time in seconds";
@@ -89,32 +93,40 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             o.clock = c;
             o.clockGiven = true;
         } else if (!std::strcmp(a, "--data-dir")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             o.dataDir = v;
         } else if (!std::strcmp(a, "--assets")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             o.assetsDir = v;
         } else if (!std::strcmp(a, "--screenshot")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             o.screenshot = v;
         } else if (!std::strcmp(a, "--platform")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             o.platform = v;
             if (o.platform != "stub" && o.platform != "jvm" && o.platform != "none") {
                 error = "--platform takes stub, jvm or none";
                 return false;
             }
         } else if (!std::strcmp(a, "--script")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             o.script = v;
         } else if (!std::strcmp(a, "--events")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             o.eventsFile = v;
         } else if (!std::strcmp(a, "--set-store")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             o.setStore.push_back(v);
         } else if (!std::strcmp(a, "--window")) {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             int w = 0, h = 0;
             if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
                 error = "--window takes WIDTHxHEIGHT, e.g. 360x780";
@@ -132,8 +144,10 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
 
 std::string defaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/corvanta";
+    if (xdg && *xdg)
+        return std::string(xdg) + "/corvanta";
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/corvanta";
+    if (home && *home)
+        return std::string(home) + "/.local/share/corvanta";
     return ".corvanta";
 }

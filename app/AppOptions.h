@@ -6,13 +6,13 @@
 
 struct AppOptions {
     bool headless = false;
-    double seconds = -1;   // run this much game time, then quit (< 0: until closed)
-    long frames = -1;      // or this many frames
+    double seconds = -1;  // run this much game time, then quit (< 0: until closed)
+    long frames = -1;     // or this many frames
     bool autoplay = false;
     bool seedGiven = false;
     unsigned seed = 0;
-    std::string dataDir;   // "" means the user's data directory
-    std::string assetsDir; // "" means next to the executable, then the build tree
+    std::string dataDir;    // "" means the user's data directory
+    std::string assetsDir;  // "" means next to the executable, then the build tree
     std::string screenshot;
     std::string platform = "stub";  // stub | jvm | none
     std::string script;

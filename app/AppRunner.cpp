@@ -17,30 +17,33 @@
 #include "app/AppDelegate.h"
 #include "app/SceneManager.h"
 #include "board/GameCache.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
-#include "ui/Base/DialogMgr.h"
-#include "ui/Base/ResourceHandler.h"
 #include "engine/AudioEngine.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "engine/WallClock.h"
 #include "platform/CPlatformSetup.h"
+#include "ui/Base/DialogMgr.h"
+#include "ui/Base/ResourceHandler.h"
 
 namespace {
 
 bool makeDirs(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     std::string cur;
     for (size_t i = 0; i < path.size(); ++i) {
         cur += path[i];
         if (path[i] == '/' || i + 1 == path.size()) {
-            if (cur == "/") continue;
-            if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            if (cur == "/")
+                continue;
+            if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST)
+                return false;
         }
     }
     return true;
@@ -49,7 +52,8 @@ bool makeDirs(const std::string& path) {
 std::string executableDir() {
     char buf[4096];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
+    if (n <= 0)
+        return ".";
     buf[n] = '\0';
     std::string p(buf);
     size_t slash = p.find_last_of('/');
@@ -58,10 +62,12 @@ std::string executableDir() {
 
 // The generated asset pack sits next to the executable in the build tree.
 std::string findAssets(const AppOptions& o) {
-    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (!o.assetsDir.empty())
+        return o.assetsDir;
     std::string beside = executableDir() + "/assets";
     struct stat st {};
-    if (::stat(beside.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return beside;
+    if (::stat(beside.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return beside;
     return executableDir() + "/../assets";
 }
 
@@ -82,9 +88,11 @@ void releaseScreens() {
 
 int runApp(const AppOptions& o) {
     eng::Director* director = eng::Director::getInstance();
-    if (o.seedGiven) eng::Random::get().seed(o.seed);
+    if (o.seedGiven)
+        eng::Random::get().seed(o.seed);
     // A given clock makes dates and play times part of the replayable input.
-    if (o.clockGiven) eng::WallClock::pin(o.clock);
+    if (o.clockGiven)
+        eng::WallClock::pin(o.clock);
 
     std::string dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
     if (!makeDirs(dataDir)) {
@@ -95,9 +103,11 @@ int runApp(const AppOptions& o) {
     files.setWritablePath(dataDir);
     files.setAssetRoots({findAssets(o)});
     // --set-store writes before anything reads the store; --dump-store prints it and stops here.
-    if (int storeExit = runStoreTools(o); storeExit >= 0) return storeExit;
+    if (int storeExit = runStoreTools(o); storeExit >= 0)
+        return storeExit;
     // --validate-assets checks the pack and stops before the game starts.
-    if (o.validateAssets) return validateAssets(findAssets(o));
+    if (o.validateAssets)
+        return validateAssets(findAssets(o));
 
     // The input script is read before anything starts, so a bad line fails fast.
     std::unique_ptr<ScriptRunner> script;
@@ -119,29 +129,38 @@ int runApp(const AppOptions& o) {
     ScriptRunner* scriptPtr = script.get();
     // --autoplay: the bot plays through the touch path; `place`/`rotate` use the same touch points.
     std::unique_ptr<Autoplay> bot;
-    if (o.autoplay) bot = std::make_unique<Autoplay>();
+    if (o.autoplay)
+        bot = std::make_unique<Autoplay>();
     Autoplay* botPtr = bot.get();
     installScriptGameTargets();
-    director->getEventBus().setPostHook([&trace, tracing, scriptPtr, botPtr, director](const std::string& name, eng::Ref* payload) {
-        if (tracing) trace.record(director->getTime(), name, payload);
-        if (scriptPtr) scriptPtr->onEventPosted(name);
-        if (botPtr) botPtr->onEventPosted(name);
-    });
+    director->getEventBus().setPostHook(
+        [&trace, tracing, scriptPtr, botPtr, director](const std::string& name, eng::Ref* payload) {
+            if (tracing)
+                trace.record(director->getTime(), name, payload);
+            if (scriptPtr)
+                scriptPtr->onEventPosted(name);
+            if (botPtr)
+                botPtr->onEventPosted(name);
+        });
 
     // The platform answers from the first call on, so it is chosen before the game starts.
     CPlatformSetup::install(o.platform, dataDir);
     // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays.
 #ifdef CORVANTA_HAVE_SDL
-    if (!o.headless) eng::AudioEngine::get().setBackend(eng::createSdlMixerBackend());
+    if (!o.headless)
+        eng::AudioEngine::get().setBackend(eng::createSdlMixerBackend());
 #endif
     AppDelegate app;
     // The view factory makes the window (or the offscreen surface) when the delegate asks for a view.
     AppView view(o);
     view.install(app);
-    if (script) script->setScreenshotter([&view](const std::string& path) { return view.writeScreenshot(path); });
+    if (script)
+        script->setScreenshotter([&view](const std::string& path) { return view.writeScreenshot(path); });
     // On the fixed clock every load completes on a known frame, so headless runs repeat exactly.
-    if (o.headless) ResourceHandler::setLoadInBackground(false);
-    if (!app.applicationDidFinishLaunching()) return 1;
+    if (o.headless)
+        ResourceHandler::setLoadInBackground(false);
+    if (!app.applicationDidFinishLaunching())
+        return 1;
     if (!view.isUsable()) {
         std::fprintf(stderr, "corvanta: cannot open the window (no display?); --headless runs without one\n");
         return 1;
@@ -150,26 +169,31 @@ int runApp(const AppOptions& o) {
     // Headless: a fixed 1/60 s clock, as fast as the machine goes. In the window the same step,
     // paced to 60 frames a second.
     long frame = 0;
-    const long frameLimit = o.frames >= 0 ? o.frames
+    const long frameLimit = o.frames >= 0    ? o.frames
                             : o.seconds >= 0 ? static_cast<long>(o.seconds / eng::Director::kFixedStep + 0.5)
                                              : -1;
     while (!director->isEnding() && (frameLimit < 0 || frame < frameLimit)) {
         if (script) {
             script->beforeFrame();
-            if (script->isFinished() && (script->exitCode() != ScriptRunner::kOk || frameLimit < 0)) break;
+            if (script->isFinished() && (script->exitCode() != ScriptRunner::kOk || frameLimit < 0))
+                break;
         }
         if (bot) {
             bot->beforeFrame();
-            if (bot->isFinished()) break;
+            if (bot->isFinished())
+                break;
         }
         view.beforeFrame();
-        if (director->isEnding()) break;
+        if (director->isEnding())
+            break;
         director->tick(eng::Director::kFixedStep);
         ++frame;
-        if (o.clockGiven) eng::WallClock::pin(o.clock + static_cast<long long>(director->getTime()));
+        if (o.clockGiven)
+            eng::WallClock::pin(o.clock + static_cast<long long>(director->getTime()));
         view.afterFrame();
         // An unbounded headless run without a script stops after an hour of game time.
-        if (frameLimit < 0 && !script && !bot && o.headless && frame >= 60L * 60 * 60) break;
+        if (frameLimit < 0 && !script && !bot && o.headless && frame >= 60L * 60 * 60)
+            break;
     }
     // The screenshot is the last frame, taken before the window closes.
     bool screenshotOk = o.screenshot.empty() || view.writeScreenshot(o.screenshot);
@@ -179,7 +203,8 @@ int runApp(const AppOptions& o) {
     releaseScreens();
     eng::log("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
     if (bot) {
-        if (bot->isFinished()) std::printf("%s\n", bot->summary().c_str());
+        if (bot->isFinished())
+            std::printf("%s\n", bot->summary().c_str());
         std::fflush(stdout);
         if (!bot->succeeded()) {
             std::fprintf(stderr, "corvanta: %s\n", bot->failure().c_str());

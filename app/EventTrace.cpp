@@ -8,7 +8,8 @@
 #include "app/IntBox.h"
 
 EventTrace::~EventTrace() {
-    if (file_) std::fclose(file_);
+    if (file_)
+        std::fclose(file_);
 }
 
 bool EventTrace::open(const std::string& path) {
@@ -17,8 +18,10 @@ bool EventTrace::open(const std::string& path) {
 }
 
 std::string EventTrace::describePayload(eng::Ref* payload) {
-    if (!payload) return "-";
-    if (auto* box = dynamic_cast<IntBox*>(payload)) return std::to_string(box->getValue());
+    if (!payload)
+        return "-";
+    if (auto* box = dynamic_cast<IntBox*>(payload))
+        return std::to_string(box->getValue());
     const char* mangled = typeid(*payload).name();
     int status = 0;
     char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
@@ -28,7 +31,8 @@ std::string EventTrace::describePayload(eng::Ref* payload) {
 }
 
 void EventTrace::record(double time, const std::string& name, eng::Ref* payload) {
-    if (!file_) return;
+    if (!file_)
+        return;
     std::fprintf(file_, "%.4f\t%s\t%s\n", time, name.c_str(), describePayload(payload).c_str());
     std::fflush(file_);
 }

@@ -11,14 +11,27 @@
 #include <vector>
 
 struct ScriptCommand {
-    enum class Kind { Wait, Down, Move, Up, Tap, Drag, KeyBack, Place, Rotate, ExpectEvent, Screenshot, Quit };
+    enum class Kind {
+        Wait,
+        Down,
+        Move,
+        Up,
+        Tap,
+        Drag,
+        KeyBack,
+        Place,
+        Rotate,
+        ExpectEvent,
+        Screenshot,
+        Quit
+    };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;         // wait, drag, expect-event time-out
-    float x1 = 0, y1 = 0;       // down/move/up/tap, drag start
-    float x2 = 0, y2 = 0;       // drag end
+    double seconds = 0;    // wait, drag, expect-event time-out
+    float x1 = 0, y1 = 0;  // down/move/up/tap, drag start
+    float x2 = 0, y2 = 0;  // drag end
     int slot = 0, row = 0, col = 0;
-    std::string text;           // event name or file
+    std::string text;  // event name or file
 };
 
 struct ScriptParseError {

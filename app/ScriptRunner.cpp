@@ -15,13 +15,21 @@ constexpr int kFinger = 0;
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName)
     : commands_(std::move(commands)), fileName_(std::move(fileName)) {}
 
-void ScriptRunner::setGameTargets(ScriptGameTargets targets) { g_targets = std::move(targets); }
+void ScriptRunner::setGameTargets(ScriptGameTargets targets) {
+    g_targets = std::move(targets);
+}
 
-void ScriptRunner::clearGameTargets() { g_targets = ScriptGameTargets(); }
+void ScriptRunner::clearGameTargets() {
+    g_targets = ScriptGameTargets();
+}
 
-double ScriptRunner::now() const { return eng::Director::getInstance()->getTime(); }
+double ScriptRunner::now() const {
+    return eng::Director::getInstance()->getTime();
+}
 
-void ScriptRunner::onEventPosted(const std::string& name) { events_.push_back(name); }
+void ScriptRunner::onEventPosted(const std::string& name) {
+    events_.push_back(name);
+}
 
 void ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
     failure_ = fileName_ + ":" + std::to_string(c.line) + ": " + why;
@@ -35,10 +43,17 @@ bool ScriptRunner::startCommand(const ScriptCommand& c) {
     auto& input = eng::Director::getInstance()->getInputDispatcher();
     using K = ScriptCommand::Kind;
     switch (c.kind) {
-        case K::Wait: return c.seconds <= 0;
-        case K::Down: input.touchBegan(kFinger, {c.x1, c.y1}); return true;
-        case K::Move: input.touchMoved(kFinger, {c.x1, c.y1}); return true;
-        case K::Up: input.touchEnded(kFinger, {c.x1, c.y1}); return true;
+        case K::Wait:
+            return c.seconds <= 0;
+        case K::Down:
+            input.touchBegan(kFinger, {c.x1, c.y1});
+            return true;
+        case K::Move:
+            input.touchMoved(kFinger, {c.x1, c.y1});
+            return true;
+        case K::Up:
+            input.touchEnded(kFinger, {c.x1, c.y1});
+            return true;
         case K::Tap:
             input.touchBegan(kFinger, {c.x1, c.y1});
             pendingUp_ = true;
@@ -82,9 +97,11 @@ bool ScriptRunner::startCommand(const ScriptCommand& c) {
             pendingUpAt_ = at;
             return true;
         }
-        case K::ExpectEvent: return false;
+        case K::ExpectEvent:
+            return false;
         case K::Screenshot:
-            if (!screenshot_ || !screenshot_(c.text)) fail(c, "screenshot: could not write " + c.text);
+            if (!screenshot_ || !screenshot_(c.text))
+                fail(c, "screenshot: could not write " + c.text);
             return true;
         case K::Quit:
             finished_ = true;
@@ -107,11 +124,13 @@ void ScriptRunner::beforeFrame() {
             started_ = true;
             startedAt_ = now();
             bool done = startCommand(c);
-            if (finished_) return;
+            if (finished_)
+                return;
             if (done) {
                 ++index_;
                 started_ = false;
-                if (pendingUp_) return;  // finish the tap before anything else
+                if (pendingUp_)
+                    return;  // finish the tap before anything else
                 continue;
             }
         }
@@ -119,12 +138,14 @@ void ScriptRunner::beforeFrame() {
         double elapsed = now() - startedAt_;
         using K = ScriptCommand::Kind;
         if (c.kind == K::Wait) {
-            if (elapsed + 1e-9 < c.seconds) return;
+            if (elapsed + 1e-9 < c.seconds)
+                return;
         } else if (c.kind == K::Drag || c.kind == K::Place) {
             double t = dragSeconds_ > 0 ? std::min(1.0, elapsed / dragSeconds_) : 1.0;
             eng::Vec2 p = dragFrom_ + (dragTo_ - dragFrom_) * static_cast<float>(t);
             input.touchMoved(kFinger, p);
-            if (t < 1.0) return;
+            if (t < 1.0)
+                return;
             pendingUp_ = true;
             pendingUpAt_ = dragTo_;
             ++index_;
@@ -145,5 +166,6 @@ void ScriptRunner::beforeFrame() {
         ++index_;
         started_ = false;
     }
-    if (index_ >= commands_.size()) finished_ = true;
+    if (index_ >= commands_.size())
+        finished_ = true;
 }

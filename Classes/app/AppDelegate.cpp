@@ -3,10 +3,10 @@
 #include "app/SceneManager.h"
 #include "app/Screens.h"
 #include "data/GameConfig.h"
-#include "platform/CPlatformDelegate.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "platform/CPlatformDelegate.h"
 #include "ui/Base/DataDecode.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/widgets/Audio.h"
@@ -50,4 +50,6 @@ void AppDelegate::applicationDidEnterBackground() {
     Audio::getInstance()->stopAllEffects();
 }
 
-void AppDelegate::applicationWillEnterForeground() { eng::Director::getInstance()->startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+}

@@ -5,10 +5,13 @@
 #include "engine/Director.h"
 #include "engine/InputListener.h"
 
-MainScene* MainScene::create() { return eng::makeAutoreleased<MainScene>(); }
+MainScene* MainScene::create() {
+    return eng::makeAutoreleased<MainScene>();
+}
 
 bool MainScene::init() {
-    if (!eng::Scene::init()) return false;
+    if (!eng::Scene::init())
+        return false;
     touchGuard_ = eng::Node::create();
     addChild(touchGuard_, kTouchGuardZOrder);
     auto* listener = eng::TouchListener::create();
@@ -24,9 +27,11 @@ bool MainScene::init() {
 void MainScene::removeAllChildren() {
     // Detach the guard without cleanup, so its listener survives, clear the rest, put it back.
     eng::RefPtr<eng::Node> guard(touchGuard_);
-    if (touchGuard_) eng::Node::removeChild(touchGuard_, false);
+    if (touchGuard_)
+        eng::Node::removeChild(touchGuard_, false);
     eng::Node::removeAllChildrenWithCleanup(true);
-    if (touchGuard_) addChild(touchGuard_, kTouchGuardZOrder);
+    if (touchGuard_)
+        addChild(touchGuard_, kTouchGuardZOrder);
 }
 
 bool MainScene::onTouchBegan(eng::Touch* touch, eng::InputEvent* event) {
@@ -39,4 +44,6 @@ bool MainScene::onTouchBegan(eng::Touch* touch, eng::InputEvent* event) {
     return true;
 }
 
-void MainScene::onTouchEnded(eng::Touch* touch, eng::InputEvent* event) { --touchCount_; }
+void MainScene::onTouchEnded(eng::Touch* touch, eng::InputEvent* event) {
+    --touchCount_;
+}

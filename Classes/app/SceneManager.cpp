@@ -20,7 +20,8 @@ std::map<eSceneType, SceneManager::ScreenBuilder>& builders() {
 }  // namespace
 
 SceneManager* SceneManager::getInstance() {
-    if (!g_instance) g_instance = new SceneManager();
+    if (!g_instance)
+        g_instance = new SceneManager();
     return g_instance;
 }
 
@@ -29,38 +30,53 @@ void SceneManager::destroyInstance() {
     g_instance = nullptr;
 }
 
-void SceneManager::registerScreen(eSceneType type, ScreenBuilder builder) { builders()[type] = std::move(builder); }
+void SceneManager::registerScreen(eSceneType type, ScreenBuilder builder) {
+    builders()[type] = std::move(builder);
+}
 
-void SceneManager::clearScreenBuilders() { builders().clear(); }
+void SceneManager::clearScreenBuilders() {
+    builders().clear();
+}
 
-bool SceneManager::hasScreenBuilder(eSceneType type) { return builders().count(type) != 0; }
+bool SceneManager::hasScreenBuilder(eSceneType type) {
+    return builders().count(type) != 0;
+}
 
 SceneManager::SceneManager() {
     mainScene_ = MainScene::create();
     mainScene_->retain();
     eng::Director::getInstance()->runWithScene(mainScene_);
     loadingView_ = LoadingView::create();
-    if (loadingView_) loadingView_->retain();
+    if (loadingView_)
+        loadingView_->retain();
 }
 
 SceneManager::~SceneManager() {
-    if (loadingView_) loadingView_->release();
-    if (mainScene_) mainScene_->release();
-    if (globalTouchNode_) globalTouchNode_->release();
+    if (loadingView_)
+        loadingView_->release();
+    if (mainScene_)
+        mainScene_->release();
+    if (globalTouchNode_)
+        globalTouchNode_->release();
 }
 
 eSceneType SceneManager::typeForName(const std::string& name) {
     static const std::map<std::string, eSceneType> names = {
-        {"SplashLayer", SCENE_SPLASH},         {"HomeLayer", SCENE_HOME},
-        {"GameLayer", SCENE_GAME},             {"ChallengeLayer", SCENE_CHALLENGE},
-        {"NewGameOverLayer", SCENE_GAME_OVER}, {"LevelHomeLayer", SCENE_LEVEL_HOME},
+        {"SplashLayer", SCENE_SPLASH},
+        {"HomeLayer", SCENE_HOME},
+        {"GameLayer", SCENE_GAME},
+        {"ChallengeLayer", SCENE_CHALLENGE},
+        {"NewGameOverLayer", SCENE_GAME_OVER},
+        {"LevelHomeLayer", SCENE_LEVEL_HOME},
         {"ActivityGameLayer", SCENE_ACTIVITY_GAME},
     };
     auto it = names.find(name);
     return it == names.end() ? SCENE_NONE : it->second;
 }
 
-void SceneManager::replaceScene(const char* name) { changeScene(typeForName(name ? name : ""), true); }
+void SceneManager::replaceScene(const char* name) {
+    changeScene(typeForName(name ? name : ""), true);
+}
 
 bool SceneManager::entersDirectly(eSceneType current, eSceneType target) {
     return target == SCENE_SPLASH || target == SCENE_GAME_OVER || current == SCENE_SPLASH ||
@@ -85,18 +101,22 @@ void SceneManager::changeScene(eSceneType type, bool withLoading) {
     }
 }
 
-void SceneManager::goBack() { changeScene(previousType_ == SCENE_NONE ? SCENE_HOME : previousType_, true); }
+void SceneManager::goBack() {
+    changeScene(previousType_ == SCENE_NONE ? SCENE_HOME : previousType_, true);
+}
 
 void SceneManager::enterNextScene() {
     previousType_ = currentType_;
     currentType_ = targetType_;
     mainScene_->removeAllChildren();
-    if (eng::Layer* layer = createScene()) mainScene_->addChild(layer);
+    if (eng::Layer* layer = createScene())
+        mainScene_->addChild(layer);
     bindGlobalTouchListener(mainScene_);
 }
 
 void SceneManager::enterNextSceneImmediately(eSceneType type, eng::Layer* layer) {
-    if (!layer) return;
+    if (!layer)
+        return;
     currentLayer_ = layer;
     targetType_ = type;
     previousType_ = currentType_;
@@ -106,7 +126,8 @@ void SceneManager::enterNextSceneImmediately(eSceneType type, eng::Layer* layer)
 }
 
 void SceneManager::enterNextSingleSceneImmediately(eSceneType type, eng::Layer* layer) {
-    if (!layer) return;
+    if (!layer)
+        return;
     eng::RefPtr<eng::Layer> keep(layer);  // the clear below must not free a layer already in the scene
     currentLayer_ = layer;
     targetType_ = type;
@@ -120,21 +141,25 @@ void SceneManager::enterNextSingleSceneImmediately(eSceneType type, eng::Layer* 
 eng::Layer* SceneManager::createScene() {
     currentLayer_ = nullptr;
     auto it = builders().find(targetType_);
-    if (it == builders().end() || !it->second) return nullptr;
+    if (it == builders().end() || !it->second)
+        return nullptr;
     currentLayer_ = it->second();
-    if (targetType_ == SCENE_LEVEL_HOME) activitySpecial_ = false;  // consumed by this creation
+    if (targetType_ == SCENE_LEVEL_HOME)
+        activitySpecial_ = false;  // consumed by this creation
     return currentLayer_.get();
 }
 
 void SceneManager::bindGlobalTouchListener(eng::Node* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (!globalTouchNode_) {
         globalTouchNode_ = eng::Node::create();
         globalTouchNode_->retain();
     }
     // Moving the node re-enters it; its listener is attached anew each time it joins a scene, since
     // a clear of the main scene cleans it up (and drops listeners) along with the screens.
-    if (globalTouchNode_->getParent()) globalTouchNode_->removeFromParentAndCleanup(true);
+    if (globalTouchNode_->getParent())
+        globalTouchNode_->removeFromParentAndCleanup(true);
     auto* listener = eng::TouchListener::create();
     listener->setSwallowTouches(false);
     listener->onTouchBegan = [](eng::Touch*, eng::InputEvent*) {
@@ -158,4 +183,6 @@ eng::Layer* SceneManager::getCurrentLayer() const {
     return layer && layer->getParent() == mainScene_ ? layer : nullptr;
 }
 
-void SceneManager::exitSystem() { eng::Director::getInstance()->end(); }
+void SceneManager::exitSystem() {
+    eng::Director::getInstance()->end();
+}

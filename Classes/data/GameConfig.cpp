@@ -6,9 +6,13 @@ namespace {
 eng::Size g_designDevice(720.f, 1280.f);
 }
 
-void GameConfig::setDesignDeviceSize(const eng::Size& size) { g_designDevice = size; }
+void GameConfig::setDesignDeviceSize(const eng::Size& size) {
+    g_designDevice = size;
+}
 
-eng::Size GameConfig::getDesignDeviceSize() { return g_designDevice; }
+eng::Size GameConfig::getDesignDeviceSize() {
+    return g_designDevice;
+}
 
 namespace {
 GameConfig* g_instance = nullptr;
@@ -32,7 +36,9 @@ void GameConfig::adpativeScreen() {
     eng::Director::getInstance()->setDesignResolutionSize(s.width, s.height, eng::ResolutionPolicy::ShowAll);
 }
 
-void GameConfig::initData() { initData(eng::Director::getInstance()->getFrameSize()); }
+void GameConfig::initData() {
+    initData(eng::Director::getInstance()->getFrameSize());
+}
 
 void GameConfig::initData(const eng::Size& frame) {
     // Single-precision throughout, as the phone build computes it; the table of sizes depends on it.

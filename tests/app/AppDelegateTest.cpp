@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-
-#include "SceneTestSupport.h"
 #include <sys/stat.h>
 
 #include <cstdio>
 
+#include "SceneTestSupport.h"
 #include "app/AppDelegate.h"
 #include "data/GameConfig.h"
 #include "engine/FileUtils.h"

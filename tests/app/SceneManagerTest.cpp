@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "SceneTestSupport.h"
 #include "app/GameEvents.h"
 #include "data/GameData.h"
-#include "SceneTestSupport.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ class SwitchingRule : public SceneManagerTestBase, public ::testing::WithParamIn
 
 TEST_P(SwitchingRule, EntersDirectlyOrThroughTheLoadingView) {
     const SwitchCase& c = GetParam();
-    if (c.from != SCENE_NONE) settleOn(c.from);
+    if (c.from != SCENE_NONE)
+        settleOn(c.from);
     sm->changeScene(c.to, c.withLoading);
     if (c.direct) {
         EXPECT_EQ(sm->getCurrentType(), c.to) << c.why;
@@ -123,7 +124,8 @@ TEST_F(SceneManagerTest, GlobalTouchNodeFollowsEveryEntryAndIsNeverDuplicated) {
     ASSERT_NE(node, nullptr);
     int copies = 0;
     for (eng::Node* c : sm->getMainScene()->getChildren())
-        if (c == node) ++copies;
+        if (c == node)
+            ++copies;
     EXPECT_EQ(copies, 1);
     EXPECT_EQ(node->getLocalZOrder(), SceneManager::kGlobalTouchZOrder);
     // It still listens after all the clears.

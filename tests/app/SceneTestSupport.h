@@ -31,7 +31,8 @@ protected:
         SceneManager::destroyInstance();
         SceneManager::clearScreenBuilders();
         for (int t = SCENE_SPLASH; t <= SCENE_ACTIVITY_GAME; ++t) {
-            if (t == SCENE_CHALLENGE_GAME) continue;
+            if (t == SCENE_CHALLENGE_GAME)
+                continue;
             auto type = static_cast<eSceneType>(t);
             SceneManager::registerScreen(type, [this, type]() -> eng::Layer* {
                 ++built;
@@ -54,7 +55,8 @@ protected:
     int screensShown() const {
         int n = 0;
         for (eng::Node* c : sm->getMainScene()->getChildren())
-            if (dynamic_cast<ScreenStub*>(c)) ++n;
+            if (dynamic_cast<ScreenStub*>(c))
+                ++n;
         return n;
     }
     bool loadingViewShown() const { return sm->getLoadingView()->getParent() == sm->getMainScene(); }

@@ -1,7 +1,7 @@
 // Drives the real corvanta binary with input scripts, the way a bug report would be replayed:
 // a prepared saved game, a scripted classic game, and the same run twice.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,7 +42,8 @@ RunResult runGame(const std::vector<std::string>& args, const std::string& outFi
         _exit(127);
     }
     int status = 0;
-    if (pid > 0) waitpid(pid, &status, 0);
+    if (pid > 0)
+        waitpid(pid, &status, 0);
     r.exitCode = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.out = readFile(outFile);
     return r;
@@ -64,7 +65,8 @@ void writeFile(const std::string& path, const std::string& text) {
 std::string preparedGameInfo() {
     std::string board;
     for (int i = 0; i < 100; ++i) {
-        if (i) board += ",";
+        if (i)
+            board += ",";
         board += (i < 9) ? "3&0" : "0&0";
     }
     return "50;" + board + ";0&2&'0,0&4&'0,0&6&'0,;0;0&0";
@@ -96,11 +98,12 @@ protected:
                                   "--set-store", "toturialGuided=bool:false", "--dump-store"},
                                  dir_ + "/prep.log");
         EXPECT_EQ(prep.exitCode, 0) << prep.out;
-        RunResult run = runGame({"--headless", "--seed", "11", "--clock", "1766448000", "--platform", "stub", "--data-dir", data, "--script",
-                                 script, "--events", data + "/events.tsv"},
+        RunResult run = runGame({"--headless", "--seed", "11", "--clock", "1766448000", "--platform", "stub",
+                                 "--data-dir", data, "--script", script, "--events", data + "/events.tsv"},
                                 dir_ + "/run.log");
         EXPECT_EQ(run.exitCode, 0) << run.out;
-        if (result) *result = run;
+        if (result)
+            *result = run;
         return readFile(data + "/events.tsv");
     }
     std::string dumpStore(const std::string& name) {
@@ -141,7 +144,8 @@ TEST_F(ReplayTest, SameSeedScriptAndStoreGiveTheSameTraceAndStore) {
 
 TEST_F(ReplayTest, BadScriptLineExitsTwoAndAFailedExpectationThree) {
     writeFile(dir_ + "/bad.txt", "wait 1\nhop 3\n");
-    RunResult bad = runGame({"--headless", "--data-dir", dir_ + "/b", "--script", dir_ + "/bad.txt"}, dir_ + "/b.log");
+    RunResult bad =
+        runGame({"--headless", "--data-dir", dir_ + "/b", "--script", dir_ + "/bad.txt"}, dir_ + "/b.log");
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.out.find("bad.txt:2: unknown command 'hop'"), std::string::npos) << bad.out;
     writeFile(dir_ + "/never.txt", "expect-event no_such_event 0.5\n");

@@ -26,7 +26,8 @@ protected:
         l->onTouchEnded = [this](eng::Touch* t, eng::InputEvent*) { record("up", t); };
         director()->getInputDispatcher().addTouchListener(l, n);
         director()->getEventBus().setPostHook([this](const std::string& name, eng::Ref*) {
-            if (runner) runner->onEventPosted(name);
+            if (runner)
+                runner->onEventPosted(name);
         });
     }
     void TearDown() override {
@@ -49,7 +50,8 @@ protected:
     void run(int maxFrames = 600) {
         for (int i = 0; i < maxFrames && !runner->isFinished(); ++i) {
             runner->beforeFrame();
-            if (runner->isFinished()) break;
+            if (runner->isFinished())
+                break;
             frames(1);
         }
     }

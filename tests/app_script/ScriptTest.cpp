@@ -74,8 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"key home", "key takes 'back'"}, BadLine{"place 3 0 0", "SLOT is 0, 1 or 2"},
                       BadLine{"place 0 10 0", "ROW and COL"}, BadLine{"place 0 0", "place takes"},
                       BadLine{"rotate", "rotate takes"}, BadLine{"expect-event", "expect-event takes"},
-                      BadLine{"expect-event score -2", "non-negative"}, BadLine{"screenshot", "screenshot takes"},
-                      BadLine{"quit now", "quit takes nothing"}, BadLine{"wait nan", "wait takes"}));
+                      BadLine{"expect-event score -2", "non-negative"},
+                      BadLine{"screenshot", "screenshot takes"}, BadLine{"quit now", "quit takes nothing"},
+                      BadLine{"wait nan", "wait takes"}));
 
 TEST(ScriptParse, MissingFileIsAnError) {
     std::vector<ScriptCommand> cmds;

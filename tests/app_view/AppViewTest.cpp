@@ -19,13 +19,15 @@ protected:
         o.frames = frames;
         o.dataDir = dataDir() + "/app";
         o.platform = "none";
-        if (!builtAssetsDir().empty()) o.assetsDir = builtAssetsDir();
+        if (!builtAssetsDir().empty())
+            o.assetsDir = builtAssetsDir();
         return o;
     }
 };
 
 TEST_F(AppViewTest, HeadlessScreenshotIsTheFrameAsAPng) {
-    if (!eng::OffscreenView::shared()) GTEST_SKIP() << eng::OffscreenView::unavailableReason();
+    if (!eng::OffscreenView::shared())
+        GTEST_SKIP() << eng::OffscreenView::unavailableReason();
     AppOptions o = headless(3);
     o.windowWidth = 180;
     o.windowHeight = 390;
@@ -44,7 +46,8 @@ TEST_F(AppViewTest, HeadlessScreenshotIsTheFrameAsAPng) {
 }
 
 TEST_F(AppViewTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
-    if (!eng::OffscreenView::shared()) GTEST_SKIP() << eng::OffscreenView::unavailableReason();
+    if (!eng::OffscreenView::shared())
+        GTEST_SKIP() << eng::OffscreenView::unavailableReason();
     AppOptions o = headless(1);
     o.screenshot = dataDir() + "/no/such/dir/shot.png";
     testing::internal::CaptureStderr();

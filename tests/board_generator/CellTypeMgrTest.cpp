@@ -69,9 +69,11 @@ TEST_F(CellTypeMgrTest, LevelMaxIsInclusiveAndALaterLevelIsReachedOnlyWhenTheFir
                    {"min": 101, "max": 200, "group_weights": [0, 0, 0, 5]},
                    {"min": 101, "max": -1, "group_weights": [0, 1]}]})");
     EXPECT_EQ(mgr.getCanRandomIds(100), std::vector<int>{10});
-    EXPECT_EQ(mgr.getCanRandomIds(101), std::vector<int>{11}) << "the first 101 level points at a missing group";
+    EXPECT_EQ(mgr.getCanRandomIds(101), std::vector<int>{11})
+        << "the first 101 level points at a missing group";
     EXPECT_EQ(mgr.getCanRandomIds(999999), std::vector<int>{11});
-    EXPECT_TRUE(logged("BaseCellTypeMgr.getCanRandomIds cur_score:100, range:(0, 100), weights(1, -1, -1 ,-1, -1)"));
+    EXPECT_TRUE(
+        logged("BaseCellTypeMgr.getCanRandomIds cur_score:100, range:(0, 100), weights(1, -1, -1 ,-1, -1)"));
 }
 
 struct ForceCase {
@@ -94,7 +96,8 @@ TEST_P(ForceRules, ApplyOnlyUnderTheirConditions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ForceRules,
-    ::testing::Values(ForceCase{false, 500, 50, 2, false, "need_revive never applies before the first revive"},
+    ::testing::Values(ForceCase{false, 500, 50, 2, false,
+                                "need_revive never applies before the first revive"},
                       ForceCase{false, 500, 50, 1, true, "after one revive, 50 new points"},
                       ForceCase{false, 500, 150, 1, false, "past the rule's max"},
                       ForceCase{false, 900, 200, 1, false, "is_all ignored without a video"},
@@ -160,7 +163,8 @@ TEST_P(ShippedConfig, IsCompleteAndDrawable) {
         EXPECT_EQ(lv.min, next) << "levels are contiguous";
         EXPECT_EQ(lv.weights.size(), mgr.getIdGroups().size());
         next = lv.max + 1;
-        if (lv.max == -1) break;
+        if (lv.max == -1)
+            break;
     }
     EXPECT_EQ(mgr.getLevels().back().max, -1) << "the last level is open-ended";
     for (int score : {0, 499, 500, 5000, 250000}) EXPECT_FALSE(mgr.getCanRandomIds(score).empty());
@@ -169,6 +173,7 @@ TEST_P(ShippedConfig, IsCompleteAndDrawable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedConfig,
-                         ::testing::Values("db/types_v1.json", "db/typesChallenge.json", "db/typesActivity.json"));
+                         ::testing::Values("db/types_v1.json", "db/typesChallenge.json",
+                                           "db/typesActivity.json"));
 
 }  // namespace

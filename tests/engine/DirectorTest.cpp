@@ -74,11 +74,10 @@ TEST_P(ShowAllMapping, FramePixelsMapToDesignThroughTheLetterbox) {
     EXPECT_NEAR(d.y, GetParam().design.y, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, ShowAllMapping,
-    ::testing::Values(FrameCase{{360, 640}, {0, 640}, {0, 0}},        // exact fit, bottom-left
-                      FrameCase{{360, 640}, {180, 0}, {360, 1280}},   // top middle
-                      FrameCase{{720, 640}, {180, 640}, {0, 0}},      // bars left and right
-                      FrameCase{{360, 780}, {0, 710}, {0, 0}}));      // bars top and bottom
+INSTANTIATE_TEST_SUITE_P(Frames, ShowAllMapping,
+                         ::testing::Values(FrameCase{{360, 640}, {0, 640}, {0, 0}},  // exact fit, bottom-left
+                                           FrameCase{{360, 640}, {180, 0}, {360, 1280}},  // top middle
+                                           FrameCase{{720, 640}, {180, 640}, {0, 0}},  // bars left and right
+                                           FrameCase{{360, 780}, {0, 710}, {0, 0}}));  // bars top and bottom
 
 }  // namespace

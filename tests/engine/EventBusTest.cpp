@@ -45,7 +45,8 @@ TEST_F(EventBusTest, UnregisteringDuringAPostIsSafeAndTakesEffectAtOnce) {
 TEST_F(EventBusTest, ObserverRegisteredDuringAPostHearsTheNextOne) {
     int late = 0;
     bus.addObserver(&a, "x", [&](eng::Ref*) {
-        if (!bus.hasObserver(&b, "x")) bus.addObserver(&b, "x", [&](eng::Ref*) { ++late; });
+        if (!bus.hasObserver(&b, "x"))
+            bus.addObserver(&b, "x", [&](eng::Ref*) { ++late; });
     });
     bus.post("x");
     EXPECT_EQ(late, 0);

@@ -13,7 +13,8 @@ namespace {
 class InputDispatcherTest : public test::EngineTest {
 protected:
     // A node with a listener that records every phase under `name`.
-    eng::Node* listenerNode(const std::string& name, int z, bool claim, bool swallow, eng::Node* parent = nullptr) {
+    eng::Node* listenerNode(const std::string& name, int z, bool claim, bool swallow,
+                            eng::Node* parent = nullptr) {
         eng::Node* n = eng::Node::create();
         (parent ? parent : scene())->addChild(n, z);
         auto* l = eng::TouchListener::create();
@@ -48,8 +49,8 @@ TEST_F(InputDispatcherTest, NonSwallowingClaimsLetOthersHearAndAllGetTheirEnd) {
     listenerNode("high", 5, true, false);
     listenerNode("refuses", 3, false, true);
     tap();
-    EXPECT_EQ(log, (std::vector<std::string>{"high:began", "refuses:began", "low:began", "high:moved", "low:moved",
-                                             "high:ended", "low:ended"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"high:began", "refuses:began", "low:began", "high:moved",
+                                             "low:moved", "high:ended", "low:ended"}));
 }
 
 TEST_F(InputDispatcherTest, DrawOrderFollowsTheTreeNotJustLocalZ) {
@@ -128,7 +129,8 @@ TEST_F(InputDispatcherTest, BackKeyReachesTheNewestListenerFirst) {
         std::string who = name;
         k->onKeyPressed = [&keys, who](eng::KeyCode code, eng::InputEvent* e) {
             keys.push_back(who + (code == eng::KeyCode::Back ? ":back" : ":other"));
-            if (who == "dialog") e->stopPropagation();
+            if (who == "dialog")
+                e->stopPropagation();
         };
         in.addKeyListener(k, n);
     }

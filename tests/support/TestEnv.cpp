@@ -23,15 +23,16 @@ std::string makeTempDir(const std::string& prefix) {
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return "";
+    if (!mkdtemp(buf.data()))
+        return "";
     return buf.data();
 }
 
 void removeTree(const std::string& path) {
-    if (path.empty() || path == "/") return;
+    if (path.empty() || path == "/")
+        return;
     nftw(
-        path.c_str(),
-        [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+        path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
         FTW_DEPTH | FTW_PHYS);
 }
 
@@ -72,7 +73,8 @@ void EngineTest::TearDown() {
 }
 
 eng::Scene* EngineTest::scene() {
-    if (!director()->getRunningScene()) director()->runWithScene(eng::Scene::create());
+    if (!director()->getRunningScene())
+        director()->runWithScene(eng::Scene::create());
     return director()->getRunningScene();
 }
 
@@ -82,7 +84,8 @@ void EngineTest::frames(int n) {
 
 bool EngineTest::logged(const std::string& fragment) const {
     for (const auto& l : logLines_)
-        if (l.find(fragment) != std::string::npos) return true;
+        if (l.find(fragment) != std::string::npos)
+            return true;
     return false;
 }
 

@@ -7,5 +7,6 @@ ActivityCellTypeMgr* ActivityCellTypeMgr::getInstance() {
 
 void ActivityCellTypeMgr::init(const std::string& file) {
     loadConfiguration(file);
-    if (auto cb = getLoadFinishCallback()) cb();
+    if (auto cb = getLoadFinishCallback())
+        cb();
 }

@@ -13,8 +13,10 @@ namespace {
 std::vector<int> intList(const rapidjson::Value& arr) {
     std::vector<int> out;
     for (const auto& v : arr.GetArray()) {
-        if (v.IsInt()) out.push_back(v.GetInt());
-        else if (v.IsNumber()) out.push_back(static_cast<int>(v.GetDouble()));
+        if (v.IsInt())
+            out.push_back(v.GetInt());
+        else if (v.IsNumber())
+            out.push_back(static_cast<int>(v.GetDouble()));
     }
     return out;
 }
@@ -22,9 +24,11 @@ std::vector<int> intList(const rapidjson::Value& arr) {
 std::vector<int> weightList(const rapidjson::Value& obj, const std::string& where) {
     std::vector<int> out;
     auto it = obj.FindMember("group_weights");
-    if (it == obj.MemberEnd() || !it->value.IsArray()) return out;
+    if (it == obj.MemberEnd() || !it->value.IsArray())
+        return out;
     for (const auto& v : it->value.GetArray()) {
-        if (!v.IsInt()) continue;
+        if (!v.IsInt())
+            continue;
         int w = v.GetInt();
         if (w < 0) {
             // A negative weight would push the drawn number past the total; count it as 0.
@@ -46,9 +50,13 @@ bool boolMember(const rapidjson::Value& obj, const char* key) {
     return it != obj.MemberEnd() && it->value.IsBool() && it->value.GetBool();
 }
 
-int weightAt(const std::vector<int>& w, size_t i) { return i < w.size() ? w[i] : -1; }
+int weightAt(const std::vector<int>& w, size_t i) {
+    return i < w.size() ? w[i] : -1;
+}
 
-bool inRange(int s, int min, int max) { return min <= s && (s <= max || max == -1); }
+bool inRange(int s, int min, int max) {
+    return min <= s && (s <= max || max == -1);
+}
 
 }  // namespace
 
@@ -64,7 +72,8 @@ void BaseCellTypeMgr::loadConfiguration(const std::string& file) {
 void BaseCellTypeMgr::init(const std::string& file) {
     loadConfiguration(file);
     eng::log("Current Version: %d", version_);
-    if (loadFinishCallback_) loadFinishCallback_();
+    if (loadFinishCallback_)
+        loadFinishCallback_();
 }
 
 void BaseCellTypeMgr::initWithFile(const std::string& file) {
@@ -80,8 +89,8 @@ void BaseCellTypeMgr::initWithData(const std::string& text) {
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError()) {
-        eng::log("%s: %s is not JSON (%s at offset %zu); configuration unchanged", name_.c_str(), fileName_.c_str(),
-                 rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
+        eng::log("%s: %s is not JSON (%s at offset %zu); configuration unchanged", name_.c_str(),
+                 fileName_.c_str(), rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
         return;
     }
     if (!doc.IsObject()) {
@@ -95,14 +104,16 @@ void BaseCellTypeMgr::initWithData(const std::string& text) {
     auto g = doc.FindMember("id_groups");
     if (g != doc.MemberEnd() && g->value.IsArray())
         for (const auto& grp : g->value.GetArray())
-            if (grp.IsArray()) groups.push_back(intList(grp));
+            if (grp.IsArray())
+                groups.push_back(intList(grp));
 
     auto l = doc.FindMember("levels");
     if (l != doc.MemberEnd() && l->value.IsArray()) {
         size_t i = 0;
         for (const auto& lv : l->value.GetArray()) {
             ++i;
-            if (!lv.IsObject()) continue;
+            if (!lv.IsObject())
+                continue;
             LevelInfo info;
             info.min = intMember(lv, "min", 0);
             info.max = intMember(lv, "max", 0);
@@ -116,10 +127,12 @@ void BaseCellTypeMgr::initWithData(const std::string& text) {
         size_t i = 0;
         for (const auto& fr : f->value.GetArray()) {
             ++i;
-            if (!fr.IsObject()) continue;
+            if (!fr.IsObject())
+                continue;
             ForceInfo info;
             auto d = fr.FindMember("desc");
-            if (d != fr.MemberEnd() && d->value.IsString()) info.desc = d->value.GetString();
+            if (d != fr.MemberEnd() && d->value.IsString())
+                info.desc = d->value.GetString();
             info.need_revive = boolMember(fr, "need_revive");
             info.need_revive_times = intMember(fr, "need_revive_times", 0);
             info.is_all = boolMember(fr, "is_all");
@@ -131,7 +144,8 @@ void BaseCellTypeMgr::initWithData(const std::string& text) {
     }
 
     auto sr = doc.FindMember("star_rate");
-    if (sr != doc.MemberEnd() && sr->value.IsNumber()) starRate_ = static_cast<float>(sr->value.GetDouble());
+    if (sr != doc.MemberEnd() && sr->value.IsNumber())
+        starRate_ = static_cast<float>(sr->value.GetDouble());
     version_ = intMember(doc, "version", version_);
     idGroups_ = std::move(groups);
     levels_ = std::move(levels);
@@ -176,29 +190,38 @@ std::vector<int> BaseCellTypeMgr::getCanRandomIds(int score) {
         initWithFile(fileName_);
     }
     for (const LevelInfo& lv : levels_) {
-        if (!inRange(score, lv.min, lv.max)) continue;
+        if (!inRange(score, lv.min, lv.max))
+            continue;
         std::vector<int> ids = getRandomIds(lv.weights);
-        if (ids.empty()) continue;
-        eng::log("BaseCellTypeMgr.getCanRandomIds cur_score:%d, range:(%d, %d), weights(%d, %d, %d ,%d, %d)", score,
-                 lv.min, lv.max, weightAt(lv.weights, 0), weightAt(lv.weights, 1), weightAt(lv.weights, 2),
-                 weightAt(lv.weights, 3), weightAt(lv.weights, 4));
+        if (ids.empty())
+            continue;
+        eng::log("BaseCellTypeMgr.getCanRandomIds cur_score:%d, range:(%d, %d), weights(%d, %d, %d ,%d, %d)",
+                 score, lv.min, lv.max, weightAt(lv.weights, 0), weightAt(lv.weights, 1),
+                 weightAt(lv.weights, 2), weightAt(lv.weights, 3), weightAt(lv.weights, 4));
         return ids;
     }
-    if (!idGroups_.empty() && !idGroups_[0].empty()) return idGroups_[0];
+    if (!idGroups_.empty() && !idGroups_[0].empty())
+        return idGroups_[0];
     return {0};
 }
 
 std::vector<int> BaseCellTypeMgr::getForceRandomIds(int alreadyScore, int newScore, int reviveLeft) {
     for (const ForceInfo& rule : forces_) {
-        if (rule.is_all && !adsLoadState_) continue;
-        if (rule.need_revive_times > reviveLeft) continue;
-        if (reviveLeft == 2 && rule.need_revive) continue;
+        if (rule.is_all && !adsLoadState_)
+            continue;
+        if (rule.need_revive_times > reviveLeft)
+            continue;
+        if (reviveLeft == 2 && rule.need_revive)
+            continue;
         int s = newScore + (rule.is_all ? alreadyScore : 0);
-        if (!inRange(s, rule.min, rule.max)) continue;
+        if (!inRange(s, rule.min, rule.max))
+            continue;
         std::vector<int> ids = getRandomIds(rule.weights);
-        if (ids.empty()) continue;
+        if (ids.empty())
+            continue;
         eng::log(
-            "BaseCellTypeMgr.getForceRandomIds alredyScore:%d, newScore:%d, retainReviveTime:%d, range:(%d, %d), "
+            "BaseCellTypeMgr.getForceRandomIds alredyScore:%d, newScore:%d, retainReviveTime:%d, range:(%d, "
+            "%d), "
             "weights(%d, %d, %d, %d, %d)",
             alreadyScore, newScore, reviveLeft, rule.min, rule.max, weightAt(rule.weights, 0),
             weightAt(rule.weights, 1), weightAt(rule.weights, 2), weightAt(rule.weights, 3),

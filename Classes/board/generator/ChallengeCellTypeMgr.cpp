@@ -7,5 +7,6 @@ ChallengeCellTypeMgr* ChallengeCellTypeMgr::getInstance() {
 
 void ChallengeCellTypeMgr::init(const std::string& file) {
     loadConfiguration(file);
-    if (auto cb = getLoadFinishCallback()) cb();
+    if (auto cb = getLoadFinishCallback())
+        cb();
 }

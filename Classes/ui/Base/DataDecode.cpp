@@ -7,8 +7,10 @@
 #endif
 
 void vok_DataDecodeFun(const std::string& fileName, unsigned char* bytes, size_t& length, uint32_t key) {
-    if (!bytes || length < kScrambleTrailerLength) return;
-    if (std::memcmp(bytes + length - kScrambleTrailerLength, kScrambleTrailer, kScrambleTrailerLength) != 0) return;
+    if (!bytes || length < kScrambleTrailerLength)
+        return;
+    if (std::memcmp(bytes + length - kScrambleTrailerLength, kScrambleTrailer, kScrambleTrailerLength) != 0)
+        return;
     length -= kScrambleTrailerLength;
     const unsigned char k = static_cast<unsigned char>(key & 0xFF);
     for (size_t i = 0; i < length; ++i) bytes[i] ^= k;
@@ -22,4 +24,6 @@ std::vector<unsigned char> vok_DataEncode(const std::vector<unsigned char>& plai
     return out;
 }
 
-uint32_t assetDecodeKey() { return static_cast<uint32_t>(CORVANTA_ASSET_KEY); }
+uint32_t assetDecodeKey() {
+    return static_cast<uint32_t>(CORVANTA_ASSET_KEY);
+}

@@ -21,12 +21,16 @@ constexpr float kPointStep = 0.1f;
 const ResList kEmpty;
 
 ResList gameSheets() {
-    return {{1, "plist/new_ui_2.plist"}, {1, "plist/new_ui_1.plist"}, {1, "plist/new_ui.plist"},
+    return {{1, "plist/new_ui_2.plist"},
+            {1, "plist/new_ui_1.plist"},
+            {1, "plist/new_ui.plist"},
             {1, "plist/revive.plist"}};
 }
 }  // namespace
 
-LoadingView* LoadingView::create() { return eng::makeAutoreleased<LoadingView>(); }
+LoadingView* LoadingView::create() {
+    return eng::makeAutoreleased<LoadingView>();
+}
 
 const ResList& LoadingView::listFor(int type) {
     static const std::map<int, ResList> lists = [] {
@@ -57,8 +61,8 @@ const ResList& LoadingView::listFor(int type) {
                               {0, "img/challenge_bg.jpg"},      {1, "plist/new_challenge.plist"},
                               {1, "plist/cup.plist"},           {1, "plist/cup2021.plist"},
                               {1, "plist/cup2022.plist"},       {1, "plist/cup2023.plist"}};
-        m[SCENE_LEVEL_HOME] = {{0, "img/activity_bg.jpg"},        {0, "img/num_activity_off.png"},
-                               {0, "img/num_activity_on.png"},    {0, "ani/activity/skeleton.png"},
+        m[SCENE_LEVEL_HOME] = {{0, "img/activity_bg.jpg"},       {0, "img/num_activity_off.png"},
+                               {0, "img/num_activity_on.png"},   {0, "ani/activity/skeleton.png"},
                                {1, "img/activity_common.plist"}, {1, "img/activity_home_5.plist"}};
         ResList activity = {{1, "plist/level_start_end.plist"}};
         activity.insert(activity.end(), game.begin(), game.end());
@@ -80,18 +84,26 @@ const ResList& LoadingView::sharedDialogPictures() {
 
 std::vector<int> LoadingView::unloadOrderFor(int type) {
     switch (type) {
-        case 2: return {3, 8, 5, 4, 9};
-        case 3: return {2, 8, 5, 4, 9};
-        case 4: return {2, 8, 5, 3, 9};
-        case 5: return {2, 8, 3, 4, 9};
-        case 8: return {2, 3, 5, 4, 9};
-        case 9: return {3, 8, 2, 5, 4};
-        default: return {};
+        case 2:
+            return {3, 8, 5, 4, 9};
+        case 3:
+            return {2, 8, 5, 4, 9};
+        case 4:
+            return {2, 8, 5, 3, 9};
+        case 5:
+            return {2, 8, 3, 4, 9};
+        case 8:
+            return {2, 3, 5, 4, 9};
+        case 9:
+            return {3, 8, 2, 5, 4};
+        default:
+            return {};
     }
 }
 
 bool LoadingView::init() {
-    if (!eng::Layer::init()) return false;
+    if (!eng::Layer::init())
+        return false;
     ResourceHandler* res = ResourceHandler::getInstance();
     res->toloadPlist("plist/loading.plist");
     res->toloadImage("img/bg_game.jpg");
@@ -123,8 +135,9 @@ bool LoadingView::init() {
     pointLight_ = frames.getSpriteFrameByName("img/load/load_point.png");
     pointGrey_ = frames.getSpriteFrameByName("img/load/load_point_grey.png");
     for (int k = 0; k < kPointCount; ++k) {
-        eng::Sprite* dot = pointGrey_ ? eng::Sprite::createWithSpriteFrame(pointGrey_.get())
-                                      : eng::Sprite::createWithSpriteFrameName("img/load/load_point_grey.png");
+        eng::Sprite* dot = pointGrey_
+                               ? eng::Sprite::createWithSpriteFrame(pointGrey_.get())
+                               : eng::Sprite::createWithSpriteFrameName("img/load/load_point_grey.png");
         dot->setPosition(size.width / 2 - 200 + 100 * k, size.height * 0.3f);
         addChild(dot);
         points_.push_back(dot);
@@ -133,10 +146,12 @@ bool LoadingView::init() {
 }
 
 void LoadingView::setPointLit(int index, bool lit) {
-    if (index < 0 || index >= kPointCount) return;
+    if (index < 0 || index >= kPointCount)
+        return;
     pointLit_[static_cast<size_t>(index)] = lit;
     eng::SpriteFrame* frame = lit ? pointLight_.get() : pointGrey_.get();
-    if (frame) points_[static_cast<size_t>(index)]->setSpriteFrame(frame);
+    if (frame)
+        points_[static_cast<size_t>(index)]->setSpriteFrame(frame);
 }
 
 void LoadingView::doLoadAnim() {
@@ -161,7 +176,8 @@ void LoadingView::beginSwitch(eSceneType type, EnterCallback callback) {
     loadIndex_ = -1;
     isDialogResUnloaded_ = false;
     sceneType_ = type;
-    if (type == SCENE_GAME && GameData::getInstance()->getGameMode() == 1) sceneType_ = SCENE_CHALLENGE_GAME;
+    if (type == SCENE_GAME && GameData::getInstance()->getGameMode() == 1)
+        sceneType_ = SCENE_CHALLENGE_GAME;
     enterCallback_ = std::move(callback);
 }
 
@@ -173,15 +189,18 @@ void LoadingView::enter(eSceneType type, EnterCallback callback) {
     // The whole chain is timed from here: remove at 0.15 s, release at 0.16 s, load at 0.36 s.
     scheduleOnce(
         [this, serial](float) {
-            if (serial != switchSerial_) return;
+            if (serial != switchSerial_)
+                return;
             removeOtherLayers();
             scheduleOnce(
                 [this, serial](float) {
-                    if (serial != switchSerial_) return;
+                    if (serial != switchSerial_)
+                        return;
                     releaseResources();
                     scheduleOnce(
                         [this, serial](float) {
-                            if (serial == switchSerial_) loadNext();
+                            if (serial == switchSerial_)
+                                loadNext();
                         },
                         kLoadDelay, "load_start");
                 },
@@ -199,22 +218,32 @@ void LoadingView::enterImmediately(eSceneType type, EnterCallback callback) {
     ResourceHandler* res = ResourceHandler::getInstance();
     for (const ResInfo& info : listFor(sceneType_)) {
         switch (info.type) {
-            case ResInfo::kPicture: res->toloadImage(info.path); break;
-            case ResInfo::kSheet: res->toloadPlist(info.path); break;
-            case ResInfo::kArmature: res->toloadArmature(info.path); break;
-            default: break;
+            case ResInfo::kPicture:
+                res->toloadImage(info.path);
+                break;
+            case ResInfo::kSheet:
+                res->toloadPlist(info.path);
+                break;
+            case ResInfo::kArmature:
+                res->toloadArmature(info.path);
+                break;
+            default:
+                break;
         }
     }
     EnterCallback cb = enterCallback_;
-    if (cb) cb(this);
+    if (cb)
+        cb(this);
 }
 
 void LoadingView::removeOtherLayers() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene) return;
+    if (!scene)
+        return;
     std::vector<eng::Node*> doomed;
     for (eng::Node* child : scene->getChildren())
-        if (child != this && dynamic_cast<eng::Layer*>(child)) doomed.push_back(child);
+        if (child != this && dynamic_cast<eng::Layer*>(child))
+            doomed.push_back(child);
     for (eng::Node* n : doomed) n->removeFromParent();
 }
 
@@ -226,10 +255,17 @@ void LoadingView::unloadList(int type) {
     ResourceHandler* res = ResourceHandler::getInstance();
     auto unloadOne = [res](const ResInfo& info) {
         switch (info.type) {
-            case ResInfo::kArmature: res->unloadArmature(info.path); break;
-            case ResInfo::kSheet: res->unloadPlist(info.path); break;
-            case ResInfo::kPicture: res->unloadImage(info.path); break;
-            default: break;
+            case ResInfo::kArmature:
+                res->unloadArmature(info.path);
+                break;
+            case ResInfo::kSheet:
+                res->unloadPlist(info.path);
+                break;
+            case ResInfo::kPicture:
+                res->unloadImage(info.path);
+                break;
+            default:
+                break;
         }
     };
     for (const ResInfo& info : listFor(type)) unloadOne(info);
@@ -254,14 +290,23 @@ void LoadingView::loadNext() {
     unsigned serial = switchSerial_;
     eng::RefPtr<LoadingView> self(this);
     auto next = [self, serial]() {
-        if (serial == self->switchSerial_) self->loadNext();
+        if (serial == self->switchSerial_)
+            self->loadNext();
     };
     ResourceHandler* res = ResourceHandler::getInstance();
     switch (info.type) {
-        case ResInfo::kPicture: res->toloadImageAsync(info.path, next); break;
-        case ResInfo::kSheet: res->toloadPlistAsync(info.path, next); break;
-        case ResInfo::kArmature: res->toloadArmatureAsync(info.path, next); break;
-        default: eng::log("LoadingView: entry %s of type %d stops the chain", info.path.c_str(), info.type); break;
+        case ResInfo::kPicture:
+            res->toloadImageAsync(info.path, next);
+            break;
+        case ResInfo::kSheet:
+            res->toloadPlistAsync(info.path, next);
+            break;
+        case ResInfo::kArmature:
+            res->toloadArmatureAsync(info.path, next);
+            break;
+        default:
+            eng::log("LoadingView: entry %s of type %d stops the chain", info.path.c_str(), info.type);
+            break;
     }
 }
 
@@ -269,10 +314,12 @@ void LoadingView::finish() {
     unsigned serial = switchSerial_;
     scheduleOnce(
         [this, serial](float) {
-            if (serial != switchSerial_) return;
+            if (serial != switchSerial_)
+                return;
             EnterCallback cb = enterCallback_;
             eng::RefPtr<LoadingView> keep(this);
-            if (cb) cb(this);
+            if (cb)
+                cb(this);
         },
         kHideDelay, "load_delay_hide");
 }

@@ -28,7 +28,9 @@ public:
 
     eSceneType getSceneType() const { return sceneType_; }
     int getPointIndex() const { return pointIndex_; }
-    bool isPointLit(int index) const { return index >= 0 && index < kPointCount && pointLit_[static_cast<size_t>(index)]; }
+    bool isPointLit(int index) const {
+        return index >= 0 && index < kPointCount && pointLit_[static_cast<size_t>(index)];
+    }
     int getLoadIndex() const { return loadIndex_; }
     // The asset list of a screen type (empty for types without one).
     static const ResList& listFor(int type);
@@ -57,5 +59,5 @@ private:
     std::vector<bool> pointLit_ = std::vector<bool>(kPointCount, false);
     std::vector<eng::Sprite*> points_;  // owned through the child list
     eng::RefPtr<eng::SpriteFrame> pointLight_, pointGrey_;
-    unsigned switchSerial_ = 0;       // stale async completions of an older switch are ignored
+    unsigned switchSerial_ = 0;  // stale async completions of an older switch are ignored
 };

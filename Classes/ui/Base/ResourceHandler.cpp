@@ -17,7 +17,8 @@ ResourceHandler* ResourceHandler::getInstance() {
 std::string ResourceHandler::sheetPicturePath(const std::string& plistPath) {
     size_t dot = plistPath.find_last_of('.');
     size_t slash = plistPath.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return plistPath + ".png";
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return plistPath + ".png";
     return plistPath.substr(0, dot) + ".png";
 }
 
@@ -29,22 +30,30 @@ std::atomic<bool> g_loadInBackground{true};
 void loadPicture(const std::string& path, std::function<void()> done) {
     if (g_loadInBackground) {
         eng::TextureCache::get().addImageAsync(path, [done](eng::Texture2D*) {
-            if (done) done();
+            if (done)
+                done();
         });
         return;
     }
     eng::TextureCache::get().addImage(path);
     eng::Director::getInstance()->runOnMainThread([done]() {
-        if (done) done();
+        if (done)
+            done();
     });
 }
 }  // namespace
 
-void ResourceHandler::setLoadInBackground(bool on) { g_loadInBackground = on; }
+void ResourceHandler::setLoadInBackground(bool on) {
+    g_loadInBackground = on;
+}
 
-bool ResourceHandler::isLoadInBackground() { return g_loadInBackground; }
+bool ResourceHandler::isLoadInBackground() {
+    return g_loadInBackground;
+}
 
-void ResourceHandler::toloadImage(const std::string& path) { eng::TextureCache::get().addImage(path); }
+void ResourceHandler::toloadImage(const std::string& path) {
+    eng::TextureCache::get().addImage(path);
+}
 
 void ResourceHandler::toloadImageAsync(const std::string& path, std::function<void()> callback) {
     // A picture that fails to load still completes (with a placeholder), so a loading chain goes on.
@@ -59,33 +68,42 @@ void ResourceHandler::toloadPlistAsync(const std::string& path, std::function<vo
     // The sheet's picture decodes in the background; the frames are cut on the main thread.
     loadPicture(sheetPicturePath(path), [path, callback]() {
         eng::SpriteFrameCache::get().addSpriteFramesWithFile(path);
-        if (callback) callback();
+        if (callback)
+            callback();
     });
 }
 
-void ResourceHandler::toloadArmature(const std::string& path) { eng::ArmatureCache::get().addArmatureFile(path); }
+void ResourceHandler::toloadArmature(const std::string& path) {
+    eng::ArmatureCache::get().addArmatureFile(path);
+}
 
 void ResourceHandler::toloadArmatureAsync(const std::string& path, std::function<void()> callback) {
     toloadArmature(path);
-    if (callback) callback();
+    if (callback)
+        callback();
 }
 
 void ResourceHandler::toloadArmatureAsync(const std::string& path, const std::string& picture,
                                           std::function<void()> callback) {
     toloadImageAsync(picture, [this, path, callback]() {
         toloadArmature(path);
-        if (callback) callback();
+        if (callback)
+            callback();
     });
 }
 
-void ResourceHandler::unloadImage(const std::string& path) { eng::TextureCache::get().removeTextureForKey(path); }
+void ResourceHandler::unloadImage(const std::string& path) {
+    eng::TextureCache::get().removeTextureForKey(path);
+}
 
 void ResourceHandler::unloadPlist(const std::string& path) {
     eng::SpriteFrameCache::get().removeSpriteFramesFromFile(path);
     eng::TextureCache::get().removeTextureForKey(sheetPicturePath(path));
 }
 
-void ResourceHandler::unloadArmature(const std::string& path) { eng::ArmatureCache::get().removeArmatureFile(path); }
+void ResourceHandler::unloadArmature(const std::string& path) {
+    eng::ArmatureCache::get().removeArmatureFile(path);
+}
 
 void ResourceHandler::unloadArmature(const std::string& path, const std::string& picture) {
     unloadArmature(path);
@@ -99,10 +117,12 @@ int ResourceHandler::getTextureReferenceCount(const std::string& path) const {
 const std::vector<unsigned char>& ResourceHandler::getData(const std::string& fileName) {
     static const std::vector<unsigned char> kEmpty;
     auto it = data_.find(fileName);
-    if (it != data_.end()) return it->second;
+    if (it != data_.end())
+        return it->second;
     eng::FileUtils& files = eng::FileUtils::get();
     std::string path = files.fullPathForFilename(fileName);
-    if (path.empty()) eng::log("%s function:%s line:%d", "ResourceHandler", "loadData", 51);
+    if (path.empty())
+        eng::log("%s function:%s line:%d", "ResourceHandler", "loadData", 51);
     std::vector<unsigned char> bytes = files.getData(fileName);
     eng::log("QQQ ResHandler::getData fileName %s", fileName.c_str());
     eng::log("QQQ ResHandler::getData size %d", static_cast<int>(bytes.size()));

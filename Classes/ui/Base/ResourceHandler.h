@@ -16,7 +16,8 @@ public:
     void toloadPlistAsync(const std::string& path, std::function<void()> callback);
     void toloadArmature(const std::string& path);
     void toloadArmatureAsync(const std::string& path, std::function<void()> callback);
-    void toloadArmatureAsync(const std::string& path, const std::string& picture, std::function<void()> callback);
+    void toloadArmatureAsync(const std::string& path, const std::string& picture,
+                             std::function<void()> callback);
     void unloadImage(const std::string& path);
     void unloadPlist(const std::string& path);
     void unloadArmature(const std::string& path);

@@ -14,8 +14,8 @@ class FileUtils {
 public:
     // Called with the file name, the bytes (decoded in place) and the key given for its extension.
     // It may shorten the buffer by changing `length`.
-    using DecodeHook = std::function<void(const std::string& fileName, unsigned char* bytes,
-                                          size_t& length, uint32_t key)>;
+    using DecodeHook =
+        std::function<void(const std::string& fileName, unsigned char* bytes, size_t& length, uint32_t key)>;
 
     static FileUtils& get();
 

@@ -63,7 +63,7 @@ private:
 
     std::vector<TouchEntry*> touchEntries_;
     std::vector<KeyEntry*> keyEntries_;
-    std::map<int, Touch*> touches_;                       // retained
+    std::map<int, Touch*> touches_;                      // retained
     std::map<int, std::vector<TouchListener*>> claims_;  // touch id -> claiming listeners
     std::map<const Node*, bool> pausedNodes_;
     unsigned serial_ = 0;

@@ -37,12 +37,14 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {  // NOLINT: implicit on purpose, like a raw pointer
-        if (p_) p_->retain();
+        if (p_)
+            p_->retain();
     }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     ~RefPtr() {
-        if (p_) p_->release();
+        if (p_)
+            p_->release();
     }
     RefPtr& operator=(RefPtr o) {
         std::swap(p_, o.p_);

@@ -8,7 +8,8 @@ namespace eng {
 
 class Touch : public Ref {
 public:
-    explicit Touch(int id, const Vec2& location) : id_(id), start_(location), prev_(location), loc_(location) {}
+    explicit Touch(int id, const Vec2& location)
+        : id_(id), start_(location), prev_(location), loc_(location) {}
     int getId() const { return id_; }
     Vec2 getLocation() const { return loc_; }
     Vec2 getPreviousLocation() const { return prev_; }

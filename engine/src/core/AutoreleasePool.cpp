@@ -11,7 +11,9 @@ AutoreleasePool& AutoreleasePool::get() {
     return pool;
 }
 
-void AutoreleasePool::add(Ref* obj) { pending_.push_back(obj); }
+void AutoreleasePool::add(Ref* obj) {
+    pending_.push_back(obj);
+}
 
 void AutoreleasePool::drain() {
     // Swap first: releases may destroy objects whose destructors autorelease again.

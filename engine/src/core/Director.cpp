@@ -13,29 +13,36 @@ Director* Director::getInstance() {
     return instance;
 }
 
-Director::Director() { updateScales(); }
+Director::Director() {
+    updateScales();
+}
 
 void Director::runWithScene(Scene* scene) {
     if (running_) {
         replaceScene(scene);
         return;
     }
-    if (!scene) return;
+    if (!scene)
+        return;
     scene->retain();
     running_ = scene;
     running_->onEnter();
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     scene->retain();
-    if (next_) next_->release();
+    if (next_)
+        next_->release();
     next_ = scene;
-    if (!inTick_) swapScene();
+    if (!inTick_)
+        swapScene();
 }
 
 void Director::swapScene() {
-    if (!next_) return;
+    if (!next_)
+        return;
     Scene* old = running_;
     running_ = next_;
     next_ = nullptr;
@@ -57,7 +64,8 @@ void Director::tick(float dt) {
         actions_.update(dt);
         inTick_ = false;
         swapScene();
-        if (frameHook_ && running_) frameHook_(running_);
+        if (frameHook_ && running_)
+            frameHook_(running_);
     }
     AutoreleasePool::get().drain();
 }
@@ -105,15 +113,20 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 void Director::updateScales() {
-    if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 || frameSize_.height <= 0) {
+    if (designSize_.width <= 0 || designSize_.height <= 0 || frameSize_.width <= 0 ||
+        frameSize_.height <= 0) {
         scaleX_ = scaleY_ = 1.f;
         return;
     }
     scaleX_ = frameSize_.width / designSize_.width;
     scaleY_ = frameSize_.height / designSize_.height;
     switch (policy_) {
-        case ResolutionPolicy::ShowAll: scaleX_ = scaleY_ = std::min(scaleX_, scaleY_); break;
-        case ResolutionPolicy::NoBorder: scaleX_ = scaleY_ = std::max(scaleX_, scaleY_); break;
+        case ResolutionPolicy::ShowAll:
+            scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
+            break;
+        case ResolutionPolicy::NoBorder:
+            scaleX_ = scaleY_ = std::max(scaleX_, scaleY_);
+            break;
         case ResolutionPolicy::FixedHeight:
             scaleX_ = scaleY_;
             designSize_.width = frameSize_.width / scaleX_;
@@ -122,7 +135,8 @@ void Director::updateScales() {
             scaleY_ = scaleX_;
             designSize_.height = frameSize_.height / scaleY_;
             break;
-        case ResolutionPolicy::ExactFit: break;
+        case ResolutionPolicy::ExactFit:
+            break;
     }
 }
 

@@ -9,7 +9,9 @@ const Color3B Color3B::WHITE{255, 255, 255};
 const Color3B Color3B::BLACK{0, 0, 0};
 const AffineTransform AffineTransform::IDENTITY{};
 
-float Vec2::length() const { return std::sqrt(x * x + y * y); }
+float Vec2::length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 Rect Rect::unionWith(const Rect& o) const {
     float minX = std::min(getMinX(), o.getMinX());
@@ -32,7 +34,8 @@ AffineTransform AffineTransform::concat(const AffineTransform& o) const {
 
 AffineTransform AffineTransform::inverted() const {
     float det = a * d - b * c;
-    if (det == 0.f) return IDENTITY;  // a collapsed node maps nothing; identity is the safe answer
+    if (det == 0.f)
+        return IDENTITY;  // a collapsed node maps nothing; identity is the safe answer
     float inv = 1.f / det;
     AffineTransform r;
     r.a = d * inv;

@@ -16,43 +16,52 @@ void numberInDrawOrder(Node* node, std::unordered_map<const Node*, unsigned>& or
     node->sortChildrenIfNeeded();
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(children[i], order, next);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(children[i], order, next);
     order[node] = next++;
     for (; i < children.size(); ++i) numberInDrawOrder(children[i], order, next);
 }
 }  // namespace
 
-InputDispatcher::~InputDispatcher() { removeAll(); }
+InputDispatcher::~InputDispatcher() {
+    removeAll();
+}
 
 void InputDispatcher::addTouchListener(TouchListener* listener, Node* node) {
-    if (!listener || !node) return;
+    if (!listener || !node)
+        return;
     listener->retain();
     touchEntries_.push_back(new TouchEntry{listener, node, 0, serial_++});
 }
 
 void InputDispatcher::addTouchListener(TouchListener* listener, int fixedPriority) {
-    if (!listener) return;
+    if (!listener)
+        return;
     listener->retain();
     // Priority 0 belongs to node listeners; a fixed listener asked for 0 goes just after them.
-    touchEntries_.push_back(new TouchEntry{listener, nullptr, fixedPriority == 0 ? 1 : fixedPriority, serial_++});
+    touchEntries_.push_back(
+        new TouchEntry{listener, nullptr, fixedPriority == 0 ? 1 : fixedPriority, serial_++});
 }
 
 void InputDispatcher::addKeyListener(KeyListener* listener, Node* node) {
-    if (!listener) return;
+    if (!listener)
+        return;
     listener->retain();
     keyEntries_.push_back(new KeyEntry{listener, node});
 }
 
 void InputDispatcher::removeTouchListener(TouchListener* listener) {
     for (TouchEntry* e : touchEntries_)
-        if (e->listener == listener) e->removed = true;
+        if (e->listener == listener)
+            e->removed = true;
     for (auto& [id, list] : claims_) list.erase(std::remove(list.begin(), list.end(), listener), list.end());
     compact();
 }
 
 void InputDispatcher::removeKeyListener(KeyListener* listener) {
     for (KeyEntry* e : keyEntries_)
-        if (e->listener == listener) e->removed = true;
+        if (e->listener == listener)
+            e->removed = true;
     compact();
 }
 
@@ -62,7 +71,8 @@ void InputDispatcher::removeListenersForNode(const Node* node) {
         if (e->node == node && !e->removed) {
             e->removed = true;
             any = true;
-            for (auto& [id, list] : claims_) list.erase(std::remove(list.begin(), list.end(), e->listener), list.end());
+            for (auto& [id, list] : claims_)
+                list.erase(std::remove(list.begin(), list.end(), e->listener), list.end());
         }
     for (KeyEntry* e : keyEntries_)
         if (e->node == node && !e->removed) {
@@ -70,7 +80,8 @@ void InputDispatcher::removeListenersForNode(const Node* node) {
             any = true;
         }
     pausedNodes_.erase(node);
-    if (any) compact();
+    if (any)
+        compact();
 }
 
 void InputDispatcher::pauseNode(const Node* node, bool paused) {
@@ -91,12 +102,13 @@ void InputDispatcher::removeAll() {
 }
 
 size_t InputDispatcher::touchListenerCount() const {
-    return static_cast<size_t>(
-        std::count_if(touchEntries_.begin(), touchEntries_.end(), [](const TouchEntry* e) { return !e->removed; }));
+    return static_cast<size_t>(std::count_if(touchEntries_.begin(), touchEntries_.end(),
+                                             [](const TouchEntry* e) { return !e->removed; }));
 }
 
 void InputDispatcher::compact() {
-    if (dispatchDepth_ > 0) return;  // entries are still being walked; the outer dispatch compacts
+    if (dispatchDepth_ > 0)
+        return;  // entries are still being walked; the outer dispatch compacts
     for (auto it = touchEntries_.begin(); it != touchEntries_.end();) {
         if ((*it)->removed) {
             (*it)->listener->release();
@@ -118,8 +130,10 @@ void InputDispatcher::compact() {
 }
 
 bool InputDispatcher::nodeHears(const Node* node) const {
-    if (!node) return true;
-    if (!node->isRunning() || pausedNodes_.count(node)) return false;
+    if (!node)
+        return true;
+    if (!node->isRunning() || pausedNodes_.count(node))
+        return false;
     Scene* running = Director::getInstance()->getRunningScene();
     return running && node->getScene() == running;
 }
@@ -127,17 +141,21 @@ bool InputDispatcher::nodeHears(const Node* node) const {
 std::vector<InputDispatcher::TouchEntry*> InputDispatcher::orderedTouchEntries() {
     std::unordered_map<const Node*, unsigned> order;
     unsigned next = 0;
-    if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, order, next);
+    if (Scene* scene = Director::getInstance()->getRunningScene())
+        numberInDrawOrder(scene, order, next);
     std::vector<TouchEntry*> result;
     for (TouchEntry* e : touchEntries_)
-        if (!e->removed && e->listener->isEnabled() && nodeHears(e->node)) result.push_back(e);
+        if (!e->removed && e->listener->isEnabled() && nodeHears(e->node))
+            result.push_back(e);
     std::stable_sort(result.begin(), result.end(), [&](const TouchEntry* a, const TouchEntry* b) {
         int pa = a->node ? 0 : a->priority;
         int pb = b->node ? 0 : b->priority;
-        if (pa != pb) return pa < pb;
+        if (pa != pb)
+            return pa < pb;
         if (a->node && b->node) {
             unsigned oa = order[a->node], ob = order[b->node];
-            if (oa != ob) return oa > ob;  // drawn last hears first
+            if (oa != ob)
+                return oa > ob;  // drawn last hears first
         }
         return a->serial > b->serial;  // newer first among equals
     });
@@ -145,7 +163,8 @@ std::vector<InputDispatcher::TouchEntry*> InputDispatcher::orderedTouchEntries()
 }
 
 void InputDispatcher::touchBegan(int id, const Vec2& location) {
-    if (touches_.count(id)) touchCancelled(id, location);  // a lost "up": end the old one first
+    if (touches_.count(id))
+        touchCancelled(id, location);  // a lost "up": end the old one first
     Touch* touch = new Touch(id, location);
     touches_[id] = touch;
     claims_[id].clear();
@@ -153,12 +172,15 @@ void InputDispatcher::touchBegan(int id, const Vec2& location) {
     ++dispatchDepth_;
     std::vector<TouchEntry*> ordered = orderedTouchEntries();
     for (TouchEntry* e : ordered) {
-        if (e->removed || !e->listener->onTouchBegan) continue;
+        if (e->removed || !e->listener->onTouchBegan)
+            continue;
         RefPtr<TouchListener> keepListener(e->listener);
         RefPtr<Node> keepNode(e->node);
         bool claimed = e->listener->onTouchBegan(touch, &event);
-        if (claimed && !e->removed) claims_[id].push_back(e->listener);
-        if (event.isStopped() || (claimed && e->listener->isSwallowTouches())) break;
+        if (claimed && !e->removed)
+            claims_[id].push_back(e->listener);
+        if (event.isStopped() || (claimed && e->listener->isSwallowTouches()))
+            break;
     }
     --dispatchDepth_;
     compact();
@@ -166,7 +188,8 @@ void InputDispatcher::touchBegan(int id, const Vec2& location) {
 
 void InputDispatcher::dispatchClaimed(int id, const Vec2& location, Phase phase) {
     auto tit = touches_.find(id);
-    if (tit == touches_.end()) return;
+    if (tit == touches_.end())
+        return;
     RefPtr<Touch> touch(tit->second);
     touch->moveTo(location);
     std::vector<TouchListener*> claimed = claims_[id];
@@ -174,14 +197,17 @@ void InputDispatcher::dispatchClaimed(int id, const Vec2& location, Phase phase)
     ++dispatchDepth_;
     std::vector<TouchEntry*> ordered = orderedTouchEntriesForClaims(claimed);
     for (TouchEntry* e : ordered) {
-        if (e->removed) continue;
+        if (e->removed)
+            continue;
         RefPtr<TouchListener> keepListener(e->listener);
         RefPtr<Node> keepNode(e->node);
         const auto& handler = phase == Phase::Moved   ? e->listener->onTouchMoved
                               : phase == Phase::Ended ? e->listener->onTouchEnded
                                                       : e->listener->onTouchCancelled;
-        if (handler) handler(touch.get(), &event);
-        if (event.isStopped() || e->listener->isSwallowTouches()) break;
+        if (handler)
+            handler(touch.get(), &event);
+        if (event.isStopped() || e->listener->isSwallowTouches())
+            break;
     }
     --dispatchDepth_;
     if (phase != Phase::Moved) {
@@ -202,17 +228,24 @@ std::vector<InputDispatcher::TouchEntry*> InputDispatcher::orderedTouchEntriesFo
     std::vector<TouchEntry*> all = orderedTouchEntries();
     std::vector<TouchEntry*> result;
     for (TouchEntry* e : all)
-        if (std::find(claimed.begin(), claimed.end(), e->listener) != claimed.end()) result.push_back(e);
+        if (std::find(claimed.begin(), claimed.end(), e->listener) != claimed.end())
+            result.push_back(e);
     for (TouchEntry* e : touchEntries_) {
-        if (e->removed || std::find(result.begin(), result.end(), e) != result.end()) continue;
-        if (std::find(claimed.begin(), claimed.end(), e->listener) != claimed.end()) result.push_back(e);
+        if (e->removed || std::find(result.begin(), result.end(), e) != result.end())
+            continue;
+        if (std::find(claimed.begin(), claimed.end(), e->listener) != claimed.end())
+            result.push_back(e);
     }
     return result;
 }
 
-void InputDispatcher::touchMoved(int id, const Vec2& location) { dispatchClaimed(id, location, Phase::Moved); }
+void InputDispatcher::touchMoved(int id, const Vec2& location) {
+    dispatchClaimed(id, location, Phase::Moved);
+}
 
-void InputDispatcher::touchEnded(int id, const Vec2& location) { dispatchClaimed(id, location, Phase::Ended); }
+void InputDispatcher::touchEnded(int id, const Vec2& location) {
+    dispatchClaimed(id, location, Phase::Ended);
+}
 
 void InputDispatcher::touchCancelled(int id, const Vec2& location) {
     dispatchClaimed(id, location, Phase::Cancelled);
@@ -225,11 +258,13 @@ void InputDispatcher::keyPressed(KeyCode code) {
     // Newest first: the screen or dialog opened last answers the back key first.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         KeyEntry* e = *it;
-        if (e->removed || !e->listener->isEnabled() || !nodeHears(e->node) || !e->listener->onKeyPressed) continue;
+        if (e->removed || !e->listener->isEnabled() || !nodeHears(e->node) || !e->listener->onKeyPressed)
+            continue;
         RefPtr<KeyListener> keep(e->listener);
         RefPtr<Node> keepNode(e->node);
         e->listener->onKeyPressed(code, &event);
-        if (event.isStopped()) break;
+        if (event.isStopped())
+            break;
     }
     --dispatchDepth_;
     compact();
@@ -241,11 +276,13 @@ void InputDispatcher::keyReleased(KeyCode code) {
     std::vector<KeyEntry*> entries = keyEntries_;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
         KeyEntry* e = *it;
-        if (e->removed || !e->listener->isEnabled() || !nodeHears(e->node) || !e->listener->onKeyReleased) continue;
+        if (e->removed || !e->listener->isEnabled() || !nodeHears(e->node) || !e->listener->onKeyReleased)
+            continue;
         RefPtr<KeyListener> keep(e->listener);
         RefPtr<Node> keepNode(e->node);
         e->listener->onKeyReleased(code, &event);
-        if (event.isStopped()) break;
+        if (event.isStopped())
+            break;
     }
     --dispatchDepth_;
     compact();

@@ -2,8 +2,12 @@
 
 namespace eng {
 
-TouchListener* TouchListener::create() { return makeAutoreleased<TouchListener>(); }
+TouchListener* TouchListener::create() {
+    return makeAutoreleased<TouchListener>();
+}
 
-KeyListener* KeyListener::create() { return makeAutoreleased<KeyListener>(); }
+KeyListener* KeyListener::create() {
+    return makeAutoreleased<KeyListener>();
+}
 
 }  // namespace eng

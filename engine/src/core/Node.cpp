@@ -29,7 +29,9 @@ private:
 };
 }  // namespace
 
-Node* Node::create() { return makeAutoreleased<Node>(); }
+Node* Node::create() {
+    return makeAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -45,12 +47,15 @@ Node::~Node() {
         child->parent_ = nullptr;
         child->release();
     }
-    if (userObject_) userObject_->release();
+    if (userObject_)
+        userObject_->release();
 }
 
 // ---- tree ---------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
@@ -69,12 +74,14 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (child) child->tag_ = tag;
+    if (child)
+        child->tag_ = tag;
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (child) child->name_ = name;
+    if (child)
+        child->name_ = name;
     addChild(child, localZOrder);
 }
 
@@ -87,43 +94,56 @@ void Node::insertChild(Node* child, int z) {
     childrenDirty_ = true;
     child->updateDisplayedOpacity(cascadeOpacity_ ? displayedOpacity_ : 255);
     child->updateDisplayedColor(cascadeColor_ ? displayedColor_ : Color3B::WHITE);
-    if (running_) child->onEnter();
+    if (running_)
+        child->onEnter();
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
     Node* child = children_[index];
     RefPtr<Node> keep(child);
-    if (child->running_) child->onExit();
-    if (cleanup) child->cleanup();
+    if (child->running_)
+        child->onExit();
+    if (cleanup)
+        child->cleanup();
     // The child may have been moved by its own exit hook; look it up again.
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     children_.erase(it);
     child->parent_ = nullptr;
     child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
+    if (!child)
+        return;
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
-void Node::removeChildByName(const std::string& name, bool cleanup) { removeChild(getChildByName(name), cleanup); }
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+    removeChild(getChildByName(name), cleanup);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
     for (Node* child : old) {
-        if (child->running_) child->onExit();
-        if (cleanup) child->cleanup();
+        if (child->running_)
+            child->onExit();
+        if (cleanup)
+            child->cleanup();
         child->parent_ = nullptr;
         child->release();
     }
@@ -131,13 +151,15 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* c : children_)
-        if (c->tag_ == tag) return c;
+        if (c->tag_ == tag)
+            return c;
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* c : children_)
-        if (c->name_ == name) return c;
+        if (c->name_ == name)
+            return c;
     return nullptr;
 }
 
@@ -148,7 +170,8 @@ Node* Node::getChildByPath(const std::string& path) const {
         size_t slash = path.find('/', start);
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         cur = cur->getChildByName(part);
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return const_cast<Node*>(cur == this ? nullptr : cur);
@@ -156,8 +179,10 @@ Node* Node::getChildByPath(const std::string& path) const {
 
 Node* Node::findDescendant(const std::string& name) const {
     for (Node* c : children_) {
-        if (c->name_ == name) return c;
-        if (Node* found = c->findDescendant(name)) return found;
+        if (c->name_ == name)
+            return c;
+        if (Node* found = c->findDescendant(name))
+            return found;
     }
     return nullptr;
 }
@@ -169,30 +194,37 @@ Scene* Node::getScene() const {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (z == localZOrder_) return;
+    if (z == localZOrder_)
+        return;
     localZOrder_ = z;
-    if (parent_) parent_->childrenDirty_ = true;
+    if (parent_)
+        parent_->childrenDirty_ = true;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
     childrenDirty_ = true;
 }
 
 void Node::sortChildrenIfNeeded() {
-    if (!childrenDirty_) return;
+    if (!childrenDirty_)
+        return;
     std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+        if (a->localZOrder_ != b->localZOrder_)
+            return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
     childrenDirty_ = false;
 }
 
 void Node::setUserObject(Ref* obj) {
-    if (obj) obj->retain();
-    if (userObject_) userObject_->release();
+    if (obj)
+        obj->retain();
+    if (userObject_)
+        userObject_->release();
     userObject_ = obj;
 }
 
@@ -240,7 +272,8 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 AffineTransform Node::getNodeToParentTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = position_;
-    if (ignoreAnchor_) pos += anchor;
+    if (ignoreAnchor_)
+        pos += anchor;
     float cs = 1.f, sn = 0.f;
     if (rotation_ != 0.f) {
         float rad = rotation_ * 3.14159265358979f / 180.f;
@@ -264,11 +297,17 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverted(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
@@ -317,13 +356,15 @@ void Node::onEnter() {
     resume();
     ChildSnapshot snap(children_);
     for (Node* c : snap.nodes())
-        if (c->parent_ == this && !c->running_) c->onEnter();
+        if (c->parent_ == this && !c->running_)
+            c->onEnter();
 }
 
 void Node::onExit() {
     ChildSnapshot snap(children_);
     for (Node* c : snap.nodes())
-        if (c->parent_ == this && c->running_) c->onExit();
+        if (c->parent_ == this && c->running_)
+            c->onExit();
     pause();
     running_ = false;
 }
@@ -341,16 +382,23 @@ void Node::cleanup() {
 // ---- actions ------------------------------------------------------------------------------------------
 
 Action* Node::runAction(Action* action) {
-    if (!action) return nullptr;
+    if (!action)
+        return nullptr;
     Director::getInstance()->getActionManager().addAction(action, this, !running_);
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance()->getActionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager().removeActionByTag(tag, this);
+}
 
 void Node::stopAllActionsByTag(int tag) {
     Director::getInstance()->getActionManager().removeAllActionsByTag(tag, this);
@@ -404,13 +452,17 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
     schedule(std::move(fn), 0.f, 1, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler().unscheduleAllForTarget(this);
+}
 
 static const char* const kUpdateKey = "__update";
 
@@ -418,12 +470,15 @@ void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, kUpdateKey);
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
 
 // ---- drawing ---------------------------------------------------------------------------------------------
 
 void Node::visit(RenderQueue& queue, const AffineTransform& parentToWorld) {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     sortChildrenIfNeeded();
     AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
     size_t i = 0;

@@ -7,7 +7,9 @@ Random& Random::get() {
     return instance;
 }
 
-Random::Random() { seed(std::random_device{}()); }
+Random::Random() {
+    seed(std::random_device{}());
+}
 
 void Random::seed(uint32_t s) {
     seed_ = s;
@@ -15,7 +17,8 @@ void Random::seed(uint32_t s) {
 }
 
 int Random::nextInt(int lo, int hi) {
-    if (hi <= lo) return lo;
+    if (hi <= lo)
+        return lo;
     // Our own mapping (not std::uniform_int_distribution) so sequences are the same on every
     // standard library.
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
@@ -27,6 +30,8 @@ int Random::nextInt(int lo, int hi) {
     return static_cast<int>(lo + static_cast<int64_t>(v % span));
 }
 
-float Random::nextReal() { return static_cast<float>(gen_() >> 8) / 16777216.f; }
+float Random::nextReal() {
+    return static_cast<float>(gen_() >> 8) / 16777216.f;
+}
 
 }  // namespace eng

@@ -9,14 +9,17 @@ namespace eng {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++refs_; }
+void Ref::retain() {
+    ++refs_;
+}
 
 void Ref::release() {
     if (refs_ == 0) {
         log("Ref::release on a dead object %p", static_cast<void*>(this));
         return;
     }
-    if (--refs_ == 0) delete this;
+    if (--refs_ == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -10,10 +10,13 @@ std::atomic<bool> g_pinned{false};
 std::atomic<int64_t> g_pinnedAt{0};
 }  // namespace
 
-int64_t WallClock::now() { return nowMillis() / 1000; }
+int64_t WallClock::now() {
+    return nowMillis() / 1000;
+}
 
 int64_t WallClock::nowMillis() {
-    if (g_pinned) return g_pinnedAt * 1000;
+    if (g_pinned)
+        return g_pinnedAt * 1000;
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -30,10 +33,16 @@ void WallClock::pin(int64_t epochSeconds) {
     g_pinned = true;
 }
 
-void WallClock::advanceBy(int64_t seconds) { g_pinnedAt += seconds; }
+void WallClock::advanceBy(int64_t seconds) {
+    g_pinnedAt += seconds;
+}
 
-void WallClock::unpin() { g_pinned = false; }
+void WallClock::unpin() {
+    g_pinned = false;
+}
 
-bool WallClock::isPinned() { return g_pinned; }
+bool WallClock::isPinned() {
+    return g_pinned;
+}
 
 }  // namespace eng
