@@ -3,6 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+"$root/scripts/setup.sh"
 mapfile -t files < <(git ls-files '*.h' '*.cpp' | grep -v '^third_party/')
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
