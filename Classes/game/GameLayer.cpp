@@ -10,7 +10,6 @@
 #include "board/GameBoard.h"
 #include "board/GameCache.h"
 #include "board/TouchBoard.h"
-#include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -25,6 +24,7 @@
 #include "platform/CAdsDelegate.h"
 #include "platform/CPlatformDelegate.h"
 #include "ui/Base/DialogMgr.h"
+#include "ui/Base/ScreenBackground.h"
 #include "ui/widgets/Audio.h"
 
 namespace {
@@ -120,22 +120,7 @@ void GameLayer::initView() {
     GameLayerData* layerData = GameLayerData::getIntance();
 
     // 1. Background and its top and bottom frames.
-    if (eng::Sprite* bg = eng::Sprite::create("img/bg_game.jpg")) {
-        bg->setScale(GameConfig::getInstance()->getBgScale());
-        bg->setPosition(W / 2, H / 2);
-        addChild(bg, 0);
-    }
-    if (eng::Sprite* top = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_top.png")) {
-        top->setFlippedY(true);
-        top->setAnchorPoint(eng::Vec2(0.5f, 1.f));
-        top->setPosition(W / 2, H);
-        addChild(top, 102);
-    }
-    if (eng::Sprite* bottom = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_bottom.png")) {
-        bottom->setAnchorPoint(eng::Vec2(0.5f, 0.f));
-        bottom->setPosition(W / 2, 0);
-        addChild(bottom, 102);
-    }
+    addScreenBackground(this, eng::Size(W, H), 102);
 
     // 2. Room for the banner below the tray.
     const eng::Size frame = eng::Director::getInstance()->getFrameSize();

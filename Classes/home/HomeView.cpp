@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/SceneManager.h"
-#include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
@@ -11,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameLayerData.h"
 #include "platform/CPlatformDelegate.h"
+#include "ui/Base/ScreenBackground.h"
 #include "ui/widgets/Audio.h"
 
 namespace {
@@ -33,22 +33,7 @@ void HomeView::initData() {
 
 void HomeView::initView() {
     const float W = winWidth_, H = winHeight_;
-    if (eng::Sprite* bg = eng::Sprite::create("img/bg_game.jpg")) {
-        bg->setScale(GameConfig::getInstance()->getBgScale());
-        bg->setPosition(W / 2, H / 2);
-        addChild(bg, 0);
-    }
-    if (eng::Sprite* top = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_top.png")) {
-        top->setFlippedY(true);
-        top->setAnchorPoint(eng::Vec2(0.5f, 1.f));
-        top->setPosition(W / 2, H);
-        addChild(top, 10);
-    }
-    if (eng::Sprite* bottom = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_bottom.png")) {
-        bottom->setAnchorPoint(eng::Vec2(0.5f, 0.f));
-        bottom->setPosition(W / 2, 0);
-        addChild(bottom, 10);
-    }
+    addScreenBackground(this, eng::Size(W, H), 10);
     if (eng::Sprite* logo = eng::Sprite::createWithSpriteFrameName("img/load/logo.png")) {
         logo->setPosition(W / 2, H * 0.66f);
         addChild(logo, 1);

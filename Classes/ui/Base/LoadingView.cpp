@@ -1,6 +1,5 @@
 #include "ui/Base/LoadingView.h"
 
-#include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -9,6 +8,7 @@
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "ui/Base/ResourceHandler.h"
+#include "ui/Base/ScreenBackground.h"
 
 namespace {
 // Step times of a visible switch, from the call of enter().
@@ -108,26 +108,9 @@ bool LoadingView::init() {
     res->toloadPlist("plist/loading.plist");
     res->toloadImage("img/bg_game.jpg");
     eng::Size size = getContentSize();
-    const eng::Vec2 centre(size.width / 2, size.height / 2);
 
-    eng::Sprite* bg = eng::Sprite::create("img/bg_game.jpg");
-    bg->setScale(GameConfig::getInstance()->getBgScale());
-    bg->setPosition(centre);
-    addChild(bg);
+    addScreenBackground(this, size, 10);
     auto& frames = eng::SpriteFrameCache::get();
-    if (eng::SpriteFrame* top = frames.getSpriteFrameByName("new_common/bg_game_top.png")) {
-        eng::Sprite* s = eng::Sprite::createWithSpriteFrame(top);
-        s->setFlippedY(true);
-        s->setAnchorPoint({0.5f, 1.f});
-        s->setPosition(size.width / 2, size.height);
-        addChild(s, 10);
-    }
-    if (eng::SpriteFrame* bottom = frames.getSpriteFrameByName("new_common/bg_game_bottom.png")) {
-        eng::Sprite* s = eng::Sprite::createWithSpriteFrame(bottom);
-        s->setAnchorPoint({0.5f, 0.f});
-        s->setPosition(size.width / 2, 0);
-        addChild(s, 10);
-    }
     eng::Sprite* logo = eng::Sprite::createWithSpriteFrameName("img/load/logo.png");
     logo->setPosition(size.width * 0.5f, size.height * 0.6375f);
     addChild(logo);

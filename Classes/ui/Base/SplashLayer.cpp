@@ -7,7 +7,6 @@
 #include "board/generator/ActivityCellTypeMgr.h"
 #include "board/generator/CellTypeMgr.h"
 #include "board/generator/ChallengeCellTypeMgr.h"
-#include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -21,6 +20,7 @@
 #include "game/GameLayerData.h"
 #include "platform/CPlatformDelegate.h"
 #include "ui/Base/ResourceHandler.h"
+#include "ui/Base/ScreenBackground.h"
 #include "ui/widgets/Audio.h"
 
 SplashLayer* SplashLayer::create() {
@@ -98,25 +98,8 @@ void SplashLayer::initView() {
         eng::Director::getInstance()->end();
         return;
     }
-    if (eng::Sprite* bg = eng::Sprite::create("img/bg_game.jpg")) {
-        bg->setScale(GameConfig::getInstance()->getBgScale());
-        bg->setPosition(W / 2, H / 2);
-        addChild(bg);
-    }
+    addScreenBackground(this, win, 10);
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::get();
-    if (frames.getSpriteFrameByName("new_common/bg_game_top.png")) {
-        eng::Sprite* top = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_top.png");
-        top->setFlippedY(true);
-        top->setAnchorPoint(eng::Vec2(0.5f, 1.f));
-        top->setPosition(W / 2, H);
-        addChild(top, 10);
-    }
-    if (frames.getSpriteFrameByName("new_common/bg_game_bottom.png")) {
-        eng::Sprite* bottom = eng::Sprite::createWithSpriteFrameName("new_common/bg_game_bottom.png");
-        bottom->setAnchorPoint(eng::Vec2(0.5f, 0.f));
-        bottom->setPosition(W / 2, 0);
-        addChild(bottom, 10);
-    }
     auto frameOrEmpty = [&frames](const char* name) {
         return frames.getSpriteFrameByName(name) ? eng::Sprite::createWithSpriteFrameName(name)
                                                  : eng::Sprite::create();

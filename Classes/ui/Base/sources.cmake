@@ -6,6 +6,7 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/DialogMgr.cpp
   ${MODULE_DIR}/LoadingView.cpp
   ${MODULE_DIR}/ResourceHandler.cpp
+  ${MODULE_DIR}/ScreenBackground.cpp
   ${MODULE_DIR}/SplashLayer.cpp
   ${MODULE_DIR}/Toast.cpp
 )
