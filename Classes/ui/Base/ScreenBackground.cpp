@@ -5,7 +5,8 @@
 #include "engine/SpriteFrameCache.h"
 
 void addScreenBackground(eng::Node* parent, const eng::Size& size, int framesZOrder) {
-    if (!parent) return;
+    if (!parent)
+        return;
     const float W = size.width, H = size.height;
     eng::Sprite* bg = eng::Sprite::create("img/bg_game.jpg");
     bg->setScale(GameConfig::getInstance()->getBgScale());
