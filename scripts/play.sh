@@ -3,5 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build" -DCORVANTA_BENCH=OFF
+# Reuse the test build when there is one; a first build for play skips the benchmarks.
+extra=()
+[ -f "$root/build/CMakeCache.txt" ] || extra=(-DCORVANTA_BENCH=OFF)
+"$root/scripts/build.sh" "$root/build" "${extra[@]}"
 exec "$root/build/app/corvanta" "$@"

@@ -3,6 +3,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build" -DCORVANTA_WERROR=ON
+"$root/scripts/build.sh" "$root/build" -DCORVANTA_WERROR=ON -DCORVANTA_BENCH=ON
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
