@@ -539,7 +539,8 @@ void buildTexts(Pack& pack, const Fonts& fonts) {
 
     // Character maps: glyph cells of a fixed size, the sizes the game lays them out with.
     const std::string slashDigits = "/0123456789", digits = "0123456789";
-    pack.charMap("img/num_score_add.png", slashDigits, 36, 52, gold);
+    const std::string plusDigits = "+0123456789";  // the "/" cell of the added-points maps is a plus
+    pack.charMap("img/num_score_add.png", slashDigits, 36, 52, gold, plusDigits);
     auto tinted = [&gold](uint32_t top, uint32_t bottom, uint32_t outline) {
         TextStyle s = gold;
         s.top = hex(top);
@@ -547,10 +548,14 @@ void buildTexts(Pack& pack, const Fonts& fonts) {
         s.outline = hex(outline);
         return s;
     };
-    pack.charMap("img/num_score_add_good.png", slashDigits, 36, 52, tinted(0xD8FFB0, 0x3CC75A, 0x0F4A1F));
-    pack.charMap("img/num_score_add_great.png", slashDigits, 36, 52, tinted(0xC8F2FF, 0x3D8BFF, 0x0E2C66));
-    pack.charMap("img/num_score_add_perfect.png", slashDigits, 36, 52, tinted(0xFFD0F6, 0xD33CC8, 0x4E0F58));
-    pack.charMap("img/num_score_add_pamazing.png", slashDigits, 36, 52, tinted(0xFFF3A0, 0xFF9D1C, 0x6A2A00));
+    pack.charMap("img/num_score_add_good.png", slashDigits, 36, 52, tinted(0xD8FFB0, 0x3CC75A, 0x0F4A1F),
+                 plusDigits);
+    pack.charMap("img/num_score_add_great.png", slashDigits, 36, 52, tinted(0xC8F2FF, 0x3D8BFF, 0x0E2C66),
+                 plusDigits);
+    pack.charMap("img/num_score_add_perfect.png", slashDigits, 36, 52, tinted(0xFFD0F6, 0xD33CC8, 0x4E0F58),
+                 plusDigits);
+    pack.charMap("img/num_score_add_pamazing.png", slashDigits, 36, 52, tinted(0xFFF3A0, 0xFF9D1C, 0x6A2A00),
+                 plusDigits);
     pack.charMap("img/num_score.png", digits, 28, 41, white);
     TextStyle small = white;
     small.outlineWidth = 2;

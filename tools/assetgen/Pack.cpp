@@ -149,8 +149,9 @@ void Pack::sheet(const std::string& plistPath, const std::vector<std::string>& f
     writeText(plistPath, json);
 }
 
-void Pack::charMap(const std::string& path, const std::string& chars, int glyphW, int glyphH,
-                   TextStyle style) {
+void Pack::charMap(const std::string& path, const std::string& chars, int glyphW, int glyphH, TextStyle style,
+                   const std::string& shown) {
+    const std::string& art = shown.size() == chars.size() ? shown : chars;
     auto pic = std::make_unique<Picture>(glyphW * static_cast<int>(chars.size()), glyphH);
     cairo_t* cr = pic->cr();
     // Fit the tallest glyph (with its outline) into the cell height.
@@ -159,7 +160,7 @@ void Pack::charMap(const std::string& path, const std::string& chars, int glyphW
     if (h > 0)
         style.size *= (glyphH - 2 * style.outlineWidth - 4 - style.shadowOffset) / h;
     for (size_t i = 0; i < chars.size(); ++i) {
-        std::string c(1, chars[i]);
+        std::string c(1, art[i]);
         double cw = 0, ch = 0;
         measureText(cr, c, style, cw, ch);
         TextStyle s = style;

@@ -25,8 +25,11 @@ public:
     // Packs the named pictures into one texture (the plist path with ".png") and writes the sheet
     // description at `plistPath`. Missing names are reported and skipped.
     void sheet(const std::string& plistPath, const std::vector<std::string>& frames);
-    // A character map: `chars` drawn left to right in cells of glyphW x glyphH.
-    void charMap(const std::string& path, const std::string& chars, int glyphW, int glyphH, TextStyle style);
+    // A character map: `chars` drawn left to right in cells of glyphW x glyphH. `shown`, when given,
+    // is what each cell draws instead (the game writes "/" in front of added points, and that cell
+    // shows a plus sign).
+    void charMap(const std::string& path, const std::string& chars, int glyphW, int glyphH, TextStyle style,
+                 const std::string& shown = "");
     // An AngelCode BMFont (text format) at `fntPath` with its page picture beside it.
     void bitmapFont(const std::string& fntPath, const std::string& chars, TextStyle style);
 
