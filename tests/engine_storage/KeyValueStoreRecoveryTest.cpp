@@ -202,3 +202,36 @@ TEST_F(KeyValueStoreRecoveryFiles, AnEmptyFileIsAFreshStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A header that makes the file read-only (a write format SQLite does not know) passes every check
+// at open; the first write finds it. The store then moves it aside and keeps what it could read.
+TEST_F(KeyValueStoreRecoveryFiles, AFileThatTurnsOutReadOnlyOnTheFirstWriteIsReplacedWithItsEntries) {
+    const std::string path = dataDir() + "/corvanta.db";
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        ASSERT_TRUE(store.setIntegerForKey("bestScoreNum", 4200));
+        ASSERT_TRUE(store.setStringForKey("gameInfo", "120;0&0"));
+        store.close();
+    }
+    std::string bytes = readBytes(path);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[18] = 3;  // file format write version: unknown, so the file opens read-only
+    writeBytes(path, bytes);
+
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_TRUE(store.setIntegerForKey("playTimes", 11));
+    EXPECT_TRUE(logged("was damaged; moved it to"));
+    EXPECT_EQ(store.getIntegerForKey("playTimes"), 11);
+    EXPECT_EQ(store.getIntegerForKey("bestScoreNum"), 4200) << "entries that could be read are kept";
+    EXPECT_EQ(store.getStringForKey("gameInfo"), "120;0&0");
+    store.close();
+    KeyValueStore again;
+    ASSERT_TRUE(again.open(path));
+    EXPECT_EQ(again.getIntegerForKey("playTimes"), 11) << "the fresh file holds the new write";
+}
+
+}  // namespace

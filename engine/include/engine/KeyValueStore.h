@@ -71,6 +71,10 @@ public:
 private:
     enum class OpenResult { Ok, Unusable, CannotCreate };
     bool openFile(const std::string& path);
+    // A write found the file damaged after it opened cleanly: keep what can still be read, move the
+    // file aside, start a fresh one and write the kept entries back. False when no fresh file opens.
+    bool recoverFromDamage();
+    bool recovering_ = false;
     OpenResult tryOpen(const std::string& path, std::string& reason);
     bool openMemory();
     bool prepareStatements();

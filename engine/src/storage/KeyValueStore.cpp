@@ -8,6 +8,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -486,9 +487,60 @@ bool KeyValueStore::write(const std::string& key, Type type, const std::string& 
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
         log("KeyValueStore: saving \"%s\" to %s failed: %s", key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
+        const int primary = rc & 0xFF;
+        // Damage that the checks at open did not see shows on the first write (a header that makes
+        // the file read-only, a broken page); without recovery no later save would reach the disk.
+        if ((primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_READONLY) &&
+            !recovering_ && recoverFromDamage())
+            return write(key, type, text, i, d);
         return false;
     }
     return true;
+}
+
+bool KeyValueStore::recoverFromDamage() {
+    if (path_.empty() || path_ == kMemoryPath)
+        return false;
+    recovering_ = true;
+    const std::vector<Entry> kept = allEntries();
+    const std::string path = path_;
+    close();
+    std::string aside = asideName(path);
+    if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+            std::string side = path + suffix;
+            if (pathExists(side))
+                std::rename(side.c_str(), (aside + suffix).c_str());
+        }
+    }
+    log("KeyValueStore: the store %s was damaged; moved it to %s and started a fresh one with the %zu "
+        "entries that could still be read",
+        path.c_str(), aside.c_str(), kept.size());
+    std::string reason;
+    bool ok = tryOpen(path, reason) == OpenResult::Ok;
+    if (!ok) {
+        log("KeyValueStore: cannot start a fresh store %s (%s); keeping the player's data in memory",
+            path.c_str(), reason.c_str());
+        ok = openMemory();
+    }
+    for (const Entry& e : kept) {
+        switch (e.type) {
+            case Type::Bool:
+                write(e.key, e.type, "", e.value == "true" ? 1 : 0, 0);
+                break;
+            case Type::Int:
+                write(e.key, e.type, "", std::strtoll(e.value.c_str(), nullptr, 10), 0);
+                break;
+            case Type::Float:
+                write(e.key, e.type, "", 0, std::strtod(e.value.c_str(), nullptr));
+                break;
+            case Type::Text:
+                write(e.key, e.type, e.value, 0, 0);
+                break;
+        }
+    }
+    recovering_ = false;
+    return ok;
 }
 
 bool KeyValueStore::setBoolForKey(const std::string& key, bool value) {
