@@ -26,6 +26,16 @@ TEST_F(AudioEngineTest, EffectIdsStartAtOneAndNeverRepeat) {
     EXPECT_EQ(engine().effectHistory()[2].path, "audio/popup.mp3");
 }
 
+TEST_F(AudioEngineTest, HistoryKeepsOnlyTheRecentPartOfALongSession) {
+    const size_t limit = eng::AudioEngine::kHistoryLimit;
+    int last = 0;
+    for (size_t i = 0; i < limit * 3; ++i) last = engine().playEffect("audio/click.mp3");
+    EXPECT_LE(engine().effectHistory().size(), limit);
+    EXPECT_GE(engine().effectHistory().size(), limit / 2);
+    EXPECT_EQ(engine().effectHistory().back().id, last);
+    EXPECT_EQ(last, static_cast<int>(limit * 3)) << "ids keep counting";
+}
+
 TEST_F(AudioEngineTest, StoppingIdsThatWereNeverHandedOutIsHarmless) {
     int a = engine().playEffect("audio/click.mp3");
     for (int id : {0, -1, -100, 99}) engine().stopEffect(id);

@@ -88,7 +88,9 @@ public:
     bool isMusicPlaying() const { return !music_.empty() && !musicPaused_; }
     bool isMusicPaused() const { return musicPaused_; }
 
-    // What the game asked for since the last reset, oldest first (for tests and the event trace).
+    // What the game asked for since the last reset, oldest first (for tests and the event trace);
+    // past kHistoryLimit entries the older half is dropped, so a long session does not grow it.
+    static constexpr size_t kHistoryLimit = 1024;
     struct EffectStart {
         int id;
         std::string path;

@@ -65,6 +65,9 @@ bool AudioEngine::ensureLoaded(const std::string& path) {
 int AudioEngine::playEffect(const std::string& path, bool loop, float volume) {
     const int id = nextId_++;
     bool audible = ensureLoaded(path) && backend_->playEffect(id, path, loop, volume);
+    // The history is for tests and traces; a long session keeps only the recent part of it.
+    if (history_.size() >= kHistoryLimit)
+        history_.erase(history_.begin(), history_.begin() + static_cast<long>(kHistoryLimit / 2));
     history_.push_back({id, path, loop, volume, audible});
     return id;
 }
