@@ -9,6 +9,16 @@ void placeLabel(Label* label, const Size& box) {
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(box.width / 2.f, box.height / 2.f);
 }
+
+// Both text widgets draw their label in their own box, with their own displayed colour.
+void drawOwnedLabel(Label* label, const Node& owner, RenderQueue& queue, const AffineTransform& nodeToWorld) {
+    if (!label)
+        return;
+    placeLabel(label, owner.getContentSize());
+    label->updateDisplayedOpacity(owner.getDisplayedOpacity());
+    label->updateDisplayedColor(owner.getDisplayedColor());
+    label->visit(queue, nodeToWorld);
+}
 }  // namespace
 
 // ---- Text ---------------------------------------------------------------------------------------
@@ -66,12 +76,7 @@ void Text::setTextColor(const Color4B& color) {
 }
 
 void Text::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (!label_)
-        return;
-    placeLabel(label_, getContentSize());
-    label_->updateDisplayedOpacity(getDisplayedOpacity());
-    label_->updateDisplayedColor(getDisplayedColor());
-    label_->visit(queue, nodeToWorld);
+    drawOwnedLabel(label_, *this, queue, nodeToWorld);
 }
 
 void Text::copySpecialProperties(const Widget* from) {
@@ -136,12 +141,7 @@ void TextBMFont::setString(const std::string& text) {
 }
 
 void TextBMFont::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
-    if (!label_)
-        return;
-    placeLabel(label_, getContentSize());
-    label_->updateDisplayedOpacity(getDisplayedOpacity());
-    label_->updateDisplayedColor(getDisplayedColor());
-    label_->visit(queue, nodeToWorld);
+    drawOwnedLabel(label_, *this, queue, nodeToWorld);
 }
 
 void TextBMFont::copySpecialProperties(const Widget* from) {
