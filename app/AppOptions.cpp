@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Log.h"
+
 namespace {
 bool parseDouble(const char* s, double& out) {
     char* end = nullptr;
@@ -33,7 +35,8 @@ const char* appUsage() {
            "  --dump-store            print the store and exit\n"
            "  --set-store KEY=TYPE:VALUE  write a value before start (repeatable)\n"
            "  --validate-assets       check every asset the game names, then exit\n"
-           "  --window WxH            window frame size (default 360x780)\n";
+           "  --window WxH            window frame size (default 360x780)\n"
+           "  --log LEVEL             error, warning, info (default) or trace\n";
 }
 
 bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -112,6 +115,15 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
                 error = "--platform takes stub, jvm or none";
                 return false;
             }
+        } else if (!std::strcmp(a, "--log")) {
+            if (!value(v))
+                return false;
+            eng::LogLevel level;
+            if (!eng::parseLogLevel(v, level)) {
+                error = "--log takes error, warning, info or trace";
+                return false;
+            }
+            o.logLevel = v;
         } else if (!std::strcmp(a, "--script")) {
             if (!value(v))
                 return false;

@@ -24,6 +24,7 @@ struct AppOptions {
     long long clock = 0;  // --clock: wall-clock seconds at start; the clock then follows game time
     int windowWidth = 360;
     int windowHeight = 780;
+    std::string logLevel = "info";  // --log: error | warning | info | trace
     bool help = false;
 };
 

@@ -87,6 +87,9 @@ void releaseScreens() {
 }  // namespace
 
 int runApp(const AppOptions& o) {
+    eng::LogLevel level = eng::LogLevel::Info;
+    eng::parseLogLevel(o.logLevel, level);
+    eng::setLogLevel(level);
     eng::Director* director = eng::Director::getInstance();
     if (o.seedGiven)
         eng::Random::get().seed(o.seed);
@@ -201,7 +204,7 @@ int runApp(const AppOptions& o) {
     eng::AudioEngine::get().setBackend(nullptr);  // closes the audio device before exit
     director->getEventBus().setPostHook(nullptr);
     releaseScreens();
-    eng::log("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
+    eng::logInfo("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
     if (bot) {
         if (bot->isFinished())
             std::printf("%s\n", bot->summary().c_str());

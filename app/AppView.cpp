@@ -38,7 +38,7 @@ AppView::AppView(const AppOptions& options) : impl_(new Impl) {
     windowed_ = !options.headless;
 #else
     if (!options.headless)
-        eng::log("corvanta: built without a window backend; running headless");
+        eng::logInfo("corvanta: built without a window backend; running headless");
 #endif
     impl_->width = options.windowWidth > 0 ? options.windowWidth : AppDelegate::kDesktopFrameWidth;
     impl_->height = options.windowHeight > 0 ? options.windowHeight : AppDelegate::kDesktopFrameHeight;
@@ -121,20 +121,20 @@ bool AppView::writeScreenshot(const std::string& path) {
     if (windowed_) {
         int w = 0, h = 0;
         if (!impl_->window.capture(director->getRunningScene(), rgba, w, h)) {
-            eng::log("corvanta: cannot read the window back for %s", path.c_str());
+            eng::logError("corvanta: cannot read the window back for %s", path.c_str());
             return false;
         }
         return eng::Image::writePng(path, w, h, rgba);
     }
 #endif
     if (!impl_->drawing) {
-        eng::log("corvanta: no GL context, no screenshot written to %s", path.c_str());
+        eng::logError("corvanta: no GL context, no screenshot written to %s", path.c_str());
         return false;
     }
     impl_->offscreen->makeCurrent();
     impl_->renderer.render(director->getRunningScene(), impl_->width, impl_->height);
     if (!impl_->offscreen->readPixels(rgba)) {
-        eng::log("corvanta: cannot read the frame back for %s", path.c_str());
+        eng::logError("corvanta: cannot read the frame back for %s", path.c_str());
         return false;
     }
     return eng::Image::writePng(path, impl_->width, impl_->height, rgba);

@@ -33,7 +33,7 @@ void ScriptRunner::onEventPosted(const std::string& name) {
 
 void ScriptRunner::fail(const ScriptCommand& c, const std::string& why) {
     failure_ = fileName_ + ":" + std::to_string(c.line) + ": " + why;
-    eng::log("script: %s", failure_.c_str());
+    eng::logError("script: %s", failure_.c_str());
     exitCode_ = kFailed;
     finished_ = true;
 }

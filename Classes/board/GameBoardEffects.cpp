@@ -112,12 +112,13 @@ void GameBoard::placeChallengeLayout() {
     }
     placeBackgroundSquares(true);
     if (!info) {
-        eng::log("GameBoard: no challenge for %s, the board starts empty", key.c_str());
+        eng::logWarning("GameBoard: no challenge for %s, the board starts empty", key.c_str());
         return;
     }
     if (info->levels.size() < 100 || info->colours.size() < 100)
-        eng::log("GameBoard: challenge %s has short square lists (%zu, %zu), missing squares stay empty",
-                 key.c_str(), info->levels.size(), info->colours.size());
+        eng::logWarning(
+            "GameBoard: challenge %s has short square lists (%zu, %zu), missing squares stay empty",
+            key.c_str(), info->levels.size(), info->colours.size());
     GameCache* pool = GameCache::getInstance();
     for (int k = 0; k < kSide * kSide; ++k) {
         const int v = cellOf(info->levels, k), f = cellOf(info->colours, k);

@@ -38,7 +38,7 @@ void GameCache::init() {
             continue;
         const std::string path = "particle/jewel_fall_" + std::to_string(c) + ".png";
         if (!eng::FileUtils::get().isFileExist(path)) {
-            eng::log("GameCache: %s not found, no falling jewels in colour %d", path.c_str(), c);
+            eng::logWarning("GameCache: %s not found, no falling jewels in colour %d", path.c_str(), c);
             continue;
         }
         if (eng::Texture2D* t = eng::TextureCache::get().addImage(path)) {

@@ -377,7 +377,7 @@ void Grid::setPicture(const std::string& path) {
         static bool warned = false;
         if (!warned) {
             warned = true;
-            eng::log("Grid: picture %s not found, the square keeps its picture", path.c_str());
+            eng::logWarning("Grid: picture %s not found, the square keeps its picture", path.c_str());
         }
         return;
     }

@@ -114,7 +114,7 @@ void RotateButton::initView() {
         bg->setPosition(getContentSize().width / 2, getContentSize().height / 2);
         addChild(bg, 0);
     } else {
-        eng::log("RotateButton::initView data wrong:%s", "rotate/bg.png");
+        eng::logWarning("RotateButton::initView data wrong:%s", "rotate/bg.png");
         setContentSize(eng::Size(110, 110));
     }
     const eng::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
@@ -267,7 +267,7 @@ void RotateButton::updateNumBg() {
         return;
     eng::Sprite* probe = eng::Sprite::create(want);
     if (!probe) {
-        eng::log("updateNumBg pSpriteFrame:%s", want.c_str());
+        eng::logTrace("updateNumBg pSpriteFrame:%s", want.c_str());
         return;
     }
     numBg->setTexture(probe->getTexture());
@@ -391,7 +391,7 @@ void RotateButton::onVideoBtnCallback() {
     if (!CAdsDelegate::isRewardedAdLoaded())
         return;
     if (!videoOpener()) {
-        eng::log("RotateButton: no rotate video dialog to open");
+        eng::logWarning("RotateButton: no rotate video dialog to open");
         return;
     }
     videoOpener()(

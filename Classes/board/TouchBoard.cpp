@@ -140,8 +140,8 @@ bool TouchBoard::restoreSlot(int slot, int type, int fileNum, const std::vector<
         return false;
     Cell* c = CellShapes::isValidType(type) ? Cell::create(type, fileNum, ROTATE_DIRECTION_0, true) : nullptr;
     if (!c) {
-        eng::log("TouchBoard: stored piece type %d colour %d cannot be built; slot %d left empty", type,
-                 fileNum, slot);
+        eng::logWarning("TouchBoard: stored piece type %d colour %d cannot be built; slot %d left empty",
+                        type, fileNum, slot);
         return false;
     }
     if (!stars.empty())

@@ -240,19 +240,19 @@ void GameLayer::loadAds() {
     };
     if (!(state & 1))
         request([data] {
-            eng::log("GameLayer::loadAds => startLoadBannerAd %d", data->getPreAdsState());
+            eng::logTrace("GameLayer::loadAds => startLoadBannerAd %d", data->getPreAdsState());
             CPlatformDelegate::startLoadBannerAd();
             data->setPreAdsState(data->getPreAdsState() | 1);
         });
     if (!(state & 2))
         request([data] {
-            eng::log("GameLayer::loadAds => doRequestFullAd %d", data->getPreAdsState());
+            eng::logTrace("GameLayer::loadAds => doRequestFullAd %d", data->getPreAdsState());
             CPlatformDelegate::doRequestFullAd();
             data->setPreAdsState(data->getPreAdsState() | 2);
         });
     if (!(state & 4))
         request([this, data] {
-            eng::log("GameLayer::loadAds => requestAds %d", data->getPreAdsState());
+            eng::logTrace("GameLayer::loadAds => requestAds %d", data->getPreAdsState());
             // The rewarded-video request joins the ads facade with the revive flow; the stand-in
             // platform keeps a video ready without it.
             data->setPreAdsState(data->getPreAdsState() | 4);
@@ -456,7 +456,7 @@ void GameLayer::doStarMoveAction(eng::Ref*) {
     // The trail particle comes with the particle pool's star trail; the star itself always flies.
     eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("rotate/stars.png");
     if (!star) {
-        eng::log("GameLayer: no rotate/stars.png frame; the star reaches the button unseen");
+        eng::logWarning("GameLayer: no rotate/stars.png frame; the star reaches the button unseen");
         GameNotify::post(GameEvents::kFlyStarFinish);
         return;
     }
@@ -471,8 +471,8 @@ void GameLayer::onShowRotatePackage(eng::Ref* amount) {
     // The rotate-gift dialog comes with the reward dialogs.
     if (!amount)
         return;
-    eng::log("GameLayer: rotate gift of %d offered; the gift dialog is not built yet",
-             GameNotify::intOf(amount));
+    eng::logWarning("GameLayer: rotate gift of %d offered; the gift dialog is not built yet",
+                    GameNotify::intOf(amount));
 }
 
 void GameLayer::onRemoveFullRewardLayer(eng::Ref*) {

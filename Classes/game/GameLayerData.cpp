@@ -200,8 +200,8 @@ bool GameLayerData::readGameInfoText(const std::string& text) {
         return false;
     const std::vector<std::string> sections = split(text, ";");
     if (sections.size() < 3) {
-        eng::log("GameLayerData: saved game text has %zu sections, kept the previous saved game",
-                 sections.size());
+        eng::logWarning("GameLayerData: saved game text has %zu sections, kept the previous saved game",
+                        sections.size());
         return false;
     }
     savedGameScore = readDecimal(sections[0]);
@@ -244,8 +244,8 @@ bool GameLayerData::readGameInfoText(const std::string& text) {
         savedNextStars.push_back(stars);
     }
     if (cut)
-        eng::log("GameLayerData: saved tray holds more than %d pieces, kept the first %d", kSlotCount,
-                 kSlotCount);
+        eng::logWarning("GameLayerData: saved tray holds more than %d pieces, kept the first %d", kSlotCount,
+                        kSlotCount);
 
     if (sections.size() > 3)
         isGameOver = readDecimal(sections[3]) != 0;

@@ -58,7 +58,7 @@ void NewGameTopLayer::initView() {
         bg->setPosition(s.width / 2, s.height / 2);
         addChild(bg, 0);
     } else {
-        eng::log("NewGameTopLayer: no img/board/top_bg.png; the bar has no background");
+        eng::logWarning("NewGameTopLayer: no img/board/top_bg.png; the bar has no background");
     }
     // Best on the left with its cup, score on the right, both panels centred in their half.
     auto panel = [this, s](const char* frame, float x) -> eng::Node* {

@@ -25,7 +25,7 @@ void showAlert(const std::string& title, const std::string& text) {
     if (handler)
         handler(title, text);
     else
-        eng::log("alert [%s]: %s", title.c_str(), text.c_str());
+        eng::logWarning("alert [%s]: %s", title.c_str(), text.c_str());
 }
 
 // One line per missing method, not one per call: with no platform every call misses.
@@ -34,8 +34,8 @@ void logMissOnce(const std::string& classPath, const std::string& method, eng::J
     static std::set<std::string> seen;
     std::lock_guard<std::mutex> lock(mutex);
     if (seen.insert(classPath + "." + method).second)
-        eng::log("CJavaHelper: %s.%s: %s, using the default answer", classPath.c_str(), method.c_str(),
-                 eng::JniHelper::statusName(status));
+        eng::logWarning("CJavaHelper: %s.%s: %s, using the default answer", classPath.c_str(), method.c_str(),
+                        eng::JniHelper::statusName(status));
 }
 
 std::string sig(std::initializer_list<const char*> params, const char* result) {
@@ -59,8 +59,8 @@ bool CJavaHelper::call(const std::string& method, const std::string& signature,
     if (status == eng::JniCallStatus::Ok)
         return true;
     if (status == eng::JniCallStatus::Failed) {
-        eng::log("CJavaHelper: %s.%s%s failed, using the default answer", classPath_.c_str(), method.c_str(),
-                 signature.c_str());
+        eng::logWarning("CJavaHelper: %s.%s%s failed, using the default answer", classPath_.c_str(),
+                        method.c_str(), signature.c_str());
         return false;
     }
     logMissOnce(classPath_, method, status);

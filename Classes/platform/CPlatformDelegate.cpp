@@ -209,7 +209,7 @@ void CPlatformDelegate::onVedioAdEnd() {
 // ---- analytics -----------------------------------------------------------------------------------
 
 void CPlatformDelegate::doEventByName(const std::string& name) {
-    eng::log("CPlatformDelegate::doEventByName: %s", name.c_str());
+    eng::logTrace("CPlatformDelegate::doEventByName: %s", name.c_str());
     impl()->doEventByName(name);
 }
 
@@ -218,47 +218,47 @@ void CPlatformDelegate::doEventVaule(const std::string& event, int value) {
 }
 
 void CPlatformDelegate::doEventVauleInt(const std::string& event, const std::string& key, int value) {
-    eng::log("CPlatformDelegate::doEventVauleInt: %s", event.c_str());
+    eng::logTrace("CPlatformDelegate::doEventVauleInt: %s", event.c_str());
     impl()->doEventVauleInt(event, key, value);
 }
 
 void CPlatformDelegate::doEventVaule2Int(const std::string& event, const std::string& key1, int value1,
                                          const std::string& key2, int value2) {
-    eng::log("CPlatformDelegate::doEventVaule2Int: %s", event.c_str());
+    eng::logTrace("CPlatformDelegate::doEventVaule2Int: %s", event.c_str());
     impl()->doEventVaule2Int(event, key1, value1, key2, value2);
 }
 
 void CPlatformDelegate::doEventVaule2Bool(const std::string& event, const std::string& key1, bool value1,
                                           const std::string& key2, bool value2) {
-    eng::log("CPlatformDelegate::doEventVaule2Bool: %s", event.c_str());
+    eng::logTrace("CPlatformDelegate::doEventVaule2Bool: %s", event.c_str());
     impl()->doEventVaule2Bool(event, key1, value1, key2, value2);
 }
 
 void CPlatformDelegate::doEventVaule2String(const std::string& event, const std::string& key1,
                                             const std::string& value1, const std::string& key2,
                                             const std::string& value2) {
-    eng::log("CPlatformDelegate::doEventVaule2String: %s", event.c_str());
+    eng::logTrace("CPlatformDelegate::doEventVaule2String: %s", event.c_str());
     impl()->doEventVaule2String(event, key1, value1, key2, value2);
 }
 
 void CPlatformDelegate::doEventVauleByStrings(const std::string& event, const std::string& textKeys,
                                               const std::string& intKeys, const std::string& textValues,
                                               const std::string& intValues) {
-    eng::log("CPlatformDelegate::doEventVauleByStrings: %s", event.c_str());
+    eng::logTrace("CPlatformDelegate::doEventVauleByStrings: %s", event.c_str());
     impl()->doEventVauleByStrings(event, textKeys, intKeys, textValues, intValues);
 }
 
 void CPlatformDelegate::doFirebaseEventByStrings(const std::string& event, const std::string& textKeys,
                                                  const std::string& intKeys, const std::string& textValues,
                                                  const std::string& intValues) {
-    eng::log("CPlatformDelegate::doFirebaseEventByStrings: %s", event.c_str());
+    eng::logTrace("CPlatformDelegate::doFirebaseEventByStrings: %s", event.c_str());
     impl()->doFirebaseEventByStrings(event, textKeys, intKeys, textValues, intValues);
 }
 
 void CPlatformDelegate::doUmengEventByStrings(const std::string& event, const std::string& textKeys,
                                               const std::string& intKeys, const std::string& textValues,
                                               const std::string& intValues) {
-    eng::log("CPlatformDelegate::doUmengEventByStrings: %s", event.c_str());
+    eng::logTrace("CPlatformDelegate::doUmengEventByStrings: %s", event.c_str());
     impl()->doUmengEventByStrings(event, textKeys, intKeys, textValues, intValues);
 }
 

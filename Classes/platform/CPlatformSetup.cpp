@@ -69,7 +69,7 @@ bool CPlatformSetup::startJvm(const std::string& jar, const std::string& dataDir
     bool ok = true;
     for (int i = 0; i < count; ++i) {
         if (!vm->registerNatives(tables[i].classPath, tables[i].methods, tables[i].count)) {
-            eng::log("platform: cannot bind the native methods of %s", tables[i].classPath);
+            eng::logWarning("platform: cannot bind the native methods of %s", tables[i].classPath);
             ok = false;
         }
     }
@@ -80,7 +80,7 @@ bool CPlatformSetup::startJvm(const std::string& jar, const std::string& dataDir
 bool CPlatformSetup::install(const std::string& mode, const std::string& dataDir) {
     uninstall();
     if (mode == "none") {
-        eng::log("platform: none (every platform call answers its default)");
+        eng::logInfo("platform: none (every platform call answers its default)");
         return true;
     }
     if (mode == "stub") {
@@ -88,27 +88,27 @@ bool CPlatformSetup::install(const std::string& mode, const std::string& dataDir
         g_standIn = std::make_unique<CPlatformStandIn>(dataDir);
         g_standIn->install(*registry);
         eng::JniHelper::setBackend(registry);
-        eng::log("platform: in-process stand-in (settings %s/platform.properties)", dataDir.c_str());
+        eng::logInfo("platform: in-process stand-in (settings %s/platform.properties)", dataDir.c_str());
         logRemoteConfiguration();
         return true;
     }
     if (mode == "jvm") {
         const std::string jar = findPlatformJar();
         if (jar.empty()) {
-            eng::log(
+            eng::logWarning(
                 "platform: corvanta-platform.jar not found (set CORVANTA_PLATFORM_JAR); running without a "
                 "platform");
             return false;
         }
         if (!startJvm(jar, dataDir, false)) {
-            eng::log("platform: the Java VM did not start; running without a platform");
+            eng::logError("platform: the Java VM did not start; running without a platform");
             return false;
         }
-        eng::log("platform: hosted Java VM with %s", jar.c_str());
+        eng::logInfo("platform: hosted Java VM with %s", jar.c_str());
         logRemoteConfiguration();
         return true;
     }
-    eng::log("platform: unknown mode '%s'; running without a platform", mode.c_str());
+    eng::logWarning("platform: unknown mode '%s'; running without a platform", mode.c_str());
     return false;
 }
 
@@ -122,19 +122,20 @@ void CPlatformSetup::uninstall() {
 }
 
 void CPlatformSetup::logRemoteConfiguration() {
-    eng::log("platform: remote configuration: Types_cfg=%s Magnet_Unlock=%d Magnet_CDTime=%d rate_switch=%s",
-             CPlatformDelegate::getRemoteStringValue("Types_cfg").c_str(),
-             CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"),
-             CPlatformDelegate::getRemoteIntValue("Magnet_CDTime"),
-             CPlatformDelegate::getRemoteBoolValue("rate_switch") ? "true" : "false");
-    eng::log(
+    eng::logInfo(
+        "platform: remote configuration: Types_cfg=%s Magnet_Unlock=%d Magnet_CDTime=%d rate_switch=%s",
+        CPlatformDelegate::getRemoteStringValue("Types_cfg").c_str(),
+        CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"),
+        CPlatformDelegate::getRemoteIntValue("Magnet_CDTime"),
+        CPlatformDelegate::getRemoteBoolValue("rate_switch") ? "true" : "false");
+    eng::logInfo(
         "platform: remote configuration: Rotate_Gift_Unlock=%d Rotate_Gift_CDTime=%d Rotate_Gift_cfg=%s "
         "activity_level_guide=%s",
         CPlatformDelegate::getRemoteIntValue("Rotate_Gift_Unlock"),
         CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CDTime"),
         CPlatformDelegate::getRemoteStringValue("Rotate_Gift_cfg").c_str(),
         CPlatformDelegate::getRemoteBoolValue("activity_level_guide") ? "true" : "false");
-    eng::log(
+    eng::logInfo(
         "platform: remote configuration: classic_adi_cfg=%d,%d challenge_adi_cfg=%d,%d ads_limit_banner=%d "
         "ads_limit_full_screen=%d",
         CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 0),

@@ -147,7 +147,7 @@ void CPlatformStandIn::logEvent(const std::string& method, const std::vector<std
     std::lock_guard<std::mutex> lock(logMutex_);
     std::ofstream out(dataDir_ + "/" + kAnalyticsFileName, std::ios::app | std::ios::binary);
     if (!out) {
-        eng::log("platform stand-in: cannot append to %s/%s", dataDir_.c_str(), kAnalyticsFileName);
+        eng::logWarning("platform stand-in: cannot append to %s/%s", dataDir_.c_str(), kAnalyticsFileName);
         return;
     }
     out << line;
@@ -193,7 +193,7 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     logOnly(kFunctionLibrary, "setPlayerLevel", "(I)V");
     logOnly(kFunctionLibrary, "initUmeng", "()V");
     r.define(kFunctionLibrary, "qzLog", "(" + S + ")V", [](const std::vector<JniValue>& a) {
-        eng::log("[platform] %s", a[0].s.c_str());
+        eng::logTrace("[platform] %s", a[0].s.c_str());
         return JniValue();
     });
 
@@ -315,7 +315,7 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
         return JniValue::ofBool(static_cast<bool>(out));
     });
     r.define(kFunctionLibrary, "alert", "(" + S + ")V", [](const std::vector<JniValue>& a) {
-        eng::log("[platform alert] %s", a[0].s.c_str());
+        eng::logWarning("[platform alert] %s", a[0].s.c_str());
         return JniValue();
     });
     logOnly(kFunctionLibrary, "doShake", "(I)V");

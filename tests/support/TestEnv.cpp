@@ -54,6 +54,8 @@ void EngineTest::SetUp() {
     dataDir_ = makeTempDir();
     eng::FileUtils::get().setWritablePath(dataDir_);
     logLines_.clear();
+    // Tests read every line, the game's chatter included.
+    eng::setLogLevel(eng::LogLevel::Trace);
     eng::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
 }
 
@@ -67,6 +69,7 @@ void EngineTest::TearDown() {
     eng::TextureCache::get().removeAllTextures();
     eng::AutoreleasePool::get().drain();
     eng::setLogSink(nullptr);
+    eng::setLogLevel(eng::LogLevel::Info);
     eng::WallClock::unpin();
     eng::FileUtils::get().reset();
     removeTree(dataDir_);

@@ -32,7 +32,7 @@ std::vector<int> weightList(const rapidjson::Value& obj, const std::string& wher
         int w = v.GetInt();
         if (w < 0) {
             // A negative weight would push the drawn number past the total; count it as 0.
-            eng::log("BaseCellTypeMgr: %s has a negative weight %d, read as 0", where.c_str(), w);
+            eng::logWarning("BaseCellTypeMgr: %s has a negative weight %d, read as 0", where.c_str(), w);
             w = 0;
         }
         out.push_back(w);
@@ -71,7 +71,7 @@ void BaseCellTypeMgr::loadConfiguration(const std::string& file) {
 
 void BaseCellTypeMgr::init(const std::string& file) {
     loadConfiguration(file);
-    eng::log("Current Version: %d", version_);
+    eng::logTrace("Current Version: %d", version_);
     if (loadFinishCallback_)
         loadFinishCallback_();
 }
@@ -79,7 +79,8 @@ void BaseCellTypeMgr::init(const std::string& file) {
 void BaseCellTypeMgr::initWithFile(const std::string& file) {
     eng::FileUtils& files = eng::FileUtils::get();
     if (!files.isFileExist(file)) {
-        eng::log("%s: piece configuration %s not found; single squares only", name_.c_str(), file.c_str());
+        eng::logWarning("%s: piece configuration %s not found; single squares only", name_.c_str(),
+                        file.c_str());
         return;
     }
     initWithData(files.getString(file));
@@ -89,12 +90,14 @@ void BaseCellTypeMgr::initWithData(const std::string& text) {
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError()) {
-        eng::log("%s: %s is not JSON (%s at offset %zu); configuration unchanged", name_.c_str(),
-                 fileName_.c_str(), rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
+        eng::logWarning("%s: %s is not JSON (%s at offset %zu); configuration unchanged", name_.c_str(),
+                        fileName_.c_str(), rapidjson::GetParseError_En(doc.GetParseError()),
+                        doc.GetErrorOffset());
         return;
     }
     if (!doc.IsObject()) {
-        eng::log("%s: %s is not a JSON object; configuration unchanged", name_.c_str(), fileName_.c_str());
+        eng::logWarning("%s: %s is not a JSON object; configuration unchanged", name_.c_str(),
+                        fileName_.c_str());
         return;
     }
     std::vector<std::vector<int>> groups;
@@ -157,7 +160,7 @@ std::vector<int> BaseCellTypeMgr::getRandomIds(const std::vector<int>& weights) 
     for (int w : weights) sum += w > 0 ? w : 0;
     if (sum <= 0) {
         // A range whose weights add up to nothing cannot draw; the caller moves on.
-        eng::log("BaseCellTypeMgr::getRandomIds weights sum to 0, skipped");
+        eng::logWarning("BaseCellTypeMgr::getRandomIds weights sum to 0, skipped");
         return {};
     }
     int r = eng::Random::get().nextInt(1, static_cast<int>(sum));
@@ -167,15 +170,15 @@ std::vector<int> BaseCellTypeMgr::getRandomIds(const std::vector<int>& weights) 
             continue;
         }
         if (k >= idGroups_.size()) {
-            eng::log("config error !!!");
+            eng::logError("config error !!!");
             continue;
         }
         if (idGroups_[k].empty()) {
             // The tray cannot pick from an empty group; treat it like a missing one.
-            eng::log("BaseCellTypeMgr::getRandomIds group %zu is empty, skipped", k);
+            eng::logWarning("BaseCellTypeMgr::getRandomIds group %zu is empty, skipped", k);
             continue;
         }
-        eng::log("BaseCellTypeMgr::getRandomIds rand_weight:%d, toindex:%d", r, static_cast<int>(k));
+        eng::logTrace("BaseCellTypeMgr::getRandomIds rand_weight:%d, toindex:%d", r, static_cast<int>(k));
         return idGroups_[k];
     }
     return {};
@@ -184,7 +187,7 @@ std::vector<int> BaseCellTypeMgr::getRandomIds(const std::vector<int>& weights) 
 std::vector<int> BaseCellTypeMgr::getCanRandomIds(int score) {
     if (levels_.empty()) {
         if (fileName_.empty()) {
-            eng::log("BaseCellTypeMgr:getCanRandomIds error!!!!!!!");
+            eng::logError("BaseCellTypeMgr:getCanRandomIds error!!!!!!!");
             return {0};
         }
         initWithFile(fileName_);
@@ -195,9 +198,10 @@ std::vector<int> BaseCellTypeMgr::getCanRandomIds(int score) {
         std::vector<int> ids = getRandomIds(lv.weights);
         if (ids.empty())
             continue;
-        eng::log("BaseCellTypeMgr.getCanRandomIds cur_score:%d, range:(%d, %d), weights(%d, %d, %d ,%d, %d)",
-                 score, lv.min, lv.max, weightAt(lv.weights, 0), weightAt(lv.weights, 1),
-                 weightAt(lv.weights, 2), weightAt(lv.weights, 3), weightAt(lv.weights, 4));
+        eng::logTrace(
+            "BaseCellTypeMgr.getCanRandomIds cur_score:%d, range:(%d, %d), weights(%d, %d, %d ,%d, %d)",
+            score, lv.min, lv.max, weightAt(lv.weights, 0), weightAt(lv.weights, 1), weightAt(lv.weights, 2),
+            weightAt(lv.weights, 3), weightAt(lv.weights, 4));
         return ids;
     }
     if (!idGroups_.empty() && !idGroups_[0].empty())
@@ -219,7 +223,7 @@ std::vector<int> BaseCellTypeMgr::getForceRandomIds(int alreadyScore, int newSco
         std::vector<int> ids = getRandomIds(rule.weights);
         if (ids.empty())
             continue;
-        eng::log(
+        eng::logWarning(
             "BaseCellTypeMgr.getForceRandomIds alredyScore:%d, newScore:%d, retainReviveTime:%d, range:(%d, "
             "%d), "
             "weights(%d, %d, %d, %d, %d)",

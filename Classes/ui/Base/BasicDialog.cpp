@@ -27,11 +27,11 @@ void BasicDialog::onExit() {
 }
 
 void BasicDialog::show() {
-    eng::log("BasicDialog::show: %s", getName().c_str());
+    eng::logTrace("BasicDialog::show: %s", getName().c_str());
     DialogMgr::getInstance()->show(this);
 }
 
 bool BasicDialog::close() {
-    eng::log("BasicDialog::close: %s", getName().c_str());
+    eng::logTrace("BasicDialog::close: %s", getName().c_str());
     return DialogMgr::getInstance()->close(this);
 }

@@ -104,7 +104,7 @@ void BasicLayer::onKeyReleased(eng::KeyCode code) {
 }
 
 void BasicLayer::onOutAnimalFinish() {
-    eng::log("BasicLayer::onOutAnimalFinish:%s", getName().c_str());
+    eng::logTrace("BasicLayer::onOutAnimalFinish:%s", getName().c_str());
 }
 
 std::string BasicLayer::csbPathForRatio(const std::string& path, float ratio, bool tallVariants) {
@@ -130,7 +130,7 @@ bool BasicLayer::bindCsb(const std::string& path, bool tallVariants) {
     eng::RefPtr<eng::Timeline> data;
     eng::Node* root = eng::LayoutLoader::createNodeWithTimeline(bytes, file, data);
     if (!root) {
-        eng::log("BasicLayer::bindCsb: no layout root from %s; the screen stays empty", file.c_str());
+        eng::logWarning("BasicLayer::bindCsb: no layout root from %s; the screen stays empty", file.c_str());
         return false;
     }
     root->setPosition(halfWinSize_.width, halfWinSize_.height);
@@ -149,7 +149,8 @@ bool BasicLayer::initWithCsb(const std::string& path) {
     const std::vector<unsigned char>& bytes = ResourceHandler::getInstance()->getData(path);
     eng::Node* root = eng::LayoutLoader::createNodeFromData(bytes, path);
     if (!root) {
-        eng::log("BasicLayer::initWithCsb: no layout root from %s; the screen stays empty", path.c_str());
+        eng::logWarning("BasicLayer::initWithCsb: no layout root from %s; the screen stays empty",
+                        path.c_str());
         return false;
     }
     eng::Size visible = eng::Director::getInstance()->getVisibleSize();

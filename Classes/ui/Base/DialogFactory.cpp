@@ -24,7 +24,7 @@ bool DialogFactory::isFactoryName(const std::string& name) {
 
 bool DialogFactory::registerDialog(const std::string& name, Builder builder) {
     if (!isFactoryName(name) || !builder) {
-        eng::log("DialogFactory: \"%s\" cannot be opened by name", name.c_str());
+        eng::logWarning("DialogFactory: \"%s\" cannot be opened by name", name.c_str());
         return false;
     }
     builders()[name] = std::move(builder);
@@ -40,7 +40,7 @@ BasicDialog* DialogFactory::getDialogByName(const std::string& name) {
         return nullptr;
     auto it = builders().find(name);
     if (it == builders().end()) {
-        eng::log("DialogFactory: no dialog registered for \"%s\"", name.c_str());
+        eng::logWarning("DialogFactory: no dialog registered for \"%s\"", name.c_str());
         return nullptr;
     }
     BasicDialog* dialog = it->second();

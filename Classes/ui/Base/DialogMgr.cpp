@@ -61,12 +61,12 @@ void DialogMgr::show(BasicDialog* dialog) {
     eng::RefPtr<BasicDialog> keep(dialog);
     bindScene();
     dialogs_.clear();  // only the most recently shown dialog is tracked
-    eng::log("DialogMgr::show  1");
+    eng::logTrace("DialogMgr::show  1");
     if (!dialog)
         return;
     eng::Scene* scene = owner_;
     if (!scene) {
-        eng::log("DialogMgr::show: no running scene for %s", dialog->getName().c_str());
+        eng::logWarning("DialogMgr::show: no running scene for %s", dialog->getName().c_str());
         return;
     }
     if (dialog->getParent())
@@ -92,7 +92,7 @@ void DialogMgr::show(BasicDialog* dialog) {
 BasicDialog* DialogMgr::show(const std::string& name, void* params) {
     if (GameData::getInstance()->getIsWaitQuiting() && !name.empty() && name != "dialog_quit")
         return nullptr;
-    eng::log("BasicDialog* DialogMgr::show: %s", name.c_str());
+    eng::logTrace("BasicDialog* DialogMgr::show: %s", name.c_str());
     bindScene();
     if (BasicDialog* existing = getDialog(name))
         return existing;

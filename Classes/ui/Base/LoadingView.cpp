@@ -288,7 +288,7 @@ void LoadingView::loadNext() {
             res->toloadArmatureAsync(info.path, next);
             break;
         default:
-            eng::log("LoadingView: entry %s of type %d stops the chain", info.path.c_str(), info.type);
+            eng::logWarning("LoadingView: entry %s of type %d stops the chain", info.path.c_str(), info.type);
             break;
     }
 }

@@ -122,12 +122,12 @@ const std::vector<unsigned char>& ResourceHandler::getData(const std::string& fi
     eng::FileUtils& files = eng::FileUtils::get();
     std::string path = files.fullPathForFilename(fileName);
     if (path.empty())
-        eng::log("%s function:%s line:%d", "ResourceHandler", "loadData", 51);
+        eng::logTrace("%s function:%s line:%d", "ResourceHandler", "loadData", 51);
     std::vector<unsigned char> bytes = files.getData(fileName);
-    eng::log("QQQ ResHandler::getData fileName %s", fileName.c_str());
-    eng::log("QQQ ResHandler::getData size %d", static_cast<int>(bytes.size()));
+    eng::logTrace("QQQ ResHandler::getData fileName %s", fileName.c_str());
+    eng::logTrace("QQQ ResHandler::getData size %d", static_cast<int>(bytes.size()));
     if (bytes.empty()) {
-        eng::log("%s function:%s line:%d", "ResourceHandler", "loadData", 60);
+        eng::logTrace("%s function:%s line:%d", "ResourceHandler", "loadData", 60);
         return kEmpty;
     }
     return data_.emplace(fileName, std::move(bytes)).first->second;
@@ -136,5 +136,5 @@ const std::vector<unsigned char>& ResourceHandler::getData(const std::string& fi
 void ResourceHandler::printLog() const {
     size_t total = 0;
     for (const auto& [name, bytes] : data_) total += bytes.size();
-    eng::log("QQQ ResHandler::printLog CS size = %f MB", static_cast<double>(total) / (1024.0 * 1024.0));
+    eng::logTrace("QQQ ResHandler::printLog CS size = %f MB", static_cast<double>(total) / (1024.0 * 1024.0));
 }

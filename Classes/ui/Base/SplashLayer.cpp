@@ -94,7 +94,7 @@ void SplashLayer::initView() {
     const float W = win.width, H = win.height;
     if (!eng::FileUtils::get().isFileExist("img/bg_game.jpg")) {
         // The splash has nothing to stand on without its background; the pack is broken.
-        eng::log("SplashLayer: img/bg_game.jpg is missing; the app ends");
+        eng::logError("SplashLayer: img/bg_game.jpg is missing; the app ends");
         eng::Director::getInstance()->end();
         return;
     }
@@ -166,7 +166,7 @@ void SplashLayer::updateLoad(float) {
     eng::RefPtr<SplashLayer> keep(this);  // the last step replaces this screen
     if (loadedIndex < static_cast<int>(resInfos.size())) {
         const ResInfo& info = resInfos[static_cast<size_t>(loadedIndex)];
-        eng::log("updateLoad %s", info.path.c_str());
+        eng::logTrace("updateLoad %s", info.path.c_str());
         loadEntry(info);
         ++loadedIndex;
         ++loadedSteps;
@@ -182,13 +182,13 @@ void SplashLayer::updateLoad(float) {
 }
 
 void SplashLayer::onDataStep() {
-    eng::log("onUpdateLoad: finishCallBack");
+    eng::logTrace("onUpdateLoad: finishCallBack");
     auto join = [this] { joinGameScene(); };
     CellTypeMgr::getInstance()->setLoadFinishCallback(join);
     ChallengeCellTypeMgr::getInstance()->setLoadFinishCallback(join);
     ActivityCellTypeMgr::getInstance()->setLoadFinishCallback(join);
     const std::string typeStr = CPlatformDelegate::getRemoteStringValue("Types_cfg");
-    eng::log("SplashLayer::updateLoad typeStr = %s", typeStr.c_str());
+    eng::logTrace("SplashLayer::updateLoad typeStr = %s", typeStr.c_str());
     char path[256];
     std::snprintf(path, sizeof path, "db/%s.json", typeStr.c_str());
     CellTypeMgr::getInstance()->init(path);
@@ -206,7 +206,7 @@ void SplashLayer::onDataStep() {
 void SplashLayer::updateProgress() {
     progress = totalSteps > 0 ? loadedSteps * 100.f / totalSteps : 100.f;
     if (progress < 100.f) {
-        eng::log("SplashLayer::updateProgress >> %.02f", progress);
+        eng::logTrace("SplashLayer::updateProgress >> %.02f", progress);
         if (progressBar)
             progressBar->setPercentage(progress);
         return;

@@ -52,9 +52,9 @@ void Audio::setSoundCanPlay(bool on) {
 int Audio::playEffect(const std::string& path, bool loop) {
     if (!soundCanPlay)
         return -1;
-    eng::log("Audio::playEffect:%s >>", path.c_str());
+    eng::logTrace("Audio::playEffect:%s >>", path.c_str());
     int id = eng::AudioEngine::get().playEffect(path, loop, 1.0f);
-    eng::log("Audio::playEffect:%s, id = %d <<", path.c_str(), id);
+    eng::logTrace("Audio::playEffect:%s, id = %d <<", path.c_str(), id);
     return id;
 }
 

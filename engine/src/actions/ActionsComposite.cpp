@@ -119,7 +119,8 @@ Sequence* Sequence::reverse() const {
     for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) {
         FiniteTimeAction* r = (*it)->reverse();
         if (!r) {
-            log("Sequence::reverse: part %zu has no reverse", static_cast<size_t>(actions_.rend() - it - 1));
+            logWarning("Sequence::reverse: part %zu has no reverse",
+                       static_cast<size_t>(actions_.rend() - it - 1));
             return nullptr;
         }
         reversed.push_back(r);
@@ -194,7 +195,7 @@ Spawn* Spawn::reverse() const {
     for (size_t i = 0; i < actions_.size(); ++i) {
         FiniteTimeAction* r = actions_[i]->reverse();
         if (!r) {
-            log("Spawn::reverse: part %zu has no reverse", i);
+            logWarning("Spawn::reverse: part %zu has no reverse", i);
             return nullptr;
         }
         reversed.push_back(r);

@@ -8,7 +8,7 @@ namespace eng {
 Armature* Armature::create(const std::string& nameOrPath) {
     ArmatureData* data = ArmatureCache::get().getArmature(nameOrPath);
     if (!data) {
-        log("Armature: no armature \"%s\" is loaded", nameOrPath.c_str());
+        logWarning("Armature: no armature \"%s\" is loaded", nameOrPath.c_str());
         return nullptr;
     }
     Armature* a = makeAutoreleased<Armature>();

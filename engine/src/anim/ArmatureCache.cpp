@@ -145,7 +145,7 @@ bool ArmatureCache::addArmatureFile(const std::string& path) {
     std::string error;
     ArmatureData* data = parse(FileUtils::get().getData(path), path, error);
     if (!data) {
-        log("ArmatureCache: %s is not a usable armature (%s); skipped", path.c_str(), error.c_str());
+        logWarning("ArmatureCache: %s is not a usable armature (%s); skipped", path.c_str(), error.c_str());
         return false;
     }
     byName_[data->name] = data;

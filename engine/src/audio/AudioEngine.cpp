@@ -55,7 +55,7 @@ bool AudioEngine::ensureLoaded(const std::string& path) {
         return false;
     if (path.empty() || !backend_->loadEffect(path)) {
         failed_.insert(path);
-        log("AudioEngine: sound \"%s\" is missing or unreadable; it stays silent", path.c_str());
+        logWarning("AudioEngine: sound \"%s\" is missing or unreadable; it stays silent", path.c_str());
         return false;
     }
     loaded_.insert(path);
@@ -103,7 +103,7 @@ void AudioEngine::playMusic(const std::string& path, bool loop) {
         return;
     if (path.empty() || !backend_->playMusic(path, loop)) {
         failed_.insert(path);
-        log("AudioEngine: music \"%s\" is missing or unreadable; it stays silent", path.c_str());
+        logWarning("AudioEngine: music \"%s\" is missing or unreadable; it stays silent", path.c_str());
         return;
     }
     music_ = path;

@@ -23,7 +23,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     // One action object holds one run's state; a second run would corrupt the first.
     if (action->getTarget()) {
-        log("ActionManager::addAction: action is already running; run a clone of it instead");
+        logWarning("ActionManager::addAction: action is already running; run a clone of it instead");
         return;
     }
     Entry* e = find(target);

@@ -59,15 +59,15 @@ void Node::addChild(Node* child) {
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
-        log("Node::addChild: null child ignored");
+        logWarning("Node::addChild: null child ignored");
         return;
     }
     if (child->parent_) {
-        log("Node::addChild: '%s' already has a parent, ignored", child->name_.c_str());
+        logWarning("Node::addChild: '%s' already has a parent, ignored", child->name_.c_str());
         return;
     }
     if (child == this) {
-        log("Node::addChild: a node cannot be its own child");
+        logWarning("Node::addChild: a node cannot be its own child");
         return;
     }
     insertChild(child, localZOrder);

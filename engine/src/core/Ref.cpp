@@ -15,7 +15,7 @@ void Ref::retain() {
 
 void Ref::release() {
     if (refs_ == 0) {
-        log("Ref::release on a dead object %p", static_cast<void*>(this));
+        logError("Ref::release on a dead object %p", static_cast<void*>(this));
         return;
     }
     if (--refs_ == 0)

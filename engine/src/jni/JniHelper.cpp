@@ -30,15 +30,15 @@ JniCallStatus JniHelper::callStatic(const std::string& classPath, const std::str
                                     JniValue& result) {
     JniSignature sig;
     if (!JniSignature::parse(signature, sig)) {
-        log("JniHelper: unsupported signature %s for %s.%s", signature.c_str(), classPath.c_str(),
-            method.c_str());
+        logWarning("JniHelper: unsupported signature %s for %s.%s", signature.c_str(), classPath.c_str(),
+                   method.c_str());
         result = JniValue();
         return JniCallStatus::Failed;
     }
     result = JniValue::defaultOf(sig.result);
     if (!sig.accepts(args)) {
-        log("JniHelper: arguments do not fit %s for %s.%s", signature.c_str(), classPath.c_str(),
-            method.c_str());
+        logWarning("JniHelper: arguments do not fit %s for %s.%s", signature.c_str(), classPath.c_str(),
+                   method.c_str());
         return JniCallStatus::Failed;
     }
     std::shared_ptr<JniBackend> backend = getBackend();

@@ -119,12 +119,12 @@ std::shared_ptr<JniVm> JniVm::running() {
 std::shared_ptr<JniVm> JniVm::start(const Options& options, std::string* error) {
     std::lock_guard<std::mutex> lock(g_vmMutex);
     if (g_running) {
-        log("JniVm: a Java VM already runs in this process; reusing it (class path %s not applied)",
-            options.classPath.c_str());
+        logWarning("JniVm: a Java VM already runs in this process; reusing it (class path %s not applied)",
+                   options.classPath.c_str());
         return g_running;
     }
     const auto fail = [&](const std::string& why) -> std::shared_ptr<JniVm> {
-        log("JniVm: cannot start the Java VM: %s", why.c_str());
+        logError("JniVm: cannot start the Java VM: %s", why.c_str());
         if (error)
             *error = why;
         return nullptr;
@@ -187,8 +187,8 @@ std::shared_ptr<JniVm> JniVm::start(const Options& options, std::string* error) 
     if (!self->captureClassLoader(env, nullptr))
         return fail("no class loader");
     g_running = self;
-    log("JniVm: Java VM started (class path %s%s)", options.classPath.c_str(),
-        options.checkJni ? ", -Xcheck:jni" : "");
+    logInfo("JniVm: Java VM started (class path %s%s)", options.classPath.c_str(),
+            options.checkJni ? ", -Xcheck:jni" : "");
     return self;
 }
 
@@ -199,7 +199,7 @@ std::shared_ptr<JniVm> JniVm::adopt(JavaVM* vm) {
     std::shared_ptr<JniVm> self(new JniVm(vm));
     JNIEnv* env = self->env();
     if (!env || !self->captureClassLoader(env, nullptr)) {
-        log("JniVm: cannot adopt the Java VM");
+        logWarning("JniVm: cannot adopt the Java VM");
         return nullptr;
     }
     g_running = self;
@@ -218,7 +218,7 @@ JNIEnv* JniVm::env() {
     if (rc != JNI_EDETACHED)
         return nullptr;
     if (vm_->AttachCurrentThread(reinterpret_cast<void**>(&e), nullptr) != JNI_OK) {
-        log("JniVm: cannot attach this thread to the Java VM");
+        logWarning("JniVm: cannot attach this thread to the Java VM");
         return nullptr;
     }
     pthread_once(&g_detachOnce, makeDetachKey);
@@ -285,7 +285,7 @@ bool JniVm::clearException(JNIEnv* e, const std::string& what) {
             e->DeleteLocalRef(cls);
         e->DeleteLocalRef(thrown);
     }
-    log("JniVm: %s: %s", what.c_str(), text.c_str());
+    logWarning("JniVm: %s: %s", what.c_str(), text.c_str());
     return true;
 }
 

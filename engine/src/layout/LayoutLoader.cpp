@@ -332,7 +332,7 @@ bool readFile(const std::vector<unsigned char>& bytes, const std::string& path, 
 }
 
 void logFault(const std::string& path, const std::string& error) {
-    log("LayoutLoader: %s is not a usable layout (%s); nothing is built", path.c_str(), error.c_str());
+    logWarning("LayoutLoader: %s is not a usable layout (%s); nothing is built", path.c_str(), error.c_str());
 }
 
 }  // namespace

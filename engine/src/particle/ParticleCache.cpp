@@ -90,7 +90,8 @@ const ParticleConfig* ParticleCache::getConfig(const std::string& path) {
     ParticleConfig config;
     std::string error;
     if (!parse(FileUtils::get().getData(path), config, error)) {
-        log("ParticleCache: %s is not a usable particle file (%s); skipped", path.c_str(), error.c_str());
+        logWarning("ParticleCache: %s is not a usable particle file (%s); skipped", path.c_str(),
+                   error.c_str());
         return nullptr;
     }
     return &configs_.emplace(path, config).first->second;

@@ -171,12 +171,12 @@ std::shared_ptr<BMFontData> BMFontData::load(const std::string& fntPath) {
     std::string text = FileUtils::get().getString(fntPath);
     std::shared_ptr<BMFontData> font;
     if (text.empty()) {
-        log("Label: bitmap font '%s' is missing or empty", fntPath.c_str());
+        logWarning("Label: bitmap font '%s' is missing or empty", fntPath.c_str());
     } else {
         auto parsed = std::make_shared<BMFontData>();
         std::string error;
         if (!parsed->parse(text, error)) {
-            log("Label: bitmap font '%s': %s", fntPath.c_str(), error.c_str());
+            logWarning("Label: bitmap font '%s': %s", fntPath.c_str(), error.c_str());
         } else {
             size_t slash = fntPath.find_last_of('/');
             std::string dir = slash == std::string::npos ? "" : fntPath.substr(0, slash + 1);

@@ -66,20 +66,20 @@ bool Image::decode(const unsigned char* bytes, size_t length, std::string* error
 bool Image::writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
     loadCodecsOnce();
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {
-        log("Image: cannot write %s: %dx%d does not match %zu bytes", path.c_str(), width, height,
-            rgba.size());
+        logError("Image: cannot write %s: %dx%d does not match %zu bytes", path.c_str(), width, height,
+                 rgba.size());
         return false;
     }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
                                                         width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
-        log("Image: cannot write %s: %s", path.c_str(), SDL_GetError());
+        logError("Image: cannot write %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
     int rc = IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     if (rc != 0) {
-        log("Image: cannot write %s: %s", path.c_str(), IMG_GetError());
+        logError("Image: cannot write %s: %s", path.c_str(), IMG_GetError());
         return false;
     }
     return true;

@@ -101,8 +101,8 @@ Label* Label::createWithCharMap(const std::string& picturePath, int itemWidth, i
     m.kind = Kind::CharMap;
     m.mapTexture = TextureCache::get().addImage(picturePath);
     if (itemWidth <= 0 || itemHeight <= 0) {
-        log("Label: character map '%s' has a bad glyph size %dx%d", picturePath.c_str(), itemWidth,
-            itemHeight);
+        logWarning("Label: character map '%s' has a bad glyph size %dx%d", picturePath.c_str(), itemWidth,
+                   itemHeight);
         m.fontOk = false;
     }
     m.itemWidth = itemWidth;

@@ -44,7 +44,7 @@ OffscreenView* OffscreenView::shared() {
         if (v->open(g_reason)) {
             g_view = std::move(v);
         } else {
-            log("OffscreenView: no EGL context (%s); running without drawing", g_reason.c_str());
+            logWarning("OffscreenView: no EGL context (%s); running without drawing", g_reason.c_str());
         }
     }
     return g_view.get();
@@ -157,7 +157,7 @@ bool OffscreenView::resize(int width, int height) {
     }
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("OffscreenView: the %dx%d framebuffer is incomplete (0x%x)", width, height, status);
+        logWarning("OffscreenView: the %dx%d framebuffer is incomplete (0x%x)", width, height, status);
         destroyFramebuffer();
         width_ = height_ = 0;
         return false;

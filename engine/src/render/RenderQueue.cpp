@@ -88,7 +88,7 @@ void RenderQueue::beginClip(float alphaThreshold, bool inverted) {
 
 void RenderQueue::beginClipContent() {
     if (openClips_.empty() || openClips_.back().content) {
-        log("RenderQueue: clip content without an open clip, ignored");
+        logWarning("RenderQueue: clip content without an open clip, ignored");
         return;
     }
     openClips_.back().content = true;
@@ -101,7 +101,7 @@ void RenderQueue::beginClipContent() {
 
 void RenderQueue::endClip() {
     if (openClips_.empty()) {
-        log("RenderQueue: clip end without an open clip, ignored");
+        logWarning("RenderQueue: clip end without an open clip, ignored");
         return;
     }
     if (!openClips_.back().content)

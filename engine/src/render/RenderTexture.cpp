@@ -13,7 +13,7 @@ namespace eng {
 
 RenderTexture* RenderTexture::create(int width, int height) {
     if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
-        log("RenderTexture: bad size %dx%d", width, height);
+        logWarning("RenderTexture: bad size %dx%d", width, height);
         return nullptr;
     }
     RenderTexture* rt = makeAutoreleased<RenderTexture>();
@@ -30,7 +30,7 @@ RenderTexture::~RenderTexture() {
 bool RenderTexture::render(Node* node, const Color4B& clear) {
     Renderer* renderer = Renderer::current();
     if (!renderer || !renderer->isReady()) {
-        log("RenderTexture: no renderer, nothing drawn");
+        logWarning("RenderTexture: no renderer, nothing drawn");
         return false;
     }
     // The caller's framebuffer and viewport are put back afterwards.
@@ -65,7 +65,7 @@ bool RenderTexture::render(Node* node, const Color4B& clear) {
         renderer->setClearColor(saved);
         ok = Renderer::readPixels(width_, height_, pixels);
     } else {
-        log("RenderTexture: the %dx%d framebuffer is incomplete", width_, height_);
+        logWarning("RenderTexture: the %dx%d framebuffer is incomplete", width_, height_);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);

@@ -77,7 +77,7 @@ unsigned compile(GLenum type, const char* src, const char* name) {
     if (!ok) {
         char info[1024] = {};
         glGetShaderInfoLog(s, sizeof info, nullptr, info);
-        log("Renderer: the %s shader does not compile: %s", name, info);
+        logError("Renderer: the %s shader does not compile: %s", name, info);
         glDeleteShader(s);
         return 0;
     }
@@ -137,7 +137,7 @@ bool Renderer::buildProgram(Program& p, const char* fragment, const char* name) 
     if (!ok) {
         char info[1024] = {};
         glGetProgramInfoLog(prog, sizeof info, nullptr, info);
-        log("Renderer: the %s program does not link: %s", name, info);
+        logError("Renderer: the %s program does not link: %s", name, info);
         glDeleteProgram(prog);
         return false;
     }

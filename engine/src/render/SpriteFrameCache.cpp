@@ -93,18 +93,18 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         return true;
     std::string text = FileUtils::get().getString(plistPath);
     if (text.empty()) {
-        log("SpriteFrameCache: %s: missing or empty sheet", plistPath.c_str());
+        logWarning("SpriteFrameCache: %s: missing or empty sheet", plistPath.c_str());
         return false;
     }
     rapidjson::Document doc;
     doc.Parse(text.data(), text.size());
     if (doc.HasParseError()) {
-        log("SpriteFrameCache: %s: offset %zu: %s", plistPath.c_str(), doc.GetErrorOffset(),
-            rapidjson::GetParseError_En(doc.GetParseError()));
+        logWarning("SpriteFrameCache: %s: offset %zu: %s", plistPath.c_str(), doc.GetErrorOffset(),
+                   rapidjson::GetParseError_En(doc.GetParseError()));
         return false;
     }
     auto fail = [&plistPath](const std::string& where) {
-        log("SpriteFrameCache: %s: %s; nothing loaded", plistPath.c_str(), where.c_str());
+        logWarning("SpriteFrameCache: %s: %s; nothing loaded", plistPath.c_str(), where.c_str());
         return false;
     };
     if (!doc.IsObject())
@@ -199,7 +199,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameOrPlaceholder(const std::string& na
     if (SpriteFrame* f = getSpriteFrameByName(name))
         return f;
     if (missing_.insert(name).second)
-        log("SpriteFrameCache: no frame named '%s', showing a placeholder", name.c_str());
+        logWarning("SpriteFrameCache: no frame named '%s', showing a placeholder", name.c_str());
     if (!placeholder_) {
         Texture2D* tex = Texture2D::createPlaceholder("<missing frame>");
         placeholder_ = SpriteFrame::create(tex, Rect(0, 0, static_cast<float>(tex->getPixelsWide()),

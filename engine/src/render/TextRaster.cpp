@@ -35,13 +35,13 @@ TTF_Font* openFont(const std::string& path, int size) {
     if (it != fonts.end())
         return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        log("Label: the font engine does not start: %s", TTF_GetError());
+        logWarning("Label: the font engine does not start: %s", TTF_GetError());
         fonts[key] = nullptr;
         return nullptr;
     }
     TTF_Font* f = TTF_OpenFont(path.c_str(), size);
     if (!f)
-        log("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+        logWarning("Label: cannot open font %s: %s", path.c_str(), TTF_GetError());
     fonts[key] = f;
     return f;
 }
@@ -105,11 +105,11 @@ std::string TextRasterizer::resolveFont(const std::string& fontPath) {
         if (!full.empty())
             return full;
         if (reported.insert(fontPath).second)
-            log("Label: font '%s' not found, using %s", fontPath.c_str(), kFallbackFont);
+            logWarning("Label: font '%s' not found, using %s", fontPath.c_str(), kFallbackFont);
     }
     if (FileUtils::get().fullPathForFilename(kFallbackFont).empty()) {
         if (reported.insert(kFallbackFont).second)
-            log("Label: the fallback font %s is missing", kFallbackFont);
+            logWarning("Label: the fallback font %s is missing", kFallbackFont);
         return "";
     }
     return kFallbackFont;

@@ -16,8 +16,8 @@ Texture2D* Texture2D::newWithPixels(int width, int height, std::vector<uint8_t> 
                                     const std::string& key) {
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        log("Texture2D: '%s': %dx%d does not match %zu bytes of pixels", key.c_str(), width, height,
-            rgba.size());
+        logWarning("Texture2D: '%s': %dx%d does not match %zu bytes of pixels", key.c_str(), width, height,
+                   rgba.size());
         return nullptr;
     }
     Texture2D* t = new Texture2D();

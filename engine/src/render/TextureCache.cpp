@@ -50,8 +50,8 @@ Texture2D* TextureCache::insert(Decoded&& d) {
         tex = Texture2D::newWithPixels(d.width, d.height, std::move(d.pixels), d.path);
     if (!tex) {
         // Cached under its path, so the picture is reported once however often it is asked for.
-        log("TextureCache: cannot load '%s' (%s), showing a placeholder", d.path.c_str(),
-            d.error.empty() ? "bad pixels" : d.error.c_str());
+        logWarning("TextureCache: cannot load '%s' (%s), showing a placeholder", d.path.c_str(),
+                   d.error.empty() ? "bad pixels" : d.error.c_str());
         tex = Texture2D::newPlaceholder(d.path);
     }
     textures_[d.path] = tex;

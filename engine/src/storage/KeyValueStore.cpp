@@ -168,7 +168,7 @@ KeyValueStore& KeyValueStore::get() {
     if (!slot->isOpen()) {
         sharedOpenedFor() = dir;
         if (dir.empty()) {
-            log("KeyValueStore: no writable data directory is set; keeping the player's data in memory");
+            logError("KeyValueStore: no writable data directory is set; keeping the player's data in memory");
             slot->openMemory();
         } else {
             std::string path = dir.back() == '/' ? dir + kDefaultFileName : dir + "/" + kDefaultFileName;
@@ -218,15 +218,16 @@ bool KeyValueStore::openFile(const std::string& path) {
         return true;
 
     if (r == OpenResult::CannotCreate) {
-        log("KeyValueStore: cannot create the store %s (%s); keeping the player's data in memory",
-            path.c_str(), reason.c_str());
+        logError("KeyValueStore: cannot create the store %s (%s); keeping the player's data in memory",
+                 path.c_str(), reason.c_str());
         return openMemory();
     }
 
     // Unusable: keep the bad bytes for inspection and start again.
     std::string aside = asideName(path);
     if (std::rename(path.c_str(), aside.c_str()) != 0) {
-        log("KeyValueStore: the store %s is unusable (%s) and could not be moved to %s (%s); keeping the "
+        logError(
+            "KeyValueStore: the store %s is unusable (%s) and could not be moved to %s (%s); keeping the "
             "player's data in memory",
             path.c_str(), reason.c_str(), aside.c_str(), std::strerror(errno));
         return openMemory();
@@ -236,13 +237,13 @@ bool KeyValueStore::openFile(const std::string& path) {
         if (pathExists(side))
             std::rename(side.c_str(), (aside + suffix).c_str());
     }
-    log("KeyValueStore: the store %s is unusable (%s); moved it to %s and started a fresh one", path.c_str(),
-        reason.c_str(), aside.c_str());
+    logWarning("KeyValueStore: the store %s is unusable (%s); moved it to %s and started a fresh one",
+               path.c_str(), reason.c_str(), aside.c_str());
     std::string again;
     if (tryOpen(path, again) == OpenResult::Ok)
         return true;
-    log("KeyValueStore: cannot start a fresh store %s (%s); keeping the player's data in memory",
-        path.c_str(), again.c_str());
+    logError("KeyValueStore: cannot start a fresh store %s (%s); keeping the player's data in memory",
+             path.c_str(), again.c_str());
     return openMemory();
 }
 
@@ -280,7 +281,8 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
         return fail(OpenResult::Unusable);
     }
     if (mode != "wal")
-        log("KeyValueStore: %s stays in journal mode %s (WAL unavailable)", path.c_str(), mode.c_str());
+        logWarning("KeyValueStore: %s stays in journal mode %s (WAL unavailable)", path.c_str(),
+                   mode.c_str());
     std::string ignored;
     if (!queryText(db, "PRAGMA synchronous=FULL", ignored, reason))
         return fail(OpenResult::Unusable);
@@ -317,14 +319,15 @@ bool KeyValueStore::openMemory() {
     if (sqlite3_open_v2(kMemoryPath, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK ||
         sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        log("KeyValueStore: cannot open an in-memory store: %s", db ? sqlite3_errmsg(db) : "out of memory");
+        logError("KeyValueStore: cannot open an in-memory store: %s",
+                 db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return false;
     }
     db_ = db;
     path_ = kMemoryPath;
     if (!prepareStatements()) {
-        log("KeyValueStore: cannot prepare the in-memory store: %s", sqlite3_errmsg(db_));
+        logError("KeyValueStore: cannot prepare the in-memory store: %s", sqlite3_errmsg(db_));
         close();
         return false;
     }
@@ -356,7 +359,7 @@ void KeyValueStore::close() {
         return;
     finalizeStatements();
     if (sqlite3_close(db_) != SQLITE_OK)
-        log("KeyValueStore: closing %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+        logWarning("KeyValueStore: closing %s: %s", path_.c_str(), sqlite3_errmsg(db_));
     db_ = nullptr;
     path_.clear();
 }
@@ -371,15 +374,16 @@ bool KeyValueStore::readRow(const std::string& key, Type& type, sqlite3_stmt*& s
     if (rc == SQLITE_DONE)
         return false;
     if (rc != SQLITE_ROW) {
-        log("KeyValueStore: reading \"%s\" from %s: %s", key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
+        logWarning("KeyValueStore: reading \"%s\" from %s: %s", key.c_str(), path_.c_str(),
+                   sqlite3_errmsg(db_));
         sqlite3_reset(selectStmt_);
         return false;
     }
     bool known = false;
     type = typeFromColumn(sqlite3_column_int64(selectStmt_, 0), known);
     if (!known) {
-        log("KeyValueStore: \"%s\" in %s has an unknown type %lld; reading the default", key.c_str(),
-            path_.c_str(), static_cast<long long>(sqlite3_column_int64(selectStmt_, 0)));
+        logWarning("KeyValueStore: \"%s\" in %s has an unknown type %lld; reading the default", key.c_str(),
+                   path_.c_str(), static_cast<long long>(sqlite3_column_int64(selectStmt_, 0)));
         sqlite3_reset(selectStmt_);
         return false;
     }
@@ -417,7 +421,8 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) {
         return defaultValue;
     // Cutting a wide value down would read as an unrelated number.
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-        log("KeyValueStore: \"%s\" holds %" PRId64 ", beyond an int; reading the default", key.c_str(), v);
+        logWarning("KeyValueStore: \"%s\" holds %" PRId64 ", beyond an int; reading the default", key.c_str(),
+                   v);
         return defaultValue;
     }
     return static_cast<int>(v);
@@ -462,7 +467,7 @@ std::string KeyValueStore::getStringForKey(const std::string& key, const std::st
 bool KeyValueStore::write(const std::string& key, Type type, const std::string& text, int64_t i, double d) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (!db_) {
-        log("KeyValueStore: no store is open; \"%s\" was not saved", key.c_str());
+        logError("KeyValueStore: no store is open; \"%s\" was not saved", key.c_str());
         return false;
     }
     sqlite3_stmt* s = upsertStmt_;
@@ -486,7 +491,8 @@ bool KeyValueStore::write(const std::string& key, Type type, const std::string& 
     int rc = sqlite3_step(s);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE) {
-        log("KeyValueStore: saving \"%s\" to %s failed: %s", key.c_str(), path_.c_str(), sqlite3_errmsg(db_));
+        logError("KeyValueStore: saving \"%s\" to %s failed: %s", key.c_str(), path_.c_str(),
+                 sqlite3_errmsg(db_));
         const int primary = rc & 0xFF;
         // Damage that the checks at open did not see shows on the first write (a header that makes
         // the file read-only, a broken page); without recovery no later save would reach the disk.
@@ -513,14 +519,15 @@ bool KeyValueStore::recoverFromDamage() {
                 std::rename(side.c_str(), (aside + suffix).c_str());
         }
     }
-    log("KeyValueStore: the store %s was damaged; moved it to %s and started a fresh one with the %zu "
+    logWarning(
+        "KeyValueStore: the store %s was damaged; moved it to %s and started a fresh one with the %zu "
         "entries that could still be read",
         path.c_str(), aside.c_str(), kept.size());
     std::string reason;
     bool ok = tryOpen(path, reason) == OpenResult::Ok;
     if (!ok) {
-        log("KeyValueStore: cannot start a fresh store %s (%s); keeping the player's data in memory",
-            path.c_str(), reason.c_str());
+        logError("KeyValueStore: cannot start a fresh store %s (%s); keeping the player's data in memory",
+                 path.c_str(), reason.c_str());
         ok = openMemory();
     }
     for (const Entry& e : kept) {
@@ -578,8 +585,8 @@ bool KeyValueStore::deleteValueForKey(const std::string& key) {
     int rc = sqlite3_step(deleteStmt_);
     sqlite3_reset(deleteStmt_);
     if (rc != SQLITE_DONE) {
-        log("KeyValueStore: deleting \"%s\" from %s failed: %s", key.c_str(), path_.c_str(),
-            sqlite3_errmsg(db_));
+        logWarning("KeyValueStore: deleting \"%s\" from %s failed: %s", key.c_str(), path_.c_str(),
+                   sqlite3_errmsg(db_));
         return false;
     }
     return true;
@@ -623,7 +630,7 @@ std::vector<KeyValueStore::Entry> KeyValueStore::allEntries() {
         out.push_back(std::move(e));
     }
     if (rc != SQLITE_DONE)
-        log("KeyValueStore: listing %s: %s", path_.c_str(), sqlite3_errmsg(db_));
+        logWarning("KeyValueStore: listing %s: %s", path_.c_str(), sqlite3_errmsg(db_));
     sqlite3_reset(allStmt_);
     return out;
 }

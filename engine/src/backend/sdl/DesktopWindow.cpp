@@ -18,7 +18,7 @@ bool DesktopWindow::open(const std::string& title, int width, int height, const 
     // Under X, SDL's GLX path refuses an ES 2 context on some servers (Xvfb); EGL gives one.
     SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("DesktopWindow: no video: %s", SDL_GetError());
+        logError("DesktopWindow: no video: %s", SDL_GetError());
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -34,13 +34,13 @@ bool DesktopWindow::open(const std::string& title, int width, int height, const 
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-        log("DesktopWindow: cannot open a window: %s", SDL_GetError());
+        logError("DesktopWindow: cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        log("DesktopWindow: no GL ES 2 context: %s", SDL_GetError());
+        logError("DesktopWindow: no GL ES 2 context: %s", SDL_GetError());
         close();
         return false;
     }
@@ -53,10 +53,10 @@ bool DesktopWindow::open(const std::string& title, int width, int height, const 
     int stencil = 0;
     SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
     if (stencil < 8)
-        log("DesktopWindow: only %d stencil bits; clipping may not show", stencil);
+        logWarning("DesktopWindow: only %d stencil bits; clipping may not show", stencil);
     syncFrameSize();
-    log("DesktopWindow: %dx%d window on the %s video driver, %d stencil bits%s", width, height,
-        SDL_GetCurrentVideoDriver(), stencil, vsync_ ? ", vsync" : "");
+    logInfo("DesktopWindow: %dx%d window on the %s video driver, %d stencil bits%s", width, height,
+            SDL_GetCurrentVideoDriver(), stencil, vsync_ ? ", vsync" : "");
     return true;
 }
 

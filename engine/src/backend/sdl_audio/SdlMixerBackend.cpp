@@ -19,13 +19,13 @@ std::unique_ptr<AudioBackend> createSdlMixerBackend() {
 SdlMixerBackend::SdlMixerBackend() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log("AudioEngine: no audio device (%s); sound is off", SDL_GetError());
+            logWarning("AudioEngine: no audio device (%s); sound is off", SDL_GetError());
             return;
         }
         ownsSubsystem_ = true;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("AudioEngine: the audio device cannot be opened (%s); sound is off", Mix_GetError());
+        logWarning("AudioEngine: the audio device cannot be opened (%s); sound is off", Mix_GetError());
         if (ownsSubsystem_)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
@@ -34,7 +34,8 @@ SdlMixerBackend::SdlMixerBackend() {
     Mix_AllocateChannels(kChannels);
     open_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
-    log("AudioEngine: SDL_mixer on the %s audio driver, %d channels", driver ? driver : "unknown", kChannels);
+    logInfo("AudioEngine: SDL_mixer on the %s audio driver, %d channels", driver ? driver : "unknown",
+            kChannels);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
