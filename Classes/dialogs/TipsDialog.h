@@ -7,7 +7,7 @@
 // Opened by name: DialogMgr::show("dialog_tips") builds it through the dialog factory. Callers set
 // the message and the confirm callback before it enters the screen:
 //
-//     auto* tips = static_cast<TipsDialog*>(DialogFactory::getDialogByName(DialogNames::kTips));
+//     auto* tips = dynamic_cast<TipsDialog*>(DialogFactory::getDialogByName(DialogNames::kTips));
 //     tips->setContent(DialogTexts::text("back_home_tip"));
 //     tips->setOkCallback([] { SceneManager::getInstance()->replaceScene("HomeLayer"); });
 //     DialogMgr::getInstance()->show(tips);

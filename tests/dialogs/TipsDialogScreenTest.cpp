@@ -84,8 +84,8 @@ protected:
         std::vector<uint8_t> px;
         EXPECT_TRUE(view->readPixels(px));
         const char* dir = std::getenv("CORVANTA_RENDER_DUMP");
-        eng::Image::writePng((dir && *dir ? std::string(dir) : dataDir()) + "/" + name + ".png", kWidth, kHeight,
-                             px);
+        eng::Image::writePng((dir && *dir ? std::string(dir) : dataDir()) + "/" + name + ".png", kWidth,
+                             kHeight, px);
         return px;
     }
     // Mean brightness (r + g + b) of a square of side 9 around a design point.
@@ -140,7 +140,8 @@ TEST_F(TipsDialogScreenTest, DimsTheGameWhileUpAndPlayOnGivesItBack) {
     // Outside the panel the game shows through the mask, dimmed; the panel covers the middle.
     const eng::Vec2 corner(60, 120);
     EXPECT_LT(brightness(open, corner, win) * 2, brightness(game, corner, win) + 10);
-    const eng::Vec2 panel(win.width / 2, win.height * 0.54f - 30.f - 130.f);  // below the text, above the buttons
+    const eng::Vec2 panel(win.width / 2,
+                          win.height * 0.54f - 30.f - 130.f);  // below the text, above the buttons
     const int p = brightness(open, panel, win);
     EXPECT_GT(p, 150) << "the panel's violet, not the dimmed board";
     EXPECT_NE(p, brightness(game, panel, win));

@@ -84,7 +84,8 @@ TEST_F(TipsDialogTest, OpensByNameFromItsLayoutWithEveryPartInPlace) {
     EXPECT_NE(nullptr, d->getTitleBg()->getChildByName("title"));
     // The panel sits at 54 % of the window's height, less 30.
     const eng::Size win = director()->getWinSize();
-    const eng::Vec2 panel = d->getDialogBg()->getParent()->convertToWorldSpace(d->getDialogBg()->getPosition());
+    const eng::Vec2 panel =
+        d->getDialogBg()->getParent()->convertToWorldSpace(d->getDialogBg()->getPosition());
     EXPECT_NEAR(panel.x, win.width * 0.5f, 0.01f);
     EXPECT_NEAR(panel.y, win.height * 0.54f - 30.f, 0.01f);
     // "get" pops the panel and ends with it at its own size.
