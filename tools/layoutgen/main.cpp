@@ -136,6 +136,34 @@ std::string sampleDialog(int lift) {
     return o.str();
 }
 
+// The "leave this game?" confirmation: the small dialog panel with its title ribbon, a text box the
+// dialog fills and two buttons. "get" pops the panel (1.05 in 0.15 s, back in 0.1 s), "out" shrinks
+// and fades it. The dialog places the panel for the window's height.
+std::string tipsDialog() {
+    return R"({
+  "version": 1,
+  "root": {"kind": "Node", "name": "root", "children": [
+    {"kind": "Sprite", "name": "dialog_bg", "file": "img/bg_dialog_small.png", "z": 1, "position": [0, 21], "children": [
+      {"kind": "Sprite", "name": "title_bg", "frame": "dialog/title_bg.png", "anchor": [0.5, 1], "position": [300, 480]},
+      {"kind": "Node", "name": "content", "size": [550, 200], "anchor": [0.5, 0.5], "position": [300, 235]},
+      {"kind": "Button", "name": "btn_quit", "tag": 1, "normal": "quit/btn_quit.png",
+       "pressed": "quit/btn_quit_pressed.png", "position": [160, 100]},
+      {"kind": "Button", "name": "btn_playon", "tag": 2, "normal": "quit/btn_playon.png",
+       "pressed": "quit/btn_playon_pressed.png", "position": [440, 100]}
+    ]}
+  ]},
+  "timeline": {"fps": 60, "duration": 27,
+    "animations": [{"name": "get", "start": 0, "end": 15}, {"name": "out", "start": 15, "end": 27}],
+    "tracks": [
+      {"node": "dialog_bg", "property": "scale", "keys": [
+        {"frame": 0, "value": [1, 1], "ease": "quadOut"}, {"frame": 9, "value": [1.05, 1.05], "ease": "quadIn"},
+        {"frame": 15, "value": [1, 1], "ease": "quadIn"}, {"frame": 27, "value": [0.3, 0.3]}]},
+      {"node": "dialog_bg", "property": "opacity", "keys": [
+        {"frame": 0, "value": 255}, {"frame": 15, "value": 255}, {"frame": 27, "value": 0}]}
+    ]}
+})";
+}
+
 // A layout form of the toast (the game builds its toasts in code; tools and previews use this).
 const char* kToast = R"({
   "version": 1,
@@ -202,6 +230,9 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "ui/SampleDialogFull.csb", sampleDialog(40));
     ok &= writeFile(out, "ui/SampleDialogMax.csb", sampleDialog(60));
     ok &= writeFile(out, "ui/Toast.csb", kToast);
+    // Windows of ratio 2 and more load the "Full" variant; the dialog places its panel itself.
+    ok &= writeFile(out, "ui/TipsDialog.csb", tipsDialog());
+    ok &= writeFile(out, "ui/TipsDialogFull.csb", tipsDialog());
     ok &= writeFile(out, "particle/starsblast.plist", kStarsBlast);
     ok &= softDot(out, "particle/star_dot.png", 64);
     ok &= writeFile(out, "ani/starsblast/starsblast.ExportJson", kStarsBlastArmature);
@@ -209,6 +240,7 @@ int main(int argc, char** argv) {
     // What this generator wrote, for asset validation.
     ok &= writeFile(out, "layout_manifest.txt",
                     "ui/SampleDialog.csb\nui/SampleDialogFull.csb\nui/SampleDialogMax.csb\nui/Toast.csb\n"
+                    "ui/TipsDialog.csb\nui/TipsDialogFull.csb\n"
                     "particle/starsblast.plist\nani/starsblast/starsblast.ExportJson\n");
     return ok ? 0 : 1;
 }
