@@ -88,6 +88,7 @@ void releaseScreens() {
 }  // namespace
 
 int runApp(const AppOptions& o) {
+    AssetCatalogue::clearFatal();
     eng::LogLevel level = eng::LogLevel::Info;
     eng::parseLogLevel(o.logLevel, level);
     eng::setLogLevel(level);

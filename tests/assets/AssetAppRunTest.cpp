@@ -161,6 +161,14 @@ TEST_F(AppRun, ADamagedMainPieceConfigurationIsCaughtAndReportedOnce) {
     EXPECT_EQ(game.count("db/types_v1.json"), 1) << game.out;
 }
 
+// CI's check of the pack: the built pack passes, so any picture the code asks for and the pack
+// lacks fails here.
+TEST_F(AppRun, TheBuiltPackValidates) {
+    GameRun r = runGame({"--validate-assets", "--data-dir", dataDir("v")}, dir + "/check.txt");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(r.has(": 0 fault(s)")) << r.out;
+}
+
 TEST_F(AppRun, TheDefaultRunLogsNoMissingAsset) {
     GameRun r = autoplay(dataDir("d"));
     EXPECT_EQ(r.exitCode, 0) << r.out;

@@ -10,6 +10,7 @@ corvanta_test_suite(tests_assets unit
   ${MODULE_DIR}/AssetCatalogueTest.cpp
   ${MODULE_DIR}/ValidateAssetsDamageTest.cpp
   ${MODULE_DIR}/AssetAppRunTest.cpp
+  ${MODULE_DIR}/PackEffectsTest.cpp
 )
 unset(CORVANTA_TEST_EXTRA_LIBS)
 target_link_libraries(tests_assets PRIVATE PkgConfig::ASSET_TEST_SDL)
