@@ -119,15 +119,14 @@ TEST_P(RemotePieceConfig, OnlyAPlainNameOfAShippedConfigurationIsTaken) {
     EXPECT_FALSE(r.has("single squares")) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RemotePieceConfig,
-                         ::testing::Values(RemoteCase{"Shipped", "types_v1", true},
-                                           RemoteCase{"Empty", "", false},
-                                           RemoteCase{"UpAndBack", "../db/types_v1", false},
-                                           RemoteCase{"WithAFolder", "db/types_v1", false},
-                                           RemoteCase{"DotDot", "..", false},
-                                           RemoteCase{"NotShipped", "types_v9", false},
-                                           RemoteCase{"OtherModesConfiguration", "typesChallenge", true}),
-                         [](const ::testing::TestParamInfo<RemoteCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, RemotePieceConfig,
+    ::testing::Values(RemoteCase{"Shipped", "types_v1", true}, RemoteCase{"Empty", "", false},
+                      RemoteCase{"UpAndBack", "../db/types_v1", false},
+                      RemoteCase{"WithAFolder", "db/types_v1", false}, RemoteCase{"DotDot", "..", false},
+                      RemoteCase{"NotShipped", "types_v9", false},
+                      RemoteCase{"OtherModesConfiguration", "typesChallenge", true}),
+    [](const ::testing::TestParamInfo<RemoteCase>& p) { return std::string(p.param.name); });
 
 TEST_F(AppRun, AMissingAssetFolderEndsNonZeroNamingIt) {
     const std::string missing = dir + "/no_assets_here";
@@ -150,14 +149,17 @@ TEST_F(AppRun, ASplashBackgroundMissingEndsNonZeroNamingFileAndFolder) {
 TEST_F(AppRun, ADamagedMainPieceConfigurationIsCaughtAndReportedOnce) {
     const std::string pack = packCopy();
     fs::remove(pack + "/db/types_v1.json");
-    std::ofstream(pack + "/db/types_v1.json") << R"({"version": 2, "id_groups": {"small": [0, 1]}, "levels": 5})";
+    std::ofstream(pack + "/db/types_v1.json")
+        << R"({"version": 2, "id_groups": {"small": [0, 1]}, "levels": 5})";
 
-    GameRun check = runGame({"--validate-assets", "--assets", pack, "--data-dir", dataDir("v")}, dir + "/check.txt");
+    GameRun check =
+        runGame({"--validate-assets", "--assets", pack, "--data-dir", dataDir("v")}, dir + "/check.txt");
     EXPECT_EQ(check.exitCode, 1) << check.out;
     EXPECT_TRUE(check.has("db/types_v1.json: the piece configuration is unusable")) << check.out;
 
     GameRun game = autoplay(dataDir("g"), {"--assets", pack, "--seconds", "40"});
-    EXPECT_EQ(game.count("error: CellTypeMgr: piece configuration db/types_v1.json is unusable"), 1) << game.out;
+    EXPECT_EQ(game.count("error: CellTypeMgr: piece configuration db/types_v1.json is unusable"), 1)
+        << game.out;
     EXPECT_EQ(game.count("db/types_v1.json"), 1) << game.out;
 }
 
@@ -172,7 +174,8 @@ TEST_F(AppRun, TheBuiltPackValidates) {
 TEST_F(AppRun, TheDefaultRunLogsNoMissingAsset) {
     GameRun r = autoplay(dataDir("d"));
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    for (const char* missing : {"not found", "is missing", "not a usable", "placeholder", "no armature", "no frame"})
+    for (const char* missing :
+         {"not found", "is missing", "not a usable", "placeholder", "no armature", "no frame"})
         EXPECT_FALSE(r.has(missing)) << missing << " in:\n" << r.out;
 }
 

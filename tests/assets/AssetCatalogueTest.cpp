@@ -27,9 +27,11 @@ struct Literal {
 std::vector<Literal> assetLiterals() {
     std::vector<Literal> out;
     const std::regex path(R"re("([A-Za-z0-9_/.%-]+\.(png|jpg|plist|ExportJson|csb|fnt|mp3|json|ttf))")re");
-    for (const auto& entry : fs::recursive_directory_iterator(std::string(CORVANTA_SOURCE_DIR) + "/Classes")) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(std::string(CORVANTA_SOURCE_DIR) + "/Classes")) {
         const std::string p = entry.path().generic_string();
-        if (!entry.is_regular_file() || !(p.size() > 4 && (p.substr(p.size() - 4) == ".cpp" || p.back() == 'h')))
+        if (!entry.is_regular_file() ||
+            !(p.size() > 4 && (p.substr(p.size() - 4) == ".cpp" || p.back() == 'h')))
             continue;
         if (p.find("/Classes/app/AssetCatalogue.") != std::string::npos)
             continue;  // the catalogue itself
@@ -57,7 +59,8 @@ TEST(AssetCatalogue, HoldsEveryAssetPathTheSourcesName) {
     ASSERT_GT(literals.size(), 100u) << "the scan finds the game's paths";
     for (const Literal& l : literals) {
         if (l.text.find('%') != std::string::npos)
-            EXPECT_TRUE(patterns.count(l.text)) << l.file << " formats " << l.text << ", which the catalogue lacks";
+            EXPECT_TRUE(patterns.count(l.text))
+                << l.file << " formats " << l.text << ", which the catalogue lacks";
         else
             EXPECT_NE(AssetCatalogue::find(l.text), nullptr)
                 << l.file << " names " << l.text << ", which the catalogue lacks";
@@ -69,7 +72,8 @@ TEST(AssetCatalogue, EachPathOnceWithAKindThatFitsItsName) {
     for (const AssetEntry& e : AssetCatalogue::entries()) {
         EXPECT_TRUE(seen.insert(e.path).second) << e.path << " is listed twice";
         auto ends = [&e](const char* tail) {
-            return e.path.size() >= std::strlen(tail) && e.path.compare(e.path.size() - std::strlen(tail), std::string::npos, tail) == 0;
+            return e.path.size() >= std::strlen(tail) &&
+                   e.path.compare(e.path.size() - std::strlen(tail), std::string::npos, tail) == 0;
         };
         switch (e.kind) {
             case AssetKind::Sheet:
@@ -116,8 +120,9 @@ TEST_F(PreloadLists, AreBuiltFromTheCatalogue) {
     EXPECT_EQ(later.back().path, "particle/levelup.plist");
     EXPECT_EQ(first.back().path, "ani/rotate_add/Starslight.ExportJson");
     std::vector<const ResList*> lists = {&first, &later, &LoadingView::sharedDialogPictures()};
-    const std::map<int, size_t> sizes = {{SCENE_HOME, 1},      {SCENE_GAME, 11},       {SCENE_CHALLENGE_GAME, 14},
-                                         {SCENE_CHALLENGE, 8}, {SCENE_LEVEL_HOME, 6}, {SCENE_ACTIVITY_GAME, 12}};
+    const std::map<int, size_t> sizes = {
+        {SCENE_HOME, 1},      {SCENE_GAME, 11},      {SCENE_CHALLENGE_GAME, 14},
+        {SCENE_CHALLENGE, 8}, {SCENE_LEVEL_HOME, 6}, {SCENE_ACTIVITY_GAME, 12}};
     for (const auto& kv : sizes) {
         EXPECT_EQ(LoadingView::listFor(kv.first).size(), kv.second) << "screen type " << kv.first;
         lists.push_back(&LoadingView::listFor(kv.first));

@@ -67,7 +67,8 @@ TEST_F(PackEffects, EveryArmaturePlaysTheMotionsTheCodeAsksFor) {
         if (e.kind != AssetKind::Armature)
             continue;
         ASSERT_TRUE(eng::ArmatureCache::get().addArmatureFile(e.path)) << e.path;
-        const std::string name = e.path.substr(e.path.find_last_of('/') + 1, e.path.rfind('.') - e.path.find_last_of('/') - 1);
+        const std::string name =
+            e.path.substr(e.path.find_last_of('/') + 1, e.path.rfind('.') - e.path.find_last_of('/') - 1);
         for (const auto& motion : e.motions) {
             eng::Armature* a = eng::Armature::create(name);
             ASSERT_NE(a, nullptr) << e.path;

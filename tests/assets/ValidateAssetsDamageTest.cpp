@@ -7,12 +7,12 @@
 #include <functional>
 #include <sstream>
 
+#include "AssetTestSupport.h"
 #include "ValidateAssets.h"
 #include "engine/ArmatureCache.h"
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
-#include "AssetTestSupport.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -72,24 +72,30 @@ const Damage kDamages[] = {
     {"PictureThatDoesNotDecode", [](const PackCopy& p) { p.write("cells/v1/jewel_3.png", "not a picture"); },
      "cells/v1/jewel_3.png", "does not decode"},
     {"ScrambledPictureOfGarbage",
-     [](const PackCopy& p) { p.write("img/bg_game.jpg", std::string(64, 'x') + "dataencrypto"); }, "img/bg_game.jpg",
-     "does not decode"},
+     [](const PackCopy& p) { p.write("img/bg_game.jpg", std::string(64, 'x') + "dataencrypto"); },
+     "img/bg_game.jpg", "does not decode"},
     {"MissingJewelFallShard", [](const PackCopy& p) { p.remove("particle/jewel_fall_4.png"); },
      "particle/jewel_fall_4.png", "missing"},
-    {"SheetWithoutItsPicture", [](const PackCopy& p) { p.remove("plist/new_home.png"); }, "plist/new_home.plist",
-     "sheet picture"},
+    {"SheetWithoutItsPicture", [](const PackCopy& p) { p.remove("plist/new_home.png"); },
+     "plist/new_home.plist", "sheet picture"},
     {"SheetWithoutTheSplashFrames",
-     [](const PackCopy& p) { p.write("plist/loading.plist", R"({"format":"corvanta-sheet","version":1,"frames":{}})"); },
+     [](const PackCopy& p) {
+         p.write("plist/loading.plist", R"({"format":"corvanta-sheet","version":1,"frames":{}})");
+     },
      "img/load/logo.png", "no sheet holds it"},
     {"LayoutNamesAMissingPicture", [](const PackCopy& p) { p.remove("cells/break_ice_1.png"); },
      "ui/challenge/iceblast.csb", "cells/break_ice_1.png"},
     {"ParticleTextureMissing", [](const PackCopy& p) { p.remove("particle/levelup_star.png"); },
      "particle/levelup.plist", "particle/levelup_star.png"},
     {"ArmatureLacksAMotionTheCodePlays",
-     [](const PackCopy& p) { p.replaceIn("ani/rotate_add/jumps.ExportJson", "\"Animation_jumps\"", "\"jump\""); },
+     [](const PackCopy& p) {
+         p.replaceIn("ani/rotate_add/jumps.ExportJson", "\"Animation_jumps\"", "\"jump\"");
+     },
      "ani/rotate_add/jumps.ExportJson", "Animation_jumps"},
     {"ArmatureNamedOtherThanItsFile",
-     [](const PackCopy& p) { p.replaceIn("ani/magnet/lightning.ExportJson", "\"lightning\"", "\"thunder\""); },
+     [](const PackCopy& p) {
+         p.replaceIn("ani/magnet/lightning.ExportJson", "\"lightning\"", "\"thunder\"");
+     },
      "ani/magnet/lightning.ExportJson", "thunder"},
     {"ArmatureBonePictureMissing", [](const PackCopy& p) { p.remove("ani/collect/chest.png"); },
      "ani/collect/Treasure.ExportJson", "ani/collect/chest.png"},
@@ -97,7 +103,9 @@ const Damage kDamages[] = {
      "ani/collect/Treasure_1.ExportJson", "missing"},
     // A configuration that parses but deals single squares only: groups as an object, no levels.
     {"WrongShapedMainPieceConfiguration",
-     [](const PackCopy& p) { p.write("db/types_v1.json", R"({"version":3,"id_groups":{"a":[1,2]},"levels":{}})"); },
+     [](const PackCopy& p) {
+         p.write("db/types_v1.json", R"({"version":3,"id_groups":{"a":[1,2]},"levels":{}})");
+     },
      "db/types_v1.json", "id_groups"},
     {"PieceWeightsForAGroupThatDoesNotExist",
      [](const PackCopy& p) {
@@ -107,16 +115,18 @@ const Damage kDamages[] = {
      "db/typesChallenge.json", "group 1"},
     {"PieceLevelsThatMissScoreZero",
      [](const PackCopy& p) {
-         p.write("db/typesActivity.json", R"({"id_groups":[[0]],"levels":[{"min":100,"max":-1,"group_weights":[1]}]})");
+         p.write("db/typesActivity.json",
+                 R"({"id_groups":[[0]],"levels":[{"min":100,"max":-1,"group_weights":[1]}]})");
      },
      "db/typesActivity.json", "score 0"},
-    {"DataFileThatIsNotJson", [](const PackCopy& p) { p.write("db/typesActivity.json", "{ \"id_groups\": [[1"); },
+    {"DataFileThatIsNotJson",
+     [](const PackCopy& p) { p.write("db/typesActivity.json", "{ \"id_groups\": [[1"); },
      "db/typesActivity.json", "not JSON"},
     {"MissingPieceConfiguration", [](const PackCopy& p) { p.remove("db/typesChallenge.json"); },
      "db/typesChallenge.json", "missing"},
     {"BitmapFontCountsWrong",
-     [](const PackCopy& p) { p.replaceIn("img/num_day.fnt", "chars count=", "chars count=9"); }, "img/num_day.fnt",
-     "declares"},
+     [](const PackCopy& p) { p.replaceIn("img/num_day.fnt", "chars count=", "chars count=9"); },
+     "img/num_day.fnt", "declares"},
     {"BitmapFontPageMissing", [](const PackCopy& p) { p.remove("img/num_day.png"); }, "img/num_day.fnt",
      "img/num_day.png"},
     {"SoundThatIsNoSound", [](const PackCopy& p) { p.write("audio/over.mp3", "hello"); }, "audio/over.mp3",
@@ -127,7 +137,8 @@ const Damage kDamages[] = {
          p.write("audio/click.mp3", b.substr(0, b.size() / 2));
      },
      "audio/click.mp3", "cut short"},
-    {"MissingSound", [](const PackCopy& p) { p.remove("audio/starAdd3.mp3"); }, "audio/starAdd3.mp3", "missing"},
+    {"MissingSound", [](const PackCopy& p) { p.remove("audio/starAdd3.mp3"); }, "audio/starAdd3.mp3",
+     "missing"},
 };
 
 class ValidateDamagedPack : public PackCopy, public ::testing::WithParamInterface<Damage> {};
@@ -138,7 +149,8 @@ TEST_P(ValidateDamagedPack, NamesTheFileAndFails) {
     AssetCheckResult r = checkAssets(pack);
     EXPECT_FALSE(r.ok());
     bool named = false;
-    for (const auto& f : r.faults) named |= f.find(d.path) != std::string::npos && f.find(d.why) != std::string::npos;
+    for (const auto& f : r.faults)
+        named |= f.find(d.path) != std::string::npos && f.find(d.why) != std::string::npos;
     std::string all;
     for (const auto& f : r.faults) all += "\n  " + f;
     EXPECT_TRUE(named) << "no fault names " << d.path << " with \"" << d.why << "\"; faults:" << all;

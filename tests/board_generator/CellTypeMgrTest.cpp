@@ -206,8 +206,10 @@ const char* const kLevel = R"("levels":[{"min":0,"max":-1,"group_weights":[1,2]}
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConfigurationShape,
     ::testing::Values(
-        ShapeCase{"Usable", R"({"version":1,"id_groups":[[0,1],[39]],"levels":[{"min":0,"max":99,"group_weights":[1,0]},{"min":100,"max":-1,"group_weights":[0,3]}],"force":[{"desc":"x","need_revive":true,"need_revive_times":1,"is_all":false,"min":0,"max":50,"group_weights":[0,0]}],"star_rate":0.1})",
-                  ""},
+        ShapeCase{
+            "Usable",
+            R"({"version":1,"id_groups":[[0,1],[39]],"levels":[{"min":0,"max":99,"group_weights":[1,0]},{"min":100,"max":-1,"group_weights":[0,3]}],"force":[{"desc":"x","need_revive":true,"need_revive_times":1,"is_all":false,"min":0,"max":50,"group_weights":[0,0]}],"star_rate":0.1})",
+            ""},
         ShapeCase{"NotJson", "{", "not JSON"}, ShapeCase{"NotAnObject", "[1]", "not a JSON object"},
         ShapeCase{"GroupsAsAnObject", R"({"id_groups":{"a":[1]},"levels":[]})", "id_groups"},
         ShapeCase{"NoGroups", R"({"levels":[{"min":0,"max":-1,"group_weights":[1]}]})", "id_groups"},
@@ -221,21 +223,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "below min"},
         ShapeCase{"RealWeight", R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[1.5]}]})",
                   "group_weights[0]"},
-        ShapeCase{"NegativeWeight", R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[-1,2]}]})",
-                  "negative"},
-        ShapeCase{"WeightsSumToZero", R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[0]}]})",
-                  "add up to 0"},
-        ShapeCase{"WeightForAMissingGroup", R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[1,1]}]})",
-                  "group 1"},
-        ShapeCase{"ScoreZeroUncovered", R"({"id_groups":[[0]],"levels":[{"min":10,"max":-1,"group_weights":[1]}]})",
-                  "score 0"},
-        ShapeCase{"ForceNotAnArray", R"({"id_groups":[[0],[1]],"levels":[{"min":0,"max":-1,"group_weights":[1,2]}],"force":{}})",
+        ShapeCase{"NegativeWeight",
+                  R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[-1,2]}]})", "negative"},
+        ShapeCase{"WeightsSumToZero",
+                  R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[0]}]})", "add up to 0"},
+        ShapeCase{"WeightForAMissingGroup",
+                  R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[1,1]}]})", "group 1"},
+        ShapeCase{"ScoreZeroUncovered",
+                  R"({"id_groups":[[0]],"levels":[{"min":10,"max":-1,"group_weights":[1]}]})", "score 0"},
+        ShapeCase{"ForceNotAnArray",
+                  R"({"id_groups":[[0],[1]],"levels":[{"min":0,"max":-1,"group_weights":[1,2]}],"force":{}})",
                   "force"},
-        ShapeCase{"ForceFlagNotBool",
-                  R"({"id_groups":[[0],[1]],"levels":[{"min":0,"max":-1,"group_weights":[1,2]}],"force":[{"min":0,"max":1,"group_weights":[1],"is_all":1}]})",
-                  "force[0].is_all"},
-        ShapeCase{"StarRateOutOfRange", R"({"id_groups":[[0],[1]],"levels":[{"min":0,"max":-1,"group_weights":[1,2]}],"star_rate":2})",
-                  "star_rate"}),
+        ShapeCase{
+            "ForceFlagNotBool",
+            R"({"id_groups":[[0],[1]],"levels":[{"min":0,"max":-1,"group_weights":[1,2]}],"force":[{"min":0,"max":1,"group_weights":[1],"is_all":1}]})",
+            "force[0].is_all"},
+        ShapeCase{
+            "StarRateOutOfRange",
+            R"({"id_groups":[[0],[1]],"levels":[{"min":0,"max":-1,"group_weights":[1,2]}],"star_rate":2})",
+            "star_rate"}),
     [](const ::testing::TestParamInfo<ShapeCase>& p) { return std::string(p.param.name); });
 
 // A broken file is read again at every refill; it is reported once, not once per refill.
@@ -247,7 +253,8 @@ TEST_F(CellTypeMgrTest, ABrokenConfigurationIsReportedOnceHoweverOftenItIsDrawnF
         m.init(file);
         clearLog();
         m.init(file);
-        for (int refill = 0; refill < 20; ++refill) EXPECT_EQ(m.getCanRandomIds(refill * 100), std::vector<int>{0});
+        for (int refill = 0; refill < 20; ++refill)
+            EXPECT_EQ(m.getCanRandomIds(refill * 100), std::vector<int>{0});
         int lines = 0;
         for (const auto& l : logLines()) lines += l.find(file) != std::string::npos ? 1 : 0;
         EXPECT_EQ(lines, 0) << file << ": reported at the first read only";
@@ -256,11 +263,23 @@ TEST_F(CellTypeMgrTest, ABrokenConfigurationIsReportedOnceHoweverOftenItIsDrawnF
 
 TEST_F(CellTypeMgrTest, ABrokenConfigurationIsAnErrorNamingTheFileAndTheFault) {
     eng::FileUtils::get().setAssetRoots({dataDir()});
-    std::ofstream(dataDir() + "/broken.json") << R"({"id_groups": [[0]], "levels": [{"min": 0, "max": -1, "group_weights": [0, 5]}]})";
+    std::ofstream(dataDir() + "/broken.json")
+        << R"({"id_groups": [[0]], "levels": [{"min": 0, "max": -1, "group_weights": [0, 5]}]})";
     TestMgr m;
     m.init("broken.json");
-    EXPECT_TRUE(logged("error: TestMgr: piece configuration broken.json is unusable (levels[0].group_weights[1] "
-                       "weighs group 1, which does not exist)"));
+    EXPECT_TRUE(
+        logged("error: TestMgr: piece configuration broken.json is unusable (levels[0].group_weights[1] "
+               "weighs group 1, which does not exist)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CellTypeMgrTest, ANumberPastTheIntRangeIsNoPieceTypeAndIsSkipped) {
+    mgr.initWithData(R"({"id_groups": [[1, 1e300, -1e300, 2.9, 3]]})");
+    ASSERT_EQ(mgr.getIdGroups().size(), 1u);
+    EXPECT_EQ(mgr.getIdGroups()[0], (std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace

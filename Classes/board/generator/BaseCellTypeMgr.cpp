@@ -3,6 +3,8 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <cmath>
+
 #include "board/CellShapes.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -16,8 +18,8 @@ std::vector<int> intList(const rapidjson::Value& arr) {
     for (const auto& v : arr.GetArray()) {
         if (v.IsInt())
             out.push_back(v.GetInt());
-        else if (v.IsNumber())
-            out.push_back(static_cast<int>(v.GetDouble()));
+        else if (v.IsNumber() && std::fabs(v.GetDouble()) < 2147483647.0)
+            out.push_back(static_cast<int>(v.GetDouble()));  // a number past int is no piece type: skipped
     }
     return out;
 }
