@@ -15,11 +15,13 @@
 #include "app/AssetCatalogue.h"
 #include "board/generator/BaseCellTypeMgr.h"
 #include "engine/ArmatureCache.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/LayoutLoader.h"
 #include "engine/ParticleCache.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/TextureCache.h"
 #include "ui/Base/DataDecode.h"
 
 namespace {
@@ -367,6 +369,11 @@ AssetCheckResult checkAssets(const std::string& assetRoot) {
 
 int validateAssets(const std::string& assetRoot) {
     AssetCheckResult r = checkAssets(assetRoot);
+    // The check loaded every sheet; the process ends owning nothing (the leak check of sanitised
+    // builds).
+    eng::SpriteFrameCache::get().removeAll();
+    eng::TextureCache::get().removeAllTextures();
+    eng::AutoreleasePool::get().drain();
     for (const auto& f : r.faults) std::fprintf(stderr, "corvanta: asset fault: %s\n", f.c_str());
     std::printf("corvanta: validated %d assets in %s: %zu fault(s)\n", r.checked, assetRoot.c_str(),
                 r.faults.size());

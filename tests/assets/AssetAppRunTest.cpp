@@ -77,7 +77,15 @@ protected:
         EXPECT_TRUE(test::copyPackLinked(built, pack));
         return pack;
     }
+    // Settings of the platform stand-in for a run. No ads are filled: the interstitial closed at
+    // game over reports back while the process ends, and that shutdown order is not what these
+    // runs are about (it is tested with the platform).
+    void platformSettings(const std::string& data, const std::string& lines = "") {
+        std::ofstream(data + "/platform.properties") << "standin.ads_filled=false\n" << lines;
+    }
     GameRun autoplay(const std::string& data, std::vector<std::string> extra = {}) {
+        if (!fs::exists(data + "/platform.properties"))
+            platformSettings(data);
         std::vector<std::string> args = {"--headless", "--autoplay", "--seed", "3", "--data-dir", data};
         args.insert(args.end(), extra.begin(), extra.end());
         // A game that never ends (single squares forever) stops at a bound of game time, which
@@ -111,7 +119,7 @@ class RemotePieceConfig : public AppRun, public ::testing::WithParamInterface<Re
 TEST_P(RemotePieceConfig, OnlyAPlainNameOfAShippedConfigurationIsTaken) {
     const RemoteCase& c = GetParam();
     const std::string data = dataDir(c.name);
-    std::ofstream(data + "/platform.properties") << "Types_cfg=" << c.value << "\n";
+    platformSettings(data, std::string("Types_cfg=") + c.value + "\n");
     GameRun r = autoplay(data);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_TRUE(r.has("autoplay: final score")) << r.out;
