@@ -239,7 +239,7 @@ std::vector<int> BaseCellTypeMgr::getForceRandomIds(int alreadyScore, int newSco
         std::vector<int> ids = getRandomIds(rule.weights);
         if (ids.empty())
             continue;
-        eng::logWarning(
+        eng::logTrace(
             "BaseCellTypeMgr.getForceRandomIds alredyScore:%d, newScore:%d, retainReviveTime:%d, range:(%d, "
             "%d), "
             "weights(%d, %d, %d, %d, %d)",
