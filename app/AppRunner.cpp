@@ -15,6 +15,7 @@
 #include "StoreTools.h"
 #include "ValidateAssets.h"
 #include "app/AppDelegate.h"
+#include "app/AssetCatalogue.h"
 #include "app/SceneManager.h"
 #include "board/GameCache.h"
 #include "engine/AudioEngine.h"
@@ -87,6 +88,7 @@ void releaseScreens() {
 }  // namespace
 
 int runApp(const AppOptions& o) {
+    AssetCatalogue::clearFatal();
     eng::LogLevel level = eng::LogLevel::Info;
     eng::parseLogLevel(o.logLevel, level);
     eng::setLogLevel(level);
@@ -108,6 +110,12 @@ int runApp(const AppOptions& o) {
     // --set-store writes before anything reads the store; --dump-store prints it and stops here.
     if (int storeExit = runStoreTools(o); storeExit >= 0)
         return storeExit;
+    // Without its asset folder the game has nothing to show; say which folder was looked for.
+    if (struct stat st{}; ::stat(findAssets(o).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "corvanta: the asset folder %s does not exist (--assets DIR chooses one)\n",
+                     findAssets(o).c_str());
+        return 1;
+    }
     // --validate-assets checks the pack and stops before the game starts.
     if (o.validateAssets)
         return validateAssets(findAssets(o));
@@ -213,6 +221,11 @@ int runApp(const AppOptions& o) {
             std::fprintf(stderr, "corvanta: %s\n", bot->failure().c_str());
             return 3;
         }
+    }
+    // An asset the app cannot run without ended it: not a clean exit.
+    if (!AssetCatalogue::fatalFault().empty()) {
+        std::fprintf(stderr, "corvanta: %s\n", AssetCatalogue::fatalFault().c_str());
+        return 1;
     }
     if (script && script->exitCode() != ScriptRunner::kOk) {
         std::fprintf(stderr, "corvanta: %s\n", script->failure().c_str());
