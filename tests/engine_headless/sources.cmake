@@ -1,0 +1,6 @@
+# The headless engine stays apart from the desktop backend: what it calls of SDL is only what
+# decodes pictures and rasterises text (cmake/CheckHeadlessEngine.cmake).
+add_test(NAME engine_links_no_sdl_backend
+         COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DARCHIVE=$<TARGET_FILE:engine>
+                 -P ${CMAKE_SOURCE_DIR}/cmake/CheckHeadlessEngine.cmake)
+set_tests_properties(engine_links_no_sdl_backend PROPERTIES LABELS unit)
