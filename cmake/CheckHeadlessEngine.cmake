@@ -1,4 +1,4 @@
-# cmake -DNM=nm -DARCHIVE=libengine.a -P CheckHeadlessEngine.cmake
+# cmake -DNM=nm -DARCHIVE=libengine.a -P CheckHeadlessEngine.cmake (or the native library, libcorvanta.so)
 # The headless engine may reach SDL2 only as the base of its picture decoder and text rasteriser:
 # SDL2_image, SDL2_ttf and the surface, RWops and error calls of SDL2 they work with. A window,
 # events, audio, timers or SDL_Init belong to engine_sdl; any such symbol here fails the check.
@@ -32,7 +32,7 @@ if(refused)
   message(FATAL_ERROR "the headless engine calls SDL beyond pictures and text: ${refused}")
 endif()
 if(NOT used)
-  message(FATAL_ERROR "no SDL2_image/SDL2_ttf symbol in ${ARCHIVE}: is this the engine archive?")
+  message(FATAL_ERROR "no SDL2_image/SDL2_ttf symbol in ${ARCHIVE}: is this the engine?")
 endif()
 string(REPLACE ";" " " used "${used}")
 message(STATUS "the headless engine's SDL calls: ${used}")

@@ -4,3 +4,10 @@ add_test(NAME engine_links_no_sdl_backend
          COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DARCHIVE=$<TARGET_FILE:engine>
                  -P ${CMAKE_SOURCE_DIR}/cmake/CheckHeadlessEngine.cmake)
 set_tests_properties(engine_links_no_sdl_backend PROPERTIES LABELS unit)
+# The phone's native library is the game on that engine alone.
+if(TARGET corvanta_native)
+  add_test(NAME native_library_links_no_sdl_backend
+           COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DARCHIVE=$<TARGET_FILE:corvanta_native>
+                   -P ${CMAKE_SOURCE_DIR}/cmake/CheckHeadlessEngine.cmake)
+  set_tests_properties(native_library_links_no_sdl_backend PROPERTIES LABELS unit)
+endif()
