@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/ActionsInterval.h"
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -17,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 #include "support/kit/TempDir.h"
 
 namespace {
@@ -70,7 +72,10 @@ int main() {
     eng::Renderer::buildQueue(director->getRunningScene(), queue);
     check(queue.getQuadCount() >= 2, "the frame's draw list holds the picture and the text");
 
+    // Owning nothing at the end, as the app does (the sanitised build's leak check).
     director->reset();
+    eng::AutoreleasePool::get().drain();
+    eng::TextureCache::get().removeAllTextures();
     files.reset();
     std::printf("%s\n",
                 failures == 0 ? "headless engine: all checks held" : "headless engine: checks failed");
