@@ -106,8 +106,11 @@ std::string RunResult::describe() const {
         what = "signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
     else
         what = "exit " + std::to_string(exitCode);
-    std::string tail = err.size() > 2000 ? "..." + err.substr(err.size() - 2000) : err;
-    return tail.empty() ? what : what + "; stderr:\n" + tail;
+    // A sanitizer's report says what went wrong at its start and where at its end: keep both.
+    const size_t keep = 2000;
+    const std::string shown =
+        err.size() > 2 * keep ? err.substr(0, keep) + "\n...\n" + err.substr(err.size() - keep) : err;
+    return shown.empty() ? what : what + "; stderr:\n" + shown;
 }
 
 Process::Process() = default;

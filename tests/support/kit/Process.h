@@ -39,8 +39,8 @@ struct RunResult {
     std::string err;
 
     bool exitedWith(int code) const { return started && signal == 0 && exitCode == code; }
-    // "exit 0", "signal 6", "killed after the 300 s bound", "did not start: ...", and the end of
-    // stderr: what a failed expectation should print.
+    // "exit 0", "signal 6", "killed after the wait's bound", "did not start", and stderr (its
+    // start and end when long): what a failed expectation should print.
     std::string describe() const;
 };
 
