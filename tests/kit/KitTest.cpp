@@ -90,6 +90,17 @@ TEST(KitProcess, CapturesExitOutputAndErrorsWithoutAShell) {
     EXPECT_TRUE(r.exitedWith(127)) << r.describe();
 }
 
+TEST(KitProcess, ADescriptionKeepsTheStartAndTheEndOfALongStderr) {
+    kit::RunResult r;
+    r.started = true;
+    r.exitCode = 1;
+    r.err = "ERROR: what" + std::string(10000, '.') + "where: main";
+    const std::string d = r.describe();
+    EXPECT_EQ(d.rfind("exit 1; stderr:\nERROR: what", 0), 0u);
+    EXPECT_NE(d.find("where: main"), std::string::npos);
+    EXPECT_LT(d.size(), 4200u);
+}
+
 TEST(KitProcess, EnvironmentInputAndFolderAreTheChildsOwn) {
     kit::TempDir dir("kit-test");
     setenv("KIT_TEST_DROPPED", "here", 1);
