@@ -28,6 +28,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/WallClock.h"
+#include "engine/sdl/SdlAudio.h"
 #include "platform/CPlatformSetup.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
@@ -157,10 +158,8 @@ int runApp(const AppOptions& o) {
     // The platform answers from the first call on, so it is chosen before the game starts.
     CPlatformSetup::install(o.platform, dataDir);
     // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays.
-#ifdef CORVANTA_HAVE_SDL
     if (!o.headless)
         eng::AudioEngine::get().setBackend(eng::createSdlMixerBackend());
-#endif
     AppDelegate app;
     // The view factory makes the window (or the offscreen surface) when the delegate asks for a view.
     AppView view(o);

@@ -54,6 +54,7 @@ void HomeView::initView() {
     if (playButton) {
         playButton->setTitleText(saved->hasGameSaveStatus() ? "Continue" : "Play");
         playButton->setTitleFontSize(48);
+        playButton->setName("btn_play");
         playButton->setPosition(eng::Vec2(W / 2, H * 0.38f));
         playButton->addClickEventListener([this](eng::Ref*) { onPlayClicked(); });
         addChild(playButton, 2);

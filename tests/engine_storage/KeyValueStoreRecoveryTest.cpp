@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -22,15 +21,12 @@ bool exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-void writeBytes(const std::string& path, const std::string& bytes,
-                std::ios::openmode mode = std::ios::trunc) {
-    std::ofstream out(path, std::ios::binary | std::ios::out | mode);
-    out << bytes;
+// The shared file helpers, under this file's names.
+void writeBytes(const std::string& path, const std::string& bytes) {
+    ASSERT_TRUE(kit::writeFile(path, bytes)) << path;
 }
-
 std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return kit::readFile(path);
 }
 
 void execSql(const std::string& path, const std::string& sql) {

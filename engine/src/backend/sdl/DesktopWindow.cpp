@@ -1,4 +1,4 @@
-#include "engine/DesktopWindow.h"
+#include "engine/sdl/DesktopWindow.h"
 
 #include <SDL.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
+#include "engine/sdl/SdlAudio.h"
 
 namespace eng {
 
