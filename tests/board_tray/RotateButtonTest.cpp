@@ -186,8 +186,10 @@ TEST_F(RotateButtonTest, AnAnswerAfterTheButtonLeftItsScreenIsIgnored) {
     eng::RefPtr<OfferProbe> dialog(offerDialog);
     eng::RefPtr<TouchBoard> tray(touch);
     tray->removeFromParent();  // the game screen goes while the video plays
-    dialog->offer.onAccept();
-    dialog->offer.onReward();
+    const VideoOfferParams offer = dialog->offer;
+    ASSERT_TRUE(offer.onAccept && offer.onReward);
+    offer.onAccept();
+    offer.onReward();
     EXPECT_FALSE(eng::KeyValueStore::get().getBoolForKey("video_ads_accept", false));
     EXPECT_EQ(GameData::getInstance()->getCurGameSpinUseTimes(), 0);
 }

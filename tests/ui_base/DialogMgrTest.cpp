@@ -31,6 +31,7 @@ protected:
 
 TEST_F(DialogMgrTest, ShowAddsAtTheDialogOrderAndPlaysGetWhileClosing) {
     ProbeDialog* d = ProbeDialog::create("dialog_tips");
+    ASSERT_NE(d, nullptr);
     d->show();
     EXPECT_EQ(scene(), d->getParent());
     EXPECT_EQ(DialogMgr::kDialogZOrder, d->getLocalZOrder());
