@@ -1,37 +1,30 @@
 #include "StoreTools.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <limits>
 
 #include "AppOptions.h"
+#include "NumberParse.h"
 #include "engine/FileUtils.h"
 
 namespace {
 
-bool parseInt64(const std::string& s, int64_t& out) {
-    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])))
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno == ERANGE || end != s.c_str() + s.size())
+bool parseInt64(const std::string& s, int64_t& out, std::string& why) {
+    long long v = 0;
+    if (!parseWholeNumber(s, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), v,
+                          why))
         return false;
     out = static_cast<int64_t>(v);
     return true;
 }
 
-bool parseFloat(const std::string& s, float& out) {
-    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])))
+// A float is stored as the float nearest to the text; a number beyond the float range would be
+// stored as infinity, which is not what the line asked for.
+bool parseFloat(const std::string& s, float& out, std::string& why) {
+    double v = 0;
+    const double limit = static_cast<double>(std::numeric_limits<float>::max());
+    if (!parseRealNumber(s, -limit, limit, v, why))
         return false;
-    errno = 0;
-    char* end = nullptr;
-    float v = std::strtof(s.c_str(), &end);
-    // A NaN or an overflow cannot be stored as the number the caller meant.
-    if (errno == ERANGE || end != s.c_str() + s.size() || !std::isfinite(v))
-        return false;
-    out = v;
+    out = static_cast<float>(v);
     return true;
 }
 
@@ -90,12 +83,14 @@ bool parseStoreAssignment(const std::string& line, StoreAssignment& out, std::st
         }
     } else if (type == "int") {
         a.type = eng::KeyValueStore::Type::Int;
-        if (!parseInt64(value, a.intValue))
-            return fail("not a whole number in the 64-bit range");
+        std::string why;
+        if (!parseInt64(value, a.intValue, why))
+            return fail("an int must be a whole number in the 64-bit range; " + why);
     } else if (type == "float") {
         a.type = eng::KeyValueStore::Type::Float;
-        if (!parseFloat(value, a.floatValue))
-            return fail("not a finite number");
+        std::string why;
+        if (!parseFloat(value, a.floatValue, why))
+            return fail("a float must be a finite number in the float range; " + why);
     } else if (type == "text") {
         a.type = eng::KeyValueStore::Type::Text;
         a.textValue = value;
