@@ -8,6 +8,7 @@
 #include <string>
 
 // A whole number within [min, max].
-bool parseWholeNumber(const std::string& text, long long min, long long max, long long& out, std::string& why);
+bool parseWholeNumber(const std::string& text, long long min, long long max, long long& out,
+                      std::string& why);
 // A finite number within [min, max].
 bool parseRealNumber(const std::string& text, double min, double max, double& out, std::string& why);

@@ -5,6 +5,7 @@
 #include "AppOptions.h"
 #include "NumberParse.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -125,6 +126,26 @@ void dumpStore(eng::KeyValueStore& store, FILE* out) {
     std::fflush(out);
 }
 
+void dumpStoreFile(const std::string& path, FILE* out) {
+    eng::KeyValueStore::FileContents contents = eng::KeyValueStore::readFile(path);
+    for (const auto& e : contents.entries) std::fprintf(out, "%s\n", formatStoreEntry(e).c_str());
+    std::fflush(out);
+    if (!contents.found)
+        eng::logInfo("corvanta: no store at %s yet", path.c_str());
+    else if (contents.damaged)
+        eng::logWarning(
+            "corvanta: the store %s is damaged (%s); dumped the %zu entries that could be read and "
+            "left the file as it is",
+            path.c_str(), contents.problem.c_str(), contents.entries.size());
+}
+
+std::string storeFilePath() {
+    std::string dir = eng::FileUtils::get().getWritablePath();
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    return dir + eng::KeyValueStore::kDefaultFileName;
+}
+
 int runStoreTools(const AppOptions& options) {
     if (options.setStore.empty() && !options.dumpStore)
         return -1;
@@ -138,9 +159,14 @@ int runStoreTools(const AppOptions& options) {
         }
         assignments.push_back(std::move(a));
     }
+    if (assignments.empty()) {
+        // Only reading: the file is not opened for writing, so a damaged one stays where it is.
+        dumpStoreFile(storeFilePath(), stdout);
+        return 0;
+    }
     eng::KeyValueStore& store = eng::KeyValueStore::get();
     // A store kept in memory would take the values and lose them at exit: say so instead.
-    if (!assignments.empty() && store.isInMemory()) {
+    if (store.isInMemory()) {
         std::fprintf(stderr, "corvanta: the store in %s cannot be written; --set-store not applied\n",
                      eng::FileUtils::get().getWritablePath().c_str());
         return 1;
@@ -153,7 +179,7 @@ int runStoreTools(const AppOptions& options) {
         }
     }
     if (options.dumpStore) {
-        dumpStore(store, stdout);
+        dumpStoreFile(store.getPath(), stdout);
         return 0;
     }
     return -1;

@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as the store file (and, when the last byte says so, a part of them as its
-// write-ahead log), then uses the store. No file may crash it, and whatever was there, the store
-// that results must take a value and give it back.
+// write-ahead log), then uses the store. No file may crash it; reading it for a dump must leave the
+// bytes as they were and find each key once; and whatever was there, the store that results must
+// take a value and give it back.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -50,6 +51,18 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size) {
     std::fclose(f);
 }
 
+std::string readFile(const std::string& path) {
+    std::string out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+    return out;
+}
+
 // Every run starts from an empty folder: the store, its side files and the copies moved aside.
 void clearDir(const std::string& dir) {
     DIR* d = opendir(dir.c_str());
@@ -83,6 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         writeFile(path + "-wal", data + mainSize, size - 2 - mainSize);
     }
     writeFile(path, data, mainSize);
+
+    // --dump-store's read: nothing it does may change the file or its log.
+    const std::string before = readFile(path), walBefore = readFile(path + "-wal");
+    eng::KeyValueStore::FileContents contents = eng::KeyValueStore::readFile(path);
+    if (!contents.found || readFile(path) != before || readFile(path + "-wal") != walBefore)
+        std::abort();
+    for (size_t i = 1; i < contents.entries.size(); ++i)
+        if (!(contents.entries[i - 1].key < contents.entries[i].key))
+            std::abort();
 
     eng::KeyValueStore store;
     if (!store.open(path))

@@ -1,11 +1,14 @@
 // The desktop executable as a person starts it: strict numbers, output folders checked before the
 // run, no display, and scripts that find nodes by name. Every case runs the real binary.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -57,7 +60,7 @@ std::vector<std::string> environmentWithoutDisplay(const std::vector<std::string
 
 // Runs the game (no shell) and waits for it; output goes to `outFile`.
 RunResult runGame(const std::vector<std::string>& args, const std::string& outFile,
-            const std::vector<std::string>& extraEnv = {}) {
+                  const std::vector<std::string>& extraEnv = {}) {
     std::vector<std::string> env = environmentWithoutDisplay(extraEnv);
     RunResult r;
     pid_t pid = fork();
@@ -111,7 +114,9 @@ void PrintTo(const BadArgs& c, std::ostream* os) {
 }
 
 const BadArgs kBadArgs[] = {
-    {"SecondsInf", {"--seconds", "inf"}, "--seconds takes a number of seconds from 0 to 10000000: \"inf\" is not a finite number"},
+    {"SecondsInf",
+     {"--seconds", "inf"},
+     "--seconds takes a number of seconds from 0 to 10000000: \"inf\" is not a finite number"},
     {"SecondsNan", {"--seconds", "nan"}, "\"nan\" is not a finite number"},
     {"SecondsMinusInf", {"--seconds", "-inf"}, "not a finite number"},
     {"SecondsHuge", {"--seconds", "1e300"}, "out of range"},
@@ -135,10 +140,16 @@ const BadArgs kBadArgs[] = {
     {"StoreFloatHuge", {"--set-store", "ratio=float:1e39"}, "out of range"},
     {"StoreIntFraction", {"--set-store", "bestScore=int:1.5"}, "\"1.5\" is not a whole number"},
     {"StoreIntJunk", {"--set-store", "bestScore=int:12x"}, "\"12x\" is not a number"},
-    {"ScriptWaitInf", {}, "s.txt:1: wait takes one non-negative number of seconds: \"inf\" is not a finite number", "wait inf\n"},
+    {"ScriptWaitInf",
+     {},
+     "s.txt:1: wait takes one non-negative number of seconds: \"inf\" is not a finite number",
+     "wait inf\n"},
     {"ScriptTapNan", {}, "s.txt:2: tap takes X Y: \"nan\" is not a finite number", "wait 0\ntap nan 3\n"},
     {"ScriptPlaceFraction", {}, "\"0.5\" is not a whole number", "place 0.5 1 1\n"},
-    {"ScriptExpectNodeNegative", {}, "expect-node: SECONDS must be a non-negative number", "expect-node x -2\n"},
+    {"ScriptExpectNodeNegative",
+     {},
+     "expect-node: SECONDS must be a non-negative number",
+     "expect-node x -2\n"},
     {"ScriptPressNoName", {}, "press takes NAME", "press\n"},
 };
 
@@ -164,11 +175,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CliBadNumbers, ::testing::ValuesIn(kBadArgs),
 
 TEST_F(CliTest, GoodNumbersRunAndAreTakenAsWritten) {
     writeFile(dir_ + "/s.txt", "wait .25\ntap 3.6e2 +640\nwait 0\nquit\n");
-    RunResult r = run({"--headless", "--data-dir", data(), "--seconds", "1e1", "--seed", "+42", "--clock", "1766448000",
-                 "--window", "0400x800", "--script", dir_ + "/s.txt", "--set-store", "ratio=float:-2.5E-1",
-                 "--set-store", "bestScore=int:+900"});
+    RunResult r = run({"--headless", "--data-dir", data(), "--seconds", "1e1", "--seed", "+42", "--clock",
+                       "1766448000", "--window", "0400x800", "--script", dir_ + "/s.txt", "--set-store",
+                       "ratio=float:-2.5E-1", "--set-store", "bestScore=int:+900"});
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("ran 17 frames"), std::string::npos) << "the script quits after 0.25 s and a tap: " << r.out;
+    EXPECT_NE(r.out.find("ran 17 frames"), std::string::npos)
+        << "the script quits after 0.25 s and a tap: " << r.out;
 
     r = run({"--data-dir", data(), "--dump-store"});
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -203,7 +215,8 @@ TEST_F(CliTest, AScreenshotIntoAMissingFolderFailsAtTheStart) {
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("ran "), std::string::npos) << r.out;
     }
-    RunResult ok = run({"--headless", "--data-dir", data(), "--frames", "3", "--screenshot", data() + "/shot.png"});
+    RunResult ok =
+        run({"--headless", "--data-dir", data(), "--frames", "3", "--screenshot", data() + "/shot.png"});
     EXPECT_EQ(ok.exitCode, 0) << ok.out;
     EXPECT_TRUE(exists(data() + "/shot.png"));
 }
@@ -231,10 +244,90 @@ TEST_F(CliTest, WithoutADisplayTheWindowedGameSaysSoAndExits) {
     EXPECT_EQ(run({"--headless", "--data-dir", data(), "--frames", "2"}).exitCode, 0);
 }
 
+// ---- a damaged store -------------------------------------------------------------------------
+
+std::vector<std::string> listDir(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string rowValue(int i) {
+    return "value-of-row" + std::to_string(1000 + i) + "-" + std::string(80, 'v');
+}
+
+// A store in the format the game writes (docs/FORMATS.md) holding a best score and 300 texts, with
+// the page that holds row 150 overwritten. Returns the damaged bytes.
+std::string writeDamagedStore(const std::string& path) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL;"
+                 "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                 "BEGIN;"
+                 "INSERT INTO kv VALUES ('bestScoreNum', 1, 4200);"
+                 "INSERT INTO kv VALUES ('toturialGuided', 0, 1);",
+                 nullptr, nullptr, nullptr);
+    for (int i = 0; i < 300; ++i) {
+        std::string sql =
+            "INSERT INTO kv VALUES ('row" + std::to_string(1000 + i) + "', 3, '" + rowValue(i) + "')";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    std::string bytes = readFile(path);
+    size_t at = bytes.find(rowValue(150));
+    EXPECT_NE(at, std::string::npos);
+    const size_t page = at / 4096;
+    for (size_t i = page * 4096; i < (page + 1) * 4096 && i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13);
+    writeFile(path, bytes);
+    return bytes;
+}
+
+TEST_F(CliTest, ADamagedStoreIsDumpedAsFarAsItReadsAndThenOpenedWithItsBestScore) {
+    ASSERT_EQ(::mkdir(data().c_str(), 0755), 0);
+    const std::string db = data() + "/corvanta.db";
+    const std::string damaged = writeDamagedStore(db);
+
+    RunResult dump = run({"--data-dir", data(), "--dump-store"});
+    EXPECT_EQ(dump.exitCode, 0) << dump.out;
+    EXPECT_NE(dump.out.find("bestScoreNum\tint\t4200\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("row1000\ttext\t" + rowValue(0) + "\n"), std::string::npos);
+    EXPECT_NE(dump.out.find("row1299\ttext\t" + rowValue(299) + "\n"), std::string::npos);
+    EXPECT_EQ(dump.out.find("row1150\t"), std::string::npos) << "row 150 sat on the damaged page";
+    EXPECT_NE(dump.out.find("warning: corvanta: the store " + db + " is damaged"), std::string::npos)
+        << dump.out;
+    EXPECT_NE(dump.out.find("left the file as it is"), std::string::npos);
+    // Only reading: the file is as it was and nothing was moved or made beside it.
+    EXPECT_EQ(readFile(db), damaged);
+    EXPECT_EQ(listDir(data()), std::vector<std::string>{"corvanta.db"});
+
+    // The game itself moves the file aside and starts from what could be read.
+    RunResult game = run({"--headless", "--data-dir", data(), "--frames", "30"});
+    EXPECT_EQ(game.exitCode, 0) << game.out;
+    EXPECT_NE(game.out.find("started a fresh one with the"), std::string::npos) << game.out;
+    std::vector<std::string> files = listDir(data());
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                            [](const std::string& f) { return f.rfind("corvanta.db.corrupt-", 0) == 0; }));
+    dump = run({"--data-dir", data(), "--dump-store"});
+    EXPECT_EQ(dump.exitCode, 0) << dump.out;
+    EXPECT_NE(dump.out.find("bestScoreNum\tint\t4200\n"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("row1299\ttext\t" + rowValue(299) + "\n"), std::string::npos);
+    EXPECT_EQ(dump.out.find("damaged"), std::string::npos) << dump.out;
+}
+
 // ---- scripts that find nodes by name ---------------------------------------------------------
 
 TEST_F(CliTest, AScriptPressesPlayOnTheHomeScreenAndFindsTheGame) {
-    ASSERT_EQ(run({"--data-dir", data(), "--set-store", "toturialGuided=bool:true", "--dump-store"}).exitCode, 0);
+    ASSERT_EQ(run({"--data-dir", data(), "--set-store", "toturialGuided=bool:true", "--dump-store"}).exitCode,
+              0);
     writeFile(dir_ + "/play.txt",
               "expect-node btn_play 10\n"
               "press btn_play\n"
