@@ -55,8 +55,8 @@ void exec(sqlite3* db, const char* sql) {
 
 void insert(sqlite3* db, const std::string& key, int type, const std::string& text, long long number) {
     sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1, &s,
-                                 nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                                 &s, nullptr),
               SQLITE_OK);
     sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(s, 2, type);

@@ -22,6 +22,12 @@ using Type = KeyValueStore::Type;
 
 // Copies are made only of files a store could be; anything larger is not ours to read.
 constexpr off_t kMaxCopyBytes = 256LL * 1024 * 1024;
+// Bounds on reading a damaged table (a store holds a few hundred rows): the skips past damage, the
+// rows taken, and the SQLite steps one reading may take before it stops.
+constexpr int kMaxPasses = 4096;
+constexpr size_t kMaxRows = 1000000;
+constexpr int kProgressEvery = 1000;
+constexpr int kMaxProgressCalls = 100000;  // about 10^8 steps
 
 bool regularFile(const std::string& path, off_t* size = nullptr) {
     struct stat st {};
@@ -87,6 +93,7 @@ private:
 
 struct Reader {
     sqlite3* db = nullptr;
+    int progressCalls = 0;
     ~Reader() { sqlite3_close(db); }
 };
 
@@ -105,6 +112,11 @@ bool openReader(const std::string& uri, Reader& r, std::string& problem) {
     sqlite3_db_config(r.db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(r.db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_exec(r.db, "PRAGMA cell_size_check=ON; PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    // A tree damaged into a loop could keep one step busy for ever: interrupt it.
+    sqlite3_progress_handler(
+        r.db, kProgressEvery,
+        [](void* self) { return ++static_cast<Reader*>(self)->progressCalls > kMaxProgressCalls ? 1 : 0; },
+        &r);
     return true;
 }
 
@@ -166,26 +178,30 @@ bool seekWorks(sqlite3_stmt* probe, int64_t rowid) {
 // into one damaged leaf fail for one run of rowids, so a doubling step finds a working seek past
 // it and a halving search finds where the run ends.
 bool firstWorkingSeek(sqlite3_stmt* probe, int64_t from, int64_t& out) {
-    const int64_t max = std::numeric_limits<int64_t>::max();
+    // Rowids span the whole signed range: distances are taken unsigned, where they cannot overflow.
+    auto plus = [](int64_t base, uint64_t d) {
+        return static_cast<int64_t>(static_cast<uint64_t>(base) + d);
+    };
+    const uint64_t room =
+        static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) - static_cast<uint64_t>(from);
+    if (room == 0)
+        return false;
     uint64_t step = 1;
-    int64_t hi = 0;
-    for (;;) {
-        if (static_cast<uint64_t>(max - from) < step)
+    while (!seekWorks(probe, plus(from, step))) {
+        if (step == room)
             return false;
-        hi = from + static_cast<int64_t>(step);
-        if (seekWorks(probe, hi))
-            break;
-        step *= 2;
+        step = step > room / 2 ? room : step * 2;  // the last try is the very end of the range
     }
-    int64_t lo = from;  // a seek to lo fails; one to hi works
+    // A seek to from + lo fails, one to from + hi works.
+    uint64_t lo = 0, hi = step;
     while (hi - lo > 1) {
-        int64_t mid = lo + (hi - lo) / 2;
-        if (seekWorks(probe, mid))
+        const uint64_t mid = lo + (hi - lo) / 2;
+        if (seekWorks(probe, plus(from, mid)))
             hi = mid;
         else
             lo = mid;
     }
-    out = hi;
+    out = plus(from, hi);
     return true;
 }
 
@@ -194,10 +210,11 @@ bool scanTable(sqlite3* db, Collector& c, std::string& problem) {
     sqlite3_stmt* scan = nullptr;
     sqlite3_stmt* probe = nullptr;
     const bool byRowid =
-        sqlite3_prepare_v2(db, "SELECT rowid, key, type, value FROM kv NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid",
-                           -1, &scan, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT rowid FROM kv NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid LIMIT 1", -1,
-                           &probe, nullptr) == SQLITE_OK;
+        sqlite3_prepare_v2(
+            db, "SELECT rowid, key, type, value FROM kv NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid", -1,
+            &scan, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT rowid FROM kv NOT INDEXED WHERE rowid >= ?1 ORDER BY rowid LIMIT 1",
+                           -1, &probe, nullptr) == SQLITE_OK;
     if (!byRowid) {
         // Not a rowid table (tampered with): read it straight through, as far as it goes.
         sqlite3_finalize(scan);
@@ -215,27 +232,35 @@ bool scanTable(sqlite3* db, Collector& c, std::string& problem) {
     }
     bool whole = true;
     int skipped = 0;
+    size_t rows = 0;
     int64_t next = std::numeric_limits<int64_t>::min();
-    // Each pass either reaches the end or passes one damaged run; a file has finitely many pages.
-    for (;;) {
+    // Each pass reaches the end or starts the next one above every rowid seen, so `next` only grows.
+    // A damaged tree can still hand out rows out of order or without end: passes and rows are
+    // bounded far above anything a player's store holds.
+    for (int pass = 0;; ++pass) {
+        if (pass == kMaxPasses || rows >= kMaxRows) {
+            whole = false;
+            problem = (problem.empty() ? std::string("damaged") : problem) + "; gave up reading";
+            break;
+        }
         sqlite3_reset(scan);
         sqlite3_bind_int64(scan, 1, next);
-        int64_t last = next;
-        bool any = false;
+        int64_t highest = next;
         int rc;
-        while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
-            last = sqlite3_column_int64(scan, 0);
-            any = true;
+        while (rows < kMaxRows && (rc = sqlite3_step(scan)) == SQLITE_ROW) {
+            highest = std::max<int64_t>(highest, sqlite3_column_int64(scan, 0));
             c.add(scan, 1);
+            ++rows;
         }
+        if (rows >= kMaxRows)
+            continue;
         if (rc == SQLITE_DONE)
             break;
         if (whole)
             problem = sqlite3_errmsg(db);
         whole = false;
         ++skipped;
-        int64_t from = any ? last : next;
-        if ((any && last == std::numeric_limits<int64_t>::max()) || !firstWorkingSeek(probe, from, next))
+        if (!firstWorkingSeek(probe, highest, next))
             break;
     }
     sqlite3_finalize(scan);
@@ -298,7 +323,8 @@ void put16(std::string& b, size_t at, unsigned v) {
     b[at + 1] = static_cast<char>(v & 0xFF);
 }
 void put32(std::string& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
 }
 
 // The first 100 bytes of a store as SQLite writes a fresh one with this page size: enough for the
@@ -361,7 +387,8 @@ bool entryFromRow(sqlite3_stmt* stmt, int firstColumn, KeyValueStore::Entry& e) 
     if (sqlite3_column_type(stmt, k) == SQLITE_NULL)
         return false;
     const void* key = sqlite3_column_blob(stmt, k);
-    e.key.assign(key ? static_cast<const char*>(key) : "", static_cast<size_t>(sqlite3_column_bytes(stmt, k)));
+    e.key.assign(key ? static_cast<const char*>(key) : "",
+                 static_cast<size_t>(sqlite3_column_bytes(stmt, k)));
     const int64_t t = sqlite3_column_int64(stmt, k + 1);
     if (t < 0 || t > 3)
         return false;
@@ -398,8 +425,8 @@ std::string fileUri(const std::string& path, const std::string& query) {
     static const char* kHex = "0123456789ABCDEF";
     std::string out = "file:";
     for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~' || c == '/';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -443,7 +470,8 @@ SalvageResult salvageStoreFile(const std::string& path, LogAccess access) {
     if (!a.schemaRead) {
         const std::string unreadable = a.problem;
         if (readWithRepairedHeader(path, a)) {
-            a.problem = "the header was unreadable (" + unreadable + ")" + (a.problem.empty() ? "" : "; " + a.problem);
+            a.problem = "the header was unreadable (" + unreadable + ")" +
+                        (a.problem.empty() ? "" : "; " + a.problem);
             a.whole = false;
         } else {
             result.damaged = true;

@@ -4,8 +4,9 @@
 // The file is opened read-only and changed in no way: without a write-ahead log it is opened as
 // immutable (no lock, no side files); with a log and its shared-memory index it is read in place
 // as any second reader would (or from a private copy, see LogAccess); a log without its index, or a
-// file whose 100-byte header is broken, is read from a private copy in the temporary folder. Rows are read in table order; where a page
-// cannot be read the scan seeks past it and goes on, so only the rows on damaged pages are lost.
+// file whose 100-byte header is broken, is read from a private copy in the temporary folder. Rows are read in
+// table order; where a page cannot be read the scan seeks past it and goes on, so only the rows on damaged
+// pages are lost.
 
 #include <string>
 #include <vector>
