@@ -172,7 +172,8 @@ int runApp(const AppOptions& o) {
     if (!app.applicationDidFinishLaunching())
         return 1;
     if (!view.isUsable()) {
-        std::fprintf(stderr, "corvanta: cannot open the window (no display?); --headless runs without one\n");
+        std::fprintf(stderr, "corvanta: cannot open the window (no display?); %s\n",
+                     AppView::kNoDisplayAdvice);
         return 1;
     }
 

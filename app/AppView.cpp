@@ -1,5 +1,6 @@
 #include "AppView.h"
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,30 @@ struct AppView::Impl {
     eng::RenderQueue queue;
     eng::DesktopWindow window;
 };
+
+const char* AppView::kNoDisplayAdvice =
+    "run with --headless to play without a window, or under xvfb-run (e.g. xvfb-run -a scripts/play.sh) "
+    "for a virtual display";
+
+bool AppView::canOpenWindow(const AppOptions& o, std::string& error) {
+#ifdef CORVANTA_HAVE_SDL
+    if (o.headless || o.dumpStore || o.validateAssets)
+        return true;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER"))
+        return true;
+    error = std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); ") +
+            kNoDisplayAdvice;
+    return false;
+#else
+    (void)o;
+    (void)error;
+    return true;  // built without a window: every run is headless
+#endif
+}
 
 AppView::AppView(const AppOptions& options) : impl_(new Impl) {
     impl_->options = options;

@@ -52,6 +52,7 @@ void HomeView::initView() {
     playButton =
         eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
     if (playButton) {
+        playButton->setName("btn_play");
         playButton->setTitleText(saved->hasGameSaveStatus() ? "Continue" : "Play");
         playButton->setTitleFontSize(48);
         playButton->setName("btn_play");

@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as the store file (and, when the last byte says so, a part of them as its
-// write-ahead log), then uses the store. No file may crash it, and whatever was there, the store
-// that results must take a value and give it back.
+// write-ahead log), then uses the store. No file may crash it; reading it for a dump must leave the
+// bytes as they were and find each key once; and whatever was there, the store that results must
+// take a value and give it back.
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         writeFile(path + "-wal", data + mainSize, size - 2 - mainSize);
     }
     writeFile(path, data, mainSize);
+
+    // --dump-store's read: nothing it does may change the file or its log.
+    const std::string before = kit::readFile(path), walBefore = kit::readFile(path + "-wal");
+    eng::KeyValueStore::FileContents contents = eng::KeyValueStore::kit::readFile(path);
+    if (!contents.found || kit::readFile(path) != before || kit::readFile(path + "-wal") != walBefore)
+        std::abort();
+    for (size_t i = 1; i < contents.entries.size(); ++i)
+        if (!(contents.entries[i - 1].key < contents.entries[i].key))
+            std::abort();
 
     eng::KeyValueStore store;
     if (!store.open(path))
