@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // --dump-store's read: nothing it does may change the file or its log.
     const std::string before = kit::readFile(path), walBefore = kit::readFile(path + "-wal");
-    eng::KeyValueStore::FileContents contents = eng::KeyValueStore::kit::readFile(path);
+    eng::KeyValueStore::FileContents contents = eng::KeyValueStore::readFile(path);
     if (!contents.found || kit::readFile(path) != before || kit::readFile(path + "-wal") != walBefore)
         std::abort();
     for (size_t i = 1; i < contents.entries.size(); ++i)

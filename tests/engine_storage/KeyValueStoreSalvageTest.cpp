@@ -14,6 +14,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/WallClock.h"
 #include "support/TestEnv.h"
+#include "support/kit/Files.h"
 
 namespace {
 
@@ -28,13 +29,11 @@ bool exists(const std::string& p) {
 }
 
 std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return kit::readFile(path);
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    kit::writeFile(path, bytes);
 }
 
 std::string keyName(int i) {
