@@ -21,6 +21,7 @@
 #include "platform/CPlatformDelegate.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/Base/ScreenBackground.h"
+#include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
 
 SplashLayer* SplashLayer::create() {
@@ -194,8 +195,9 @@ void SplashLayer::onDataStep() {
     CellTypeMgr::getInstance()->init(path);
     ActivityCellTypeMgr::getInstance()->init("db/typesActivity.json");
     ChallengeCellTypeMgr::getInstance()->init("db/typesChallenge.json");
-    // The language list and its sprite sheet come with the localisation work.
+    MultiLanguageManager::getInstance()->init(MultiLanguageManager::kListFile);
     GameLayerData::getIntance()->loadGameInfo();
+    ResourceHandler::getInstance()->toloadPlist(getLanguagePlistFilePath());
     // The activity configuration comes with the activity work; its load-finish step is the last
     // step of the progress, taken here at once.
     ++loadedSteps;
