@@ -28,6 +28,7 @@
 #include "engine/TextureCache.h"
 #include "engine/WallClock.h"
 #include "platform/CPlatformSetup.h"
+#include "ui/lang/DeviceLocale.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 
@@ -148,6 +149,11 @@ int runApp(const AppOptions& o) {
 
     // The platform answers from the first call on, so it is chosen before the game starts.
     CPlatformSetup::install(o.platform, dataDir);
+    if (!o.lang.empty()) {
+        std::string language, country;
+        DeviceLocale::parseTag(o.lang, language, country);
+        DeviceLocale::setOverride(language, country);
+    }
     // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays.
 #ifdef CORVANTA_HAVE_SDL
     if (!o.headless)

@@ -30,6 +30,9 @@ std::string cleanCode(const std::string& s) {
     std::string t = lower(s);
     if (t.size() > 3 || !allAlpha(t))
         return std::string();
+    // Indonesian: newer platforms say "id", the game's table (like older phones) "in".
+    if (t == "id")
+        return "in";
     return t;
 }
 

@@ -79,8 +79,16 @@ public final class FunctionLibrary {
     public static boolean isNetworkConnected() { return StandIn.getBool("standin.network"); }
     public static String getCurVersionName() { return getRemoteStringValue("standin.version_name"); }
     public static int getCurVersionCode() { return StandIn.getInt("standin.version_code"); }
+    /** The settings when given, else the desktop's locale (the VM reads it from the environment). */
     public static String getCurrentCountry() {
-        return getRemoteStringValue("standin.country").toLowerCase(Locale.ROOT);
+        String c = getRemoteStringValue("standin.country");
+        if (c.isEmpty()) c = Locale.getDefault().getCountry();
+        return c.toLowerCase(Locale.ROOT);
+    }
+    public static String getCurrentLanguage() {
+        String l = getRemoteStringValue("standin.language");
+        if (l.isEmpty()) l = Locale.getDefault().getLanguage();
+        return l.toLowerCase(Locale.ROOT);
     }
     public static String GetInstallApps() { return ""; }
     public static String GetDeviceIdentify() { return "desktop"; }
