@@ -13,7 +13,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/ParticleCache.h"
-#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/WallClock.h"
@@ -23,6 +22,7 @@
 #include "ui/Base/ScreenBackground.h"
 #include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
+#include "ui/widgets/vokUIProgressBar.h"
 
 SplashLayer* SplashLayer::create() {
     auto* s = new SplashLayer();
@@ -113,17 +113,11 @@ void SplashLayer::initView() {
     addChild(loading);
     if (frames.getSpriteFrameByName("img/load/progress_f.png") &&
         frames.getSpriteFrameByName("img/load/progress_b.png")) {
-        eng::Sprite* back = eng::Sprite::createWithSpriteFrameName("img/load/progress_b.png");
-        back->setPosition(W / 2, loading->getPositionY() + 80);
-        addChild(back);
-        progressBar =
-            eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName("img/load/progress_f.png"));
+        progressBar = vokUIProgressBar::create("img/load/progress_f.png", "img/load/progress_b.png");
         if (progressBar) {
-            progressBar->setType(eng::ProgressTimer::Type::Bar);
-            progressBar->setMidpoint(eng::Vec2(0, 0.5f));
-            progressBar->setBarChangeRate(eng::Vec2(1, 0));
+            progressBar->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            progressBar->setPosition(W / 2, loading->getPositionY() + 80);
             progressBar->setPercentage(0);
-            progressBar->setPosition(back->getPosition());
             addChild(progressBar, 1);
         }
     }
