@@ -28,9 +28,9 @@
 #include "engine/TextureCache.h"
 #include "engine/WallClock.h"
 #include "platform/CPlatformSetup.h"
-#include "ui/lang/DeviceLocale.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
+#include "ui/lang/DeviceLocale.h"
 
 namespace {
 

@@ -30,10 +30,14 @@ constexpr const char* kCloseLabel = "label_btn_close_";
 // The BCP 47 tag the shaper and the CJK faces want for a language file.
 std::string tagFor(const std::string& lang) {
     static const std::map<std::string, std::string> kTags = {
-        {"chinese", "zh-Hans"}, {"chinese_tradition", "zh-Hant"}, {"japanese", "ja"}, {"korean", "ko"},
-        {"arabic", "ar"},       {"farsi", "fa"},                  {"russian", "ru"},  {"vietnamese", "vi"},
-        {"turkish", "tr"},      {"french", "fr"},                 {"german", "de"},   {"italian", "it"},
-        {"spanish", "es"},      {"portuguese", "pt"},             {"indonesian", "id"}, {"english", "en"},
+        {"chinese", "zh-Hans"}, {"chinese_tradition", "zh-Hant"},
+        {"japanese", "ja"},     {"korean", "ko"},
+        {"arabic", "ar"},       {"farsi", "fa"},
+        {"russian", "ru"},      {"vietnamese", "vi"},
+        {"turkish", "tr"},      {"french", "fr"},
+        {"german", "de"},       {"italian", "it"},
+        {"spanish", "es"},      {"portuguese", "pt"},
+        {"indonesian", "id"},   {"english", "en"},
     };
     auto it = kTags.find(lang);
     return it == kTags.end() ? std::string() : it->second;
@@ -113,7 +117,8 @@ void buildLanguagePictures(Pack& pack, const std::string& fontDir) {
     // the other scripts in the system's faces behind it.
     {
         std::ifstream in(fontDir + "/DejaVuSans-Bold.ttf", std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         if (bytes.empty())
             std::fprintf(stderr, "assetgen: %s/DejaVuSans-Bold.ttf missing; the pack has no text face\n",
                          fontDir.c_str());

@@ -34,8 +34,8 @@ struct Fallback {
     bool cjk, arabic;
 };
 const Fallback kFallbacks[] = {
-    {"NotoSansArabic-Bold.ttf", false, true}, {"NotoNaskhArabic-Bold.ttf", false, true},
-    {"NotoSansCJK-Bold.ttc", true, false},    {"NotoSansCJK-Regular.ttc", true, false},
+    {"NotoSansArabic-Bold.ttf", false, true},   {"NotoNaskhArabic-Bold.ttf", false, true},
+    {"NotoSansCJK-Bold.ttc", true, false},      {"NotoSansCJK-Regular.ttc", true, false},
     {"DroidSansFallbackFull.ttf", true, false}, {"NotoSans-Bold.ttf", false, false},
 };
 const char* const kSystemDirs[] = {"/usr/share/fonts/opentype/noto", "/usr/share/fonts/truetype/noto",
@@ -134,14 +134,17 @@ std::vector<std::string> ShapedText::faceFiles() const {
 
 int ShapedText::chooseFace(uint32_t cp, int scriptValue, int previous) const {
     const auto script = static_cast<text::Script>(scriptValue);
-    auto has = [this](int i, uint32_t c) { return FT_Get_Char_Index(faces_[static_cast<size_t>(i)]->ft, c) != 0; };
+    auto has = [this](int i, uint32_t c) {
+        return FT_Get_Char_Index(faces_[static_cast<size_t>(i)]->ft, c) != 0;
+    };
     const int n = static_cast<int>(faces_.size());
     if (text::scriptOf(cp) == text::Script::Common && previous >= 0 && has(previous, cp))
         return previous;
     const bool arabic = script == text::Script::Arabic, cjk = text::isCjk(script);
     if (arabic || cjk)
         for (int i = 0; i < n; ++i)
-            if ((arabic ? faces_[static_cast<size_t>(i)]->arabic : faces_[static_cast<size_t>(i)]->cjk) && has(i, cp))
+            if ((arabic ? faces_[static_cast<size_t>(i)]->arabic : faces_[static_cast<size_t>(i)]->cjk) &&
+                has(i, cp))
                 return i;
     for (int i = 0; i < n; ++i)
         if (has(i, cp))
@@ -161,7 +164,8 @@ double ShapedText::appendPath(cairo_t* cr, const std::string& utf8, double size,
         const text::Run& r = runs.runs[idx];
         Face* f = faces_[static_cast<size_t>(r.face)];
         hb_buffer_t* buf = hb_buffer_create();
-        std::vector<uint32_t> cps(line.begin() + static_cast<long>(r.start), line.begin() + static_cast<long>(r.end));
+        std::vector<uint32_t> cps(line.begin() + static_cast<long>(r.start),
+                                  line.begin() + static_cast<long>(r.end));
         hb_buffer_add_utf32(buf, cps.data(), static_cast<int>(cps.size()), 0, static_cast<int>(cps.size()));
         hb_buffer_set_direction(buf, r.rtl() ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
         hb_buffer_set_script(buf, hb_script_from_string(text::scriptTag(r.script), -1));

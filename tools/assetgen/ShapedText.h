@@ -26,8 +26,8 @@ public:
     double appendPath(cairo_t* cr, const std::string& text, double size, double x, double y);
     // Advance width and ink box (relative to the pen start on the baseline) at `size`. `cr` must
     // belong to a surface a few times the text's size.
-    void measure(cairo_t* cr, const std::string& text, double size, double& advance, double& inkLeft, double& inkTop,
-                 double& inkWidth, double& inkHeight);
+    void measure(cairo_t* cr, const std::string& text, double size, double& advance, double& inkLeft,
+                 double& inkTop, double& inkWidth, double& inkHeight);
     // False when not even the text face opened.
     bool ok() const { return !faces_.empty(); }
     // The face files found, for the log.

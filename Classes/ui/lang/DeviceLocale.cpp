@@ -44,7 +44,8 @@ std::string DeviceLocale::language() {
         if (g_override)
             return g_language;
     }
-    return cleanCode(CSingleton<CJavaHelper>::getInstance()->callStaticStringVoidFunction("getCurrentLanguage"));
+    return cleanCode(
+        CSingleton<CJavaHelper>::getInstance()->callStaticStringVoidFunction("getCurrentLanguage"));
 }
 
 std::string DeviceLocale::country() {
@@ -53,7 +54,8 @@ std::string DeviceLocale::country() {
         if (g_override)
             return g_country;
     }
-    return cleanCode(CSingleton<CJavaHelper>::getInstance()->callStaticStringVoidFunction("getCurrentCountry"));
+    return cleanCode(
+        CSingleton<CJavaHelper>::getInstance()->callStaticStringVoidFunction("getCurrentCountry"));
 }
 
 void DeviceLocale::setOverride(const std::string& language, const std::string& country) {

@@ -13,10 +13,11 @@ namespace lang {
 namespace {
 
 const char* const kFileNames[kLanguageCount] = {
-    "english", "chinese",   "chinese_tradition", "french",  "italian",   "german",     "spanish",
-    "dutch",   "russian",   "korean",            "japanese", "hungarian", "portuguese", "arabic",
-    "norwegian", "polish",  "turkish",           "english", "english",   "english",    "english",
-    "vietnamese", "english", "indonesian",       "farsi",
+    "english",    "chinese", "chinese_tradition", "french",     "italian",  "german",
+    "spanish",    "dutch",   "russian",           "korean",     "japanese", "hungarian",
+    "portuguese", "arabic",  "norwegian",         "polish",     "turkish",  "english",
+    "english",    "english", "english",           "vietnamese", "english",  "indonesian",
+    "farsi",
 };
 
 // Names the list may use: the file names of the offered numbers.
@@ -74,8 +75,9 @@ std::vector<LanguageDisplayName> readLanguageList(const std::string& json, const
     rapidjson::Document doc;
     doc.Parse(json.data(), json.size());
     if (doc.HasParseError()) {
-        eng::logWarning("languages: %s does not parse (%s at byte %zu); no language is offered", origin.c_str(),
-                   rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
+        eng::logWarning("languages: %s does not parse (%s at byte %zu); no language is offered",
+                        origin.c_str(), rapidjson::GetParseError_En(doc.GetParseError()),
+                        doc.GetErrorOffset());
         return out;
     }
     if (!doc.IsArray()) {
@@ -93,13 +95,14 @@ std::vector<LanguageDisplayName> readLanguageList(const std::string& json, const
             continue;
         auto type = e.FindMember("type");
         auto name = e.FindMember("name");
-        if (type == e.MemberEnd() || !type->value.IsString() || name == e.MemberEnd() || !name->value.IsString()) {
+        if (type == e.MemberEnd() || !type->value.IsString() || name == e.MemberEnd() ||
+            !name->value.IsString()) {
             ++odd;
             continue;
         }
         if (static_cast<int>(out.size()) >= kNameSlots) {
-            eng::logWarning("languages: %s offers more than %d languages; the rest are dropped", origin.c_str(),
-                       kNameSlots);
+            eng::logWarning("languages: %s offers more than %d languages; the rest are dropped",
+                            origin.c_str(), kNameSlots);
             break;
         }
         LanguageDisplayName entry;
@@ -109,7 +112,8 @@ std::vector<LanguageDisplayName> readLanguageList(const std::string& json, const
         out.push_back(std::move(entry));
     }
     if (odd)
-        eng::logWarning("languages: %s: %d element(s) without a \"type\" and \"name\" text skipped", origin.c_str(), odd);
+        eng::logWarning("languages: %s: %d element(s) without a \"type\" and \"name\" text skipped",
+                        origin.c_str(), odd);
     return out;
 }
 

@@ -6,8 +6,8 @@
 
 // One offered language.
 struct LanguageDisplayName {
-    int type = 0;       // language number
-    std::string name;   // display name, as the list gives it
+    int type = 0;      // language number
+    std::string name;  // display name, as the list gives it
     bool isSupport = false;
 };
 

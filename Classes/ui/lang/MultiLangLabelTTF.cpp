@@ -2,7 +2,8 @@
 
 #include "ui/lang/MultiLanguageManager.h"
 
-MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontSize, const eng::Color3B& color) {
+MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontSize,
+                                             const eng::Color3B& color) {
     auto* l = eng::makeAutoreleased<MultiLangLabelTTF>();
     if (!l->initWithKey(key, fontSize, eng::Size(), eng::TextHAlign::Left, eng::TextVAlign::Top))
         return nullptr;
@@ -10,8 +11,9 @@ MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontS
     return l;
 }
 
-MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontSize, const eng::Size& dimensions,
-                                             eng::TextHAlign hAlignment, eng::TextVAlign vAlignment) {
+MultiLangLabelTTF* MultiLangLabelTTF::create(const std::string& key, float fontSize,
+                                             const eng::Size& dimensions, eng::TextHAlign hAlignment,
+                                             eng::TextVAlign vAlignment) {
     auto* l = eng::makeAutoreleased<MultiLangLabelTTF>();
     if (!l->initWithKey(key, fontSize, dimensions, hAlignment, vAlignment))
         return nullptr;

@@ -40,7 +40,8 @@ void MultiLanguageManager::init(const std::string& listPath) {
     eng::FileUtils& files = eng::FileUtils::get();
     setSupportLanguageCount(0);
     if (files.isFileExist(listPath)) {
-        const std::vector<LanguageDisplayName> list = lang::readLanguageList(files.getString(listPath), listPath);
+        const std::vector<LanguageDisplayName> list =
+            lang::readLanguageList(files.getString(listPath), listPath);
         for (size_t i = 0; i < list.size(); ++i) displayNames_[i] = list[i];
         setSupportLanguageCount(static_cast<int>(list.size()));
     } else {
@@ -51,13 +52,15 @@ void MultiLanguageManager::init(const std::string& listPath) {
     if (store.hasKey(kStoreKey)) {
         start = store.getIntegerForKey(kStoreKey, 0);
         if (start < 0 || start >= lang::kLanguageCount) {
-            eng::logWarning("languages: stored %s = %d is no language number; using English", kStoreKey, start);
+            eng::logWarning("languages: stored %s = %d is no language number; using English", kStoreKey,
+                            start);
             start = 0;
         }
     } else {
         start = deviceLanguageType();
     }
-    eng::logInfo("languages: %d offered, starting in %s (%d)", supportLanguageCount, lang::fileName(start), start);
+    eng::logInfo("languages: %d offered, starting in %s (%d)", supportLanguageCount, lang::fileName(start),
+                 start);
     loadLanguage(start, false);
 }
 

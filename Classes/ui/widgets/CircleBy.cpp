@@ -11,7 +11,8 @@ CircleBy* CircleBy::create(float duration, const eng::Vec2& c, float r, float st
     a->center = c;
     a->radius = r;
     a->startAngle = start;
-    a->angleStep = duration > 0.f ? static_cast<float>(2.0 * M_PI) * eng::Director::kFixedStep / duration : 0.f;
+    a->angleStep =
+        duration > 0.f ? static_cast<float>(2.0 * M_PI) * eng::Director::kFixedStep / duration : 0.f;
     a->autorelease();
     return a;
 }

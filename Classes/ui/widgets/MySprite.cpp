@@ -37,8 +37,8 @@ MySprite* MySprite::createWithSpriteFrameName(const std::string& frame, Callback
     return s;
 }
 
-MySprite* MySprite::createWithSpriteFrameName(const std::string& frame, const std::string& iconFrame, Callback cb,
-                                              EClickEffect effect) {
+MySprite* MySprite::createWithSpriteFrameName(const std::string& frame, const std::string& iconFrame,
+                                              Callback cb, EClickEffect effect) {
     MySprite* s = createWithSpriteFrameName(frame, std::move(cb), effect);
     if (s) {
         eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName(iconFrame);

@@ -13,21 +13,28 @@ class TouchListener;
 class Touch;
 }  // namespace eng
 
-enum EClickEffect { CLICK_EFFECT_NONE = 0, CLICK_EFFECT_GREY = 1, CLICK_EFFECT_SCALE = 2, CLICK_EFFECT_SCALE2 = 3 };
+enum EClickEffect {
+    CLICK_EFFECT_NONE = 0,
+    CLICK_EFFECT_GREY = 1,
+    CLICK_EFFECT_SCALE = 2,
+    CLICK_EFFECT_SCALE2 = 3
+};
 
 class MySprite : public eng::Sprite {
 public:
     using Callback = std::function<void(eng::Ref*)>;
     using TouchOnCallback = std::function<void(const eng::Vec2&)>;
 
-    static MySprite* create(const std::string& file, Callback callback, EClickEffect effect = CLICK_EFFECT_SCALE);
+    static MySprite* create(const std::string& file, Callback callback,
+                            EClickEffect effect = CLICK_EFFECT_SCALE);
     static MySprite* createWithSpriteFrameName(const std::string& frame, Callback callback,
                                                EClickEffect effect = CLICK_EFFECT_SCALE);
     // The icon frame sits at the button's centre as a child.
     static MySprite* createWithSpriteFrameName(const std::string& frame, const std::string& iconFrame,
                                                Callback callback, EClickEffect effect = CLICK_EFFECT_SCALE);
     // No picture: the given size is content size and hit area.
-    static MySprite* createEmpty(const eng::Size& size, Callback callback, EClickEffect effect = CLICK_EFFECT_SCALE);
+    static MySprite* createEmpty(const eng::Size& size, Callback callback,
+                                 EClickEffect effect = CLICK_EFFECT_SCALE);
 
     virtual bool initWithFile(const std::string& path);
     virtual EClickEffect getClickEffect() const { return clickEffect; }

@@ -17,8 +17,8 @@ SelectSwitcher* SelectSwitcher::create(const std::string& selectFrame, const std
 }
 
 SelectSwitcher* SelectSwitcher::create(const std::string& backFrame, const std::string& selectSignFrame,
-                                       const std::string& nonSelectSignFrame, CheckCallback check, Callback click,
-                                       EClickEffect effect) {
+                                       const std::string& nonSelectSignFrame, CheckCallback check,
+                                       Callback click, EClickEffect effect) {
     auto* s = eng::makeAutoreleased<SelectSwitcher>();
     if (!s)
         return nullptr;
@@ -35,7 +35,8 @@ void SelectSwitcher::updateSelectView() {
     if (!checkCallback)
         return;
     isSelected = checkCallback(this);
-    setSpriteFrame(eng::SpriteFrameCache::get().getSpriteFrameOrPlaceholder(isSelected ? selectPNG : nonSelectPNG));
+    setSpriteFrame(
+        eng::SpriteFrameCache::get().getSpriteFrameOrPlaceholder(isSelected ? selectPNG : nonSelectPNG));
 }
 
 void SelectSwitcher::updateSignSelectView() {
@@ -48,5 +49,6 @@ void SelectSwitcher::updateSignSelectView() {
         sign->setPosition(getContentSize().width / 2, getContentSize().height / 2);
         addChild(sign, 1, "SelectSign");
     }
-    sign->setSpriteFrame(eng::SpriteFrameCache::get().getSpriteFrameOrPlaceholder(isSelected ? selectPNG : nonSelectPNG));
+    sign->setSpriteFrame(
+        eng::SpriteFrameCache::get().getSpriteFrameOrPlaceholder(isSelected ? selectPNG : nonSelectPNG));
 }

@@ -13,7 +13,8 @@ public:
 
     // The button shows the select or non-select frame.
     static SelectSwitcher* create(const std::string& selectFrame, const std::string& nonSelectFrame,
-                                  CheckCallback check, Callback click, EClickEffect effect = CLICK_EFFECT_SCALE);
+                                  CheckCallback check, Callback click,
+                                  EClickEffect effect = CLICK_EFFECT_SCALE);
     // A back picture with a sign on it (the child "SelectSign") that shows the state.
     static SelectSwitcher* create(const std::string& backFrame, const std::string& selectSignFrame,
                                   const std::string& nonSelectSignFrame, CheckCallback check, Callback click,

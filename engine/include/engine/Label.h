@@ -67,8 +67,8 @@ public:
 protected:
     ~Label() override;
     // For labels of derived kinds: the createWithTTF set-up on an object made by the caller.
-    bool initWithTTF(const std::string& text, const std::string& fontPath, float fontSize, const Size& dimensions,
-                     TextHAlign hAlign, TextVAlign vAlign);
+    bool initWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
+                     const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign);
 
 private:
     void relayout();

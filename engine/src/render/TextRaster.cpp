@@ -58,6 +58,7 @@ std::string& textLanguage() {
 struct Face {
     TTF_Font* font = nullptr;
     bool cjk = false, arabic = false;
+    std::string path;
 };
 
 // Face files of the search list, by role, best first.
@@ -66,7 +67,7 @@ struct FallbackFile {
     bool cjk, arabic;
 };
 const FallbackFile kFallbackFiles[] = {
-    {"NotoSansArabic-Bold.ttf", false, true},   {"NotoNaskhArabic-Bold.ttf", false, true},
+    {"NotoSansArabic-Bold.ttf", false, true},    {"NotoNaskhArabic-Bold.ttf", false, true},
     {"NotoSansArabic-Regular.ttf", false, true}, {"NotoSansCJK-Bold.ttc", true, false},
     {"NotoSansCJK-Regular.ttc", true, false},    {"DroidSansFallbackFull.ttf", true, false},
     {"wqy-microhei.ttc", true, false},           {"NotoSans-Bold.ttf", false, false},
@@ -124,7 +125,7 @@ const std::vector<std::pair<std::string, FallbackFile>>& fallbackPaths() {
 std::vector<Face> faceChain(const std::string& resolved, int size) {
     std::vector<Face> chain;
     if (TTF_Font* f = openFont(resolved, size))
-        chain.push_back(Face{f, false, false});
+        chain.push_back(Face{f, false, false, resolved});
     const int cjkIndex = cjkIndexForLanguage(textLanguage());
     for (const auto& [path, file] : fallbackPaths()) {
         if (path == resolved)
@@ -134,7 +135,7 @@ std::vector<Face> faceChain(const std::string& resolved, int size) {
                               ? cjkIndex
                               : 0;
         if (TTF_Font* f = openFont(path, size, index))
-            chain.push_back(Face{f, file.cjk, file.arabic});
+            chain.push_back(Face{f, file.cjk, file.arabic, path});
     }
     return chain;
 }
@@ -183,8 +184,8 @@ LaidLine layLine(const std::vector<Face>& chain, const std::string& line) {
     if (chain.empty() || line.empty())
         return out;
     const std::u32string text = text::decode(line);
-    text::LineRuns runs =
-        text::itemize(text, [&chain](uint32_t cp, text::Script s, int prev) { return chooseFace(chain, cp, s, prev); });
+    text::LineRuns runs = text::itemize(
+        text, [&chain](uint32_t cp, text::Script s, int prev) { return chooseFace(chain, cp, s, prev); });
     out.rtlBase = runs.rtlBase;
     for (size_t idx : text::visualOrder(runs.runs)) {
         const text::Run& r = runs.runs[idx];
@@ -216,7 +217,8 @@ size_t prevCodepoint(const std::string& s, size_t i) {
     return i;
 }
 
-void wrapParagraph(const std::vector<Face>& font, const std::string& para, float wrap, std::vector<std::string>& out) {
+void wrapParagraph(const std::vector<Face>& font, const std::string& para, float wrap,
+                   std::vector<std::string>& out) {
     if (wrap <= 0.f || textWidth(font, para) <= wrap) {
         out.push_back(para);
         return;
@@ -267,6 +269,26 @@ std::string TextRasterizer::resolveFont(const std::string& fontPath) {
         return "";
     }
     return kFallbackFont;
+}
+
+std::vector<TextRasterizer::RunInfo> TextRasterizer::describeLine(const std::string& line,
+                                                                  const std::string& resolvedFont,
+                                                                  int pixelSize) {
+    std::vector<RunInfo> out;
+    if (resolvedFont.empty())
+        return out;
+    const std::vector<Face> chain = faceChain(resolvedFont, pixelSize);
+    const LaidLine laid = layLine(chain, line);
+    for (const LaidRun& r : laid.runs) {
+        RunInfo info;
+        info.text = r.utf8;
+        info.rtl = r.rtl;
+        for (size_t i = 0; i < chain.size(); ++i)
+            if (chain[i].font == r.font)
+                info.face = i == 0 ? resolvedFont : chain[i].path;
+        out.push_back(info);
+    }
+    return out;
 }
 
 void TextRasterizer::setLanguage(const std::string& tag) {
@@ -350,7 +372,9 @@ bool TextRasterizer::rasterize(const std::string& text, const std::string& resol
         TextHAlign a = align;
         if (line.rtlBase && a == TextHAlign::Left)
             a = TextHAlign::Right;
-        int x = a == TextHAlign::Left ? 0 : a == TextHAlign::Right ? maxW - line.width : (maxW - line.width) / 2;
+        int x = a == TextHAlign::Left    ? 0
+                : a == TextHAlign::Right ? maxW - line.width
+                                         : (maxW - line.width) / 2;
         int y = static_cast<int>(i) * skip;
         out.lines.push_back(Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(line.width),
                                  static_cast<float>(fontHeight)));
@@ -360,7 +384,8 @@ bool TextRasterizer::rasterize(const std::string& text, const std::string& resol
             if (run.utf8.empty())
                 continue;
             prepareFont(run.font, run.rtl, run.script);
-            SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255});
             if (!s)
                 continue;
             SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);

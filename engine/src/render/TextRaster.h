@@ -33,6 +33,14 @@ public:
     static std::vector<std::string> breakLines(const std::string& text, const std::string& resolvedFont,
                                                int pixelSize, float wrapWidth);
 
+    // How one line is drawn, left to right: each run's text (logical order), face file and direction.
+    struct RunInfo {
+        std::string text, face;
+        bool rtl = false;
+    };
+    static std::vector<RunInfo> describeLine(const std::string& line, const std::string& resolvedFont,
+                                             int pixelSize);
+
     // The language of the texts (BCP 47); picks the CJK faces' regional forms.
     static void setLanguage(const std::string& tag);
     static const std::string& language();

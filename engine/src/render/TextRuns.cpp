@@ -138,19 +138,32 @@ LineRuns itemize(const std::u32string& line, const std::function<int(uint32_t, S
 
     // Scripts: a neutral character takes the script of the strong text before it, or after it at
     // the start of the line.
+    // Scripts: a neutral character (space, digit, punctuation) takes the script of the strong
+    // text before it on the same bidi level, else of the strong text after it on that level, so a
+    // space between an Arabic word and a Latin one goes with the run of its own direction.
     std::vector<Script> scripts(n);
-    Script first = Script::Common;
+    std::vector<bool> strong(n);
     for (size_t i = 0; i < n; ++i) {
         scripts[i] = scriptOf(line[i]);
-        if (first == Script::Common && scripts[i] != Script::Common)
-            first = scripts[i];
+        strong[i] = scripts[i] != Script::Common;
     }
-    Script last = first == Script::Common ? Script::Latin : first;
+    std::vector<bool> done(strong);
+    for (size_t i = 1; i < n; ++i)
+        if (!done[i] && done[i - 1] && levels[i] == levels[i - 1]) {
+            scripts[i] = scripts[i - 1];
+            done[i] = true;
+        }
+    for (size_t i = n - 1; i-- > 0;)
+        if (!done[i] && done[i + 1] && levels[i] == levels[i + 1]) {
+            scripts[i] = scripts[i + 1];
+            done[i] = true;
+        }
+    Script last = Script::Latin;
     for (size_t i = 0; i < n; ++i) {
-        if (scripts[i] == Script::Common)
-            scripts[i] = last;
-        else
+        if (done[i])
             last = scripts[i];
+        else
+            scripts[i] = last;
     }
 
     int prevFace = -1;

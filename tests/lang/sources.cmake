@@ -1,0 +1,12 @@
+set(CORVANTA_TEST_EXTRA_LIBS corvanta_app)
+corvanta_test_suite(tests_lang unit
+  ${MODULE_DIR}/LangTestSupport.cpp
+  ${MODULE_DIR}/LanguageDataTest.cpp
+  ${MODULE_DIR}/LanguageManagerTest.cpp
+  ${MODULE_DIR}/LocalisedAppTest.cpp
+  ${MODULE_DIR}/TextShapingTest.cpp
+  ${MODULE_DIR}/WidgetKitTest.cpp
+)
+target_compile_definitions(tests_lang PRIVATE CORVANTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+unset(CORVANTA_TEST_EXTRA_LIBS)
+target_include_directories(tests_lang PRIVATE ${CMAKE_SOURCE_DIR}/engine/src)
