@@ -9,6 +9,9 @@
 #include "engine/LayoutLoader.h"
 #include "engine/ParticleCache.h"
 #include "engine/SpriteFrameCache.h"
+#include "ui/lang/CStrinCfg.h"
+#include "ui/lang/LanguageList.h"
+#include "ui/lang/MultiLanguageManager.h"
 
 namespace {
 
@@ -106,6 +109,26 @@ AssetCheckResult checkAssets(const std::string& assetRoot) {
         ++r.checked;
         if (!files.isFileExist(f))
             fault(f, "the code names this file; it is missing");
+    }
+    // Every offered language has a string table that loads and its sheet of pictures.
+    const std::string list = MultiLanguageManager::kListFile;
+    ++r.checked;
+    if (!files.isFileExist(list)) {
+        fault(list, "the language list is missing");
+    } else {
+        const auto offered = lang::readLanguageList(files.getString(list), list);
+        if (offered.empty())
+            fault(list, "offers no language");
+        for (const LanguageDisplayName& l : offered) {
+            const std::string name = lang::fileName(l.type);
+            const std::string table = "db/language/" + name + ".xml";
+            ++r.checked;
+            CStrinCfg strings;
+            if (!files.isFileExist(table) || strings.mergeXml(files.getString(table), table) == 0)
+                fault(table, "the texts of an offered language do not load");
+            if (!files.isFileExist("plist/lan_" + name + ".plist"))
+                fault("plist/lan_" + name + ".plist", "the pictures of an offered language are missing");
+        }
     }
     return r;
 }

@@ -38,11 +38,13 @@ CodeKeys scanSources() {
     CodeKeys keys;
     const std::regex text(R"((?:getLocalString|MultiLangLabelTTF::create|setLocalStringKey)\(\s*"([^"]+)\")");
     const std::regex picture(R"((?:createLanguageSprite|getLanguageFrame)\(\s*"([^"]+)\")");
-    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(CORVANTA_SOURCE_DIR) + "/Classes")) {
+    for (const auto& e :
+         std::filesystem::recursive_directory_iterator(std::string(CORVANTA_SOURCE_DIR) + "/Classes")) {
         if (!e.is_regular_file() || (e.path().extension() != ".cpp" && e.path().extension() != ".h"))
             continue;
         const std::string src = readFile(e.path().string());
-        for (std::sregex_iterator it(src.begin(), src.end(), text), end; it != end; ++it) keys.texts.insert((*it)[1]);
+        for (std::sregex_iterator it(src.begin(), src.end(), text), end; it != end; ++it)
+            keys.texts.insert((*it)[1]);
         for (std::sregex_iterator it(src.begin(), src.end(), picture), end; it != end; ++it)
             keys.pictures.insert((*it)[1]);
     }
@@ -89,9 +91,11 @@ TEST_F(LanguageDataTest, EveryOfferedLanguageHasEveryTextAndItsNumbers) {
                 continue;
             }
             EXPECT_FALSE(it->second.empty()) << file << ": '" << key << "' is empty";
-            EXPECT_EQ(countFormats(it->second), countFormats(value)) << file << ": '" << key << "' = " << it->second;
+            EXPECT_EQ(countFormats(it->second), countFormats(value))
+                << file << ": '" << key << "' = " << it->second;
         }
-        for (const auto& kv : t) EXPECT_TRUE(english.count(kv.first)) << file << " has '" << kv.first << "' English lacks";
+        for (const auto& kv : t)
+            EXPECT_TRUE(english.count(kv.first)) << file << " has '" << kv.first << "' English lacks";
     }
 }
 
@@ -103,15 +107,15 @@ TEST_F(LanguageDataTest, EveryLanguagePictureIsInEachSheet) {
         if (kv.first.rfind("art_", 0) == 0)
             prefixes.insert(kv.first.substr(4));
     ASSERT_GT(prefixes.size(), 30u);
-    for (const char* file : {"english", "chinese", "chinese_tradition", "french", "italian", "german", "spanish",
-                             "russian", "korean", "japanese", "portuguese", "arabic", "turkish", "vietnamese",
-                             "indonesian", "farsi"}) {
+    for (const char* file :
+         {"english", "chinese", "chinese_tradition", "french", "italian", "german", "spanish", "russian",
+          "korean", "japanese", "portuguese", "arabic", "turkish", "vietnamese", "indonesian", "farsi"}) {
         const std::string sheet = readFile(pack + "/plist/lan_" + std::string(file) + ".plist");
         ASSERT_FALSE(sheet.empty()) << file;
         for (const std::string& p : prefixes) {
-            const std::string frame = p == "label_btn_close_"
-                                          ? p + file + ".png"
-                                          : "total_language/lan_" + std::string(file) + "/" + p + file + ".png";
+            const std::string frame =
+                p == "label_btn_close_" ? p + file + ".png"
+                                        : "total_language/lan_" + std::string(file) + "/" + p + file + ".png";
             EXPECT_NE(sheet.find("\"" + frame + "\""), std::string::npos) << frame;
         }
     }

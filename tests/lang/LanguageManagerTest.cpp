@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         LangTest::SetUp();
         writeAsset("config/strMap.xml", table({{"title", "Base title"}, {"only_base", "from base"}}));
-        for (const char* lang : {"english", "chinese", "chinese_tradition", "french", "german", "japanese", "russian"})
+        for (const char* lang :
+             {"english", "chinese", "chinese_tradition", "french", "german", "japanese", "russian"})
             writeAsset(std::string("db/language/") + lang + ".xml",
                        table({{"title", lang}, {std::string(std::string("only_") + lang).c_str(), "yes"}}));
     }
@@ -154,8 +155,8 @@ TEST_F(LanguageManagerTest, DutchTextsFromEnglishPicturesUnderDutch) {
 
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::get();
     auto frame = [](int w) {
-        eng::Texture2D* tex =
-            eng::Texture2D::createWithPixels(w, 4, std::vector<uint8_t>(static_cast<size_t>(w) * 16, 255), "<frame>");
+        eng::Texture2D* tex = eng::Texture2D::createWithPixels(
+            w, 4, std::vector<uint8_t>(static_cast<size_t>(w) * 16, 255), "<frame>");
         return eng::SpriteFrame::create(tex, eng::Rect(0, 0, static_cast<float>(w), 4));
     };
     EXPECT_EQ(getLanguageFrame("label_play_"), nullptr);
@@ -166,7 +167,8 @@ TEST_F(LanguageManagerTest, DutchTextsFromEnglishPicturesUnderDutch) {
     ASSERT_NE(getLanguageFrame("label_play_"), nullptr);
     EXPECT_EQ(createLanguageSprite("label_play_")->getContentSize().width, 10.f) << "English stands in";
     frames.addSpriteFrame(frame(20), "total_language/lan_dutch/label_play_dutch.png");
-    EXPECT_EQ(createLanguageSprite("label_play_")->getContentSize().width, 20.f) << "the number's own picture wins";
+    EXPECT_EQ(createLanguageSprite("label_play_")->getContentSize().width, 20.f)
+        << "the number's own picture wins";
 }
 
 TEST_F(LanguageManagerTest, SwitchingKeepsEarlierValuesForKeysTheNewFileLacks) {
@@ -255,10 +257,12 @@ TEST(DeviceLocaleTest, TagsAndPosixNames) {
         bool ok;
         const char* lang;
         const char* country;
-    } tags[] = {{"ru", true, "ru", ""},          {"zh-TW", true, "zh", "tw"},     {"pt_BR", true, "pt", "br"},
-                {"zh-Hant-HK", true, "zh", "hk"}, {"EN-gb", true, "en", "gb"},    {"x", false, "", ""},
-                {"ru-", false, "", ""},          {"12-ab", false, "", ""},       {"ru-RU-extra", false, "", ""},
-                {"", false, "", ""},             {"de;rm -rf", false, "", ""}};
+    } tags[] = {{"ru", true, "ru", ""},         {"zh-TW", true, "zh", "tw"},
+                {"pt_BR", true, "pt", "br"},    {"zh-Hant-HK", true, "zh", "hk"},
+                {"EN-gb", true, "en", "gb"},    {"x", false, "", ""},
+                {"ru-", false, "", ""},         {"12-ab", false, "", ""},
+                {"ru-RU-extra", false, "", ""}, {"", false, "", ""},
+                {"de;rm -rf", false, "", ""}};
     for (const Case& c : tags) {
         std::string l, co;
         EXPECT_EQ(DeviceLocale::parseTag(c.tag, l, co), c.ok) << c.tag;

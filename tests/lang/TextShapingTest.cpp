@@ -39,15 +39,18 @@ std::vector<std::string> visualTexts(const std::u32string& line) {
 
 TEST(TextRunsTest, BidiLevelsOrderTheRuns) {
     // "play" in Arabic, then a Latin name: the line is right to left, so the name is drawn first (left).
-    text::LineRuns r = text::itemize(text::decode("العب Corvanta"), [](uint32_t, text::Script, int) { return 0; });
+    text::LineRuns r =
+        text::itemize(text::decode("العب Corvanta"), [](uint32_t, text::Script, int) { return 0; });
     EXPECT_TRUE(r.rtlBase);
     EXPECT_EQ(visualTexts(text::decode("العب Corvanta")), (std::vector<std::string>{"Corvanta", "العب "}));
     // A left-to-right line keeps an Arabic word in place, drawn right to left inside itself.
-    text::LineRuns l = text::itemize(text::decode("Play العب now"), [](uint32_t, text::Script, int) { return 0; });
+    text::LineRuns l =
+        text::itemize(text::decode("Play العب now"), [](uint32_t, text::Script, int) { return 0; });
     EXPECT_FALSE(l.rtlBase);
     ASSERT_EQ(l.runs.size(), 3u);
     EXPECT_TRUE(l.runs[1].rtl());
-    EXPECT_EQ(visualTexts(text::decode("Play العب now")), (std::vector<std::string>{"Play ", "العب", " now"}));
+    EXPECT_EQ(visualTexts(text::decode("Play العب now")),
+              (std::vector<std::string>{"Play ", "العب", " now"}));
     // Numbers inside Arabic stay left to right.
     const std::u32string score = text::decode("لقد حققت 1234 نقطة");
     text::LineRuns s = text::itemize(score, [](uint32_t, text::Script, int) { return 0; });
@@ -151,7 +154,8 @@ TEST_F(LabelScriptTest, ChineseWrapsBetweenCharacters) {
     if (!faceAvailable("NotoSansCJK-Bold.ttc"))
         GTEST_SKIP() << "no CJK face installed";
     eng::Label::setTextLanguage("zh-Hans");
-    const auto lines = eng::TextRasterizer::breakLines("开始游戏前，请阅读并同意我们的使用条款和隐私政策。", font, 34, 300);
+    const auto lines =
+        eng::TextRasterizer::breakLines("开始游戏前，请阅读并同意我们的使用条款和隐私政策。", font, 34, 300);
     EXPECT_GE(lines.size(), 3u);
     for (const auto& l : lines) EXPECT_LE(eng::TextRasterizer::describeLine(l, font, 34).size(), 2u);
     eng::Label::setTextLanguage("");
@@ -210,7 +214,7 @@ TEST_P(DialogShotTest, TheDialogShowsItsTextsInTheLanguage) {
     eng::Sprite* panel = eng::Sprite::create("img/bg_dialog.png");
     panel->setPosition(360, 330);
     panel->setScale(620.f / std::max(1.f, panel->getContentSize().width),
-                     600.f / std::max(1.f, panel->getContentSize().height));
+                    600.f / std::max(1.f, panel->getContentSize().height));
     s->addChild(panel);
     eng::Sprite* title = createLanguageSprite("label_tips_title_");
     ASSERT_GT(title->getContentSize().width, 0.f);
@@ -222,9 +226,9 @@ TEST_P(DialogShotTest, TheDialogShowsItsTextsInTheLanguage) {
     text->setTextColor(eng::Color4B(140, 35, 5, 255));
     text->setPosition(360, 420);
     s->addChild(text);
-    eng::Label* share = eng::Label::createWithTTF(fillLocalNumber(getLocalString("share_google"), 1234),
-                                                  m->getLanguageFont(), 26, eng::Size(540, 90), eng::TextHAlign::Center,
-                                                  eng::TextVAlign::Center);
+    eng::Label* share =
+        eng::Label::createWithTTF(fillLocalNumber(getLocalString("share_google"), 1234), m->getLanguageFont(),
+                                  26, eng::Size(540, 90), eng::TextHAlign::Center, eng::TextVAlign::Center);
     share->setTextColor(eng::Color4B(250, 240, 255, 255));
     share->setPosition(360, 300);
     s->addChild(share);
@@ -235,7 +239,8 @@ TEST_P(DialogShotTest, TheDialogShowsItsTextsInTheLanguage) {
         b->setPosition(220 + 280 * n++, 150);
         b->setScale(0.9f);
         eng::Sprite* caption = createLanguageSprite(prefix);
-        caption->setScale(std::min(1.f, (b->getContentSize().width - 30) / std::max(1.f, caption->getContentSize().width)));
+        caption->setScale(
+            std::min(1.f, (b->getContentSize().width - 30) / std::max(1.f, caption->getContentSize().width)));
         caption->setPosition(b->getContentSize().width / 2, b->getContentSize().height / 2);
         b->addChild(caption);
         s->addChild(b);
@@ -262,7 +267,8 @@ TEST_P(DialogShotTest, TheDialogShowsItsTextsInTheLanguage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogShotTest,
-                         ::testing::Values("en", "ru", "ja", "ar", "zh-CN", "zh-TW", "ko", "fa", "vi", "de", "tr"),
+                         ::testing::Values("en", "ru", "ja", "ar", "zh-CN", "zh-TW", "ko", "fa", "vi", "de",
+                                           "tr"),
                          [](const ::testing::TestParamInfo<const char*>& i) {
                              std::string n = i.param;
                              for (char& ch : n)

@@ -34,8 +34,8 @@ int clickSounds() {
 }
 
 void addFrame(const std::string& name, int w, int h) {
-    eng::Texture2D* tex =
-        eng::Texture2D::createWithPixels(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255), name);
+    eng::Texture2D* tex = eng::Texture2D::createWithPixels(
+        w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255), name);
     eng::SpriteFrameCache::get().addSpriteFrame(
         eng::SpriteFrame::create(tex, eng::Rect(0, 0, static_cast<float>(w), static_cast<float>(h))), name);
 }
@@ -53,10 +53,13 @@ protected:
     }
     // A 100 x 50 button centred at (200, 200): x 150..250, y 175..225.
     MySprite* button(EClickEffect effect = CLICK_EFFECT_SCALE) {
-        MySprite* b = MySprite::createEmpty(eng::Size(100, 50), [this](eng::Ref*) {
-            ++clicks;
-            soundsAtClick = clickSounds();
-        }, effect);
+        MySprite* b = MySprite::createEmpty(
+            eng::Size(100, 50),
+            [this](eng::Ref*) {
+                ++clicks;
+                soundsAtClick = clickSounds();
+            },
+            effect);
         b->setPosition(200, 200);
         scene()->addChild(b);
         return b;
@@ -282,10 +285,11 @@ TEST_P(ProgressBarTest, DirectionSetsRateAndMidpointOfBothLayers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Four, ProgressBarTest,
-    ::testing::Values(Direction{PROGRESS_LEFT_TO_RIGHT, eng::Vec2(1, 0), eng::Vec2(0, 0), eng::Rect(0, 0, 0.5f, 1)},
-                      Direction{PROGRESS_RIGHT_TO_LEFT, eng::Vec2(1, 0), eng::Vec2(1, 0), eng::Rect(0.5f, 0, 0.5f, 1)},
-                      Direction{PROGRESS_BOTTOM_TO_TOP, eng::Vec2(0, 1), eng::Vec2(0, 1), eng::Rect(0, 0.5f, 1, 0.5f)},
-                      Direction{PROGRESS_TOP_TO_BOTTOM, eng::Vec2(0, 1), eng::Vec2(0, 0), eng::Rect(0, 0, 1, 0.5f)}));
+    ::testing::Values(
+        Direction{PROGRESS_LEFT_TO_RIGHT, eng::Vec2(1, 0), eng::Vec2(0, 0), eng::Rect(0, 0, 0.5f, 1)},
+        Direction{PROGRESS_RIGHT_TO_LEFT, eng::Vec2(1, 0), eng::Vec2(1, 0), eng::Rect(0.5f, 0, 0.5f, 1)},
+        Direction{PROGRESS_BOTTOM_TO_TOP, eng::Vec2(0, 1), eng::Vec2(0, 1), eng::Rect(0, 0.5f, 1, 0.5f)},
+        Direction{PROGRESS_TOP_TO_BOTTOM, eng::Vec2(0, 1), eng::Vec2(0, 0), eng::Rect(0, 0, 1, 0.5f)}));
 
 class ActionsTest : public LangTest {};
 
@@ -378,7 +382,8 @@ TEST_F(ActionsTest, LightSweepRunsInsideAClipOfTheStencil) {
     EXPECT_EQ(light->getPosition(), eng::Vec2(-100, 50));
     EXPECT_EQ(light->getOpacity(), 0);
     advance(0.2 + 0.1 + 0.1 + 0.5);
-    EXPECT_NEAR(light->getPositionX(), 40 + 100, 0.5f) << "across to the sweep's width past the node's middle";
+    EXPECT_NEAR(light->getPositionX(), 40 + 100, 0.5f)
+        << "across to the sweep's width past the node's middle";
 }
 
 }  // namespace
