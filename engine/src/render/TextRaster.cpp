@@ -55,10 +55,25 @@ std::string& textLanguage() {
 
 // One face of a text's chain: the asked font first, then the faces of the search list that cover
 // the scripts it lacks.
+// A fallback face is opened only when a character asks for it, so Latin text never touches the
+// large CJK collections.
 struct Face {
-    TTF_Font* font = nullptr;
+    mutable TTF_Font* font = nullptr;
     bool cjk = false, arabic = false;
     std::string path;
+    int index = 0, size = 0;
+    mutable bool opened = false;
+    TTF_Font* get() const {
+        if (!opened) {
+            opened = true;
+            font = openFont(path, size, index);
+        }
+        return font;
+    }
+    bool has(uint32_t cp) const {
+        TTF_Font* f = get();
+        return f && TTF_GlyphIsProvided32(f, cp);
+    }
 };
 
 // Face files of the search list, by role, best first.
@@ -124,8 +139,12 @@ const std::vector<std::pair<std::string, FallbackFile>>& fallbackPaths() {
 // The chain for one text: the asked face, then every fallback (opened at the same size).
 std::vector<Face> faceChain(const std::string& resolved, int size) {
     std::vector<Face> chain;
-    if (TTF_Font* f = openFont(resolved, size))
-        chain.push_back(Face{f, false, false, resolved});
+    Face primary;
+    primary.path = resolved;
+    primary.size = size;
+    if (!primary.get())
+        return chain;
+    chain.push_back(primary);
     const int cjkIndex = cjkIndexForLanguage(textLanguage());
     for (const auto& [path, file] : fallbackPaths()) {
         if (path == resolved)
@@ -134,8 +153,13 @@ std::vector<Face> faceChain(const std::string& resolved, int size) {
                                   std::string(file.name).rfind("NotoSansCJK", 0) == 0
                               ? cjkIndex
                               : 0;
-        if (TTF_Font* f = openFont(path, size, index))
-            chain.push_back(Face{f, file.cjk, file.arabic, path});
+        Face f;
+        f.cjk = file.cjk;
+        f.arabic = file.arabic;
+        f.path = path;
+        f.index = index;
+        f.size = size;
+        chain.push_back(f);
     }
     return chain;
 }
@@ -147,15 +171,15 @@ int chooseFace(const std::vector<Face>& chain, uint32_t cp, text::Script script,
     if (chain.empty())
         return 0;
     const bool neutral = text::scriptOf(cp) == text::Script::Common;
-    if (neutral && previous >= 0 && TTF_GlyphIsProvided32(chain[static_cast<size_t>(previous)].font, cp))
+    if (neutral && previous >= 0 && chain[static_cast<size_t>(previous)].has(cp))
         return previous;
     const bool arabic = script == text::Script::Arabic, cjk = text::isCjk(script);
     if (arabic || cjk)
         for (size_t i = 0; i < chain.size(); ++i)
-            if ((arabic ? chain[i].arabic : chain[i].cjk) && TTF_GlyphIsProvided32(chain[i].font, cp))
+            if ((arabic ? chain[i].arabic : chain[i].cjk) && chain[i].has(cp))
                 return static_cast<int>(i);
     for (size_t i = 0; i < chain.size(); ++i)
-        if (TTF_GlyphIsProvided32(chain[i].font, cp))
+        if (chain[i].has(cp))
             return static_cast<int>(i);
     return 0;
 }
@@ -191,7 +215,7 @@ LaidLine layLine(const std::vector<Face>& chain, const std::string& line) {
         const text::Run& r = runs.runs[idx];
         LaidRun lr;
         lr.utf8 = text::encode(text.substr(r.start, r.end - r.start));
-        lr.font = chain[static_cast<size_t>(r.face)].font;
+        lr.font = chain[static_cast<size_t>(r.face)].get();
         lr.rtl = r.rtl();
         lr.script = text::scriptTag(r.script);
         prepareFont(lr.font, lr.rtl, lr.script);
