@@ -13,6 +13,7 @@
 #include "ui/lang/DeviceLocale.h"
 #include "ui/lang/LanguageList.h"
 #include "ui/lang/LocalText.h"
+#include "ui/lang/MultiLangLabelTTF.h"
 #include "ui/lang/MultiLanguageManager.h"
 
 namespace test {
@@ -189,6 +190,23 @@ TEST_F(LanguageManagerTest, FontIsTheGameFontForEveryNumber) {
         m->setCurLanguageType(t);
         EXPECT_EQ(m->getLanguageFont(), "fonts/arialbd.ttf") << t;
     }
+}
+
+TEST_F(LanguageManagerTest, LabelShowsTheTextOfItsKey) {
+    setDevice("fr", "fr");
+    start();
+    MultiLangLabelTTF* l = MultiLangLabelTTF::create("title", 30, eng::Color3B(140, 35, 5));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getLocalStringKey(), "title");
+    EXPECT_EQ(l->getString(), "french");
+    EXPECT_EQ(l->getContentSize().width > 0.f, true) << "no fixed box: as wide as its text";
+    l->setLocalStringKey("only_base");
+    EXPECT_EQ(l->getString(), "from base");
+    MultiLangLabelTTF* boxed = MultiLangLabelTTF::create("gone_key", 30, eng::Size(300, 80),
+                                                         eng::TextHAlign::Center, eng::TextVAlign::Center);
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_EQ(boxed->getString(), "gone_key") << "a missing text shows its key";
+    EXPECT_EQ(boxed->getContentSize(), eng::Size(300, 80));
 }
 
 class StringTableTest : public LangTest {};

@@ -157,7 +157,17 @@ TEST_F(LabelScriptTest, ChineseWrapsBetweenCharacters) {
     const auto lines =
         eng::TextRasterizer::breakLines("开始游戏前，请阅读并同意我们的使用条款和隐私政策。", font, 34, 300);
     EXPECT_GE(lines.size(), 3u);
-    for (const auto& l : lines) EXPECT_LE(eng::TextRasterizer::describeLine(l, font, 34).size(), 2u);
+    for (const auto& l : lines) {
+        EXPECT_LE(eng::TextRasterizer::describeLine(l, font, 34).size(), 2u);
+        EXPECT_NE(l.rfind("，", 0), 0u) << "a comma never starts a line: " << l;
+        EXPECT_NE(l.rfind("。", 0), 0u) << "nor a full stop: " << l;
+    }
+    // Japanese: the question mark stays with its sentence.
+    eng::Label::setTextLanguage("ja");
+    for (float w : {200.f, 240.f, 260.f, 300.f, 340.f})
+        for (const auto& l :
+             eng::TextRasterizer::breakLines("Corvantaで1234点を取ったよ！君は超えられる？", font, 26, w))
+            EXPECT_NE(l.rfind("？", 0), 0u) << w << ": " << l;
     eng::Label::setTextLanguage("");
 }
 

@@ -4,6 +4,8 @@ corvanta_test_suite(tests_lang unit
   ${MODULE_DIR}/LanguageDataTest.cpp
   ${MODULE_DIR}/LanguageManagerTest.cpp
   ${MODULE_DIR}/LocalisedAppTest.cpp
+  ${MODULE_DIR}/SplashLanguageTest.cpp
+  ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp
   ${MODULE_DIR}/TextShapingTest.cpp
   ${MODULE_DIR}/WidgetKitTest.cpp
 )

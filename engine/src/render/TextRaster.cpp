@@ -241,6 +241,16 @@ size_t prevCodepoint(const std::string& s, size_t i) {
     return i;
 }
 
+// Whether the character starting at byte `i` may not begin a line.
+bool noLineStart(const std::string& s, size_t i) {
+    static const std::u32string kClosers =
+        U"、。，．！？：；）」』】〉》〕］｝・ー～ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!?,.:;)]}%…";
+    size_t end = i + 1;
+    while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+    const std::u32string cp = text::decode(s.substr(i, end - i));
+    return cp.size() == 1 && kClosers.find(cp[0]) != std::u32string::npos;
+}
+
 void wrapParagraph(const std::vector<Face>& font, const std::string& para, float wrap,
                    std::vector<std::string>& out) {
     if (wrap <= 0.f || textWidth(font, para) <= wrap) {
@@ -267,6 +277,14 @@ void wrapParagraph(const std::vector<Face>& font, const std::string& para, float
             if (cut == 0) {
                 cut = prevCodepoint(word, word.size()) == 0 ? word.size() : 1;
                 while (cut < word.size() && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) ++cut;
+            }
+            // Closing punctuation and small kana never start a line (they go with the character
+            // before), as Chinese and Japanese typesetting wants.
+            for (int back = 0; back < 2 && cut < word.size() && noLineStart(word, cut); ++back) {
+                const size_t before = prevCodepoint(word, cut);
+                if (before == 0)
+                    break;
+                cut = before;
             }
             out.push_back(word.substr(0, cut));
             word = word.substr(cut);
