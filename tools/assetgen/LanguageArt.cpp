@@ -150,7 +150,8 @@ void buildLanguagePictures(Pack& pack, const std::string& fontDir) {
             const bool close = prefix == kCloseLabel;
             const std::string path =
                 close ? prefix + lang + ".png" : "total_language/lan_" + lang + "/" + prefix + lang + ".png";
-            pack.add(path, caption(shaper, words, close ? 40 : 48, close ? 64 : 84));
+            // Only the sheet is shipped: the screens take these pictures as frames.
+            pack.keep(path, caption(shaper, words, close ? 40 : 48, close ? 64 : 84));
         }
         builtLanguages().push_back(lang);
     }
