@@ -26,7 +26,8 @@ TEST_F(LocaleJvmTest, DesktopLocaleThenSettings) {
     struct Case {
         const char* setting;
         const char* expect;
-    } cases[] = {{"", "starting in korean (9)"}, {"standin.language=zh\nstandin.country=HK\n", "starting in chinese_tradition (2)"}};
+    } cases[] = {{"", "starting in korean (9)"},
+                 {"standin.language=zh\nstandin.country=HK\n", "starting in chinese_tradition (2)"}};
     // One data folder: the VM keeps the one it started with; the stand-in rereads its settings there.
     const std::string dir = dataDir() + "/app";
     int n = 0;

@@ -16,8 +16,10 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "platform/CSingleton.h"
 #include "render/TextRaster.h"
 #include "render/TextRuns.h"
+#include "ui/lang/CStrinCfg.h"
 #include "ui/lang/DeviceLocale.h"
 #include "ui/lang/LocalText.h"
 #include "ui/lang/MultiLangLabelTTF.h"
@@ -171,8 +173,9 @@ TEST_F(LabelScriptTest, ChineseWrapsBetweenCharacters) {
     eng::Label::setTextLanguage("");
 }
 
-// The same small dialog in each language, drawn offscreen from the real pack.
-class DialogShotTest : public LangTest, public ::testing::WithParamInterface<const char*> {
+// The same small dialog in each language, drawn offscreen from the real pack (one process for all
+// of them: one GL context, one exit).
+class DialogShotTest : public LangTest {
 protected:
     static constexpr int kW = 360, kH = 320;  // frame pixels; design 720 x 640
     void SetUp() override {
@@ -202,12 +205,16 @@ protected:
         static eng::Renderer r;
         return r;
     }
+    void drawDialog(const std::string& tag);
     std::string pack;
     eng::OffscreenView* view = nullptr;
 };
 
-TEST_P(DialogShotTest, TheDialogShowsItsTextsInTheLanguage) {
-    const std::string tag = GetParam();
+void DialogShotTest::drawDialog(const std::string& tag) {
+    CSingleton<CStrinCfg>::releaseInstance();
+    MultiLanguageManager::destroyInstance();
+    eng::SpriteFrameCache::get().removeAll();
+    scene()->removeAllChildren();
     std::string l, c;
     ASSERT_TRUE(DeviceLocale::parseTag(tag, l, c));
     setDevice(l, c);
@@ -276,16 +283,14 @@ TEST_P(DialogShotTest, TheDialogShowsItsTextsInTheLanguage) {
         eng::Image::writePng(std::string(dir) + "/dialog_" + tag + ".png", kW, kH, px);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DialogShotTest,
-                         ::testing::Values("en", "ru", "ja", "ar", "zh-CN", "zh-TW", "ko", "fa", "vi", "de",
-                                           "tr"),
-                         [](const ::testing::TestParamInfo<const char*>& i) {
-                             std::string n = i.param;
-                             for (char& ch : n)
-                                 if (ch == '-')
-                                     ch = '_';
-                             return n;
-                         });
+TEST_F(DialogShotTest, TheDialogShowsItsTextsInEachLanguage) {
+    for (const char* tag : {"en", "ru", "ja", "ar", "zh-CN", "zh-TW", "ko", "fa", "vi", "de", "tr"}) {
+        SCOPED_TRACE(tag);
+        drawDialog(tag);
+        if (HasFatalFailure())
+            return;
+    }
+}
 
 }  // namespace
 }  // namespace test
