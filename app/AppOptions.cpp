@@ -9,6 +9,7 @@
 
 #include "NumberParse.h"
 #include "engine/Log.h"
+#include "ui/lang/DeviceLocale.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ const char* appUsage() {
            "  --set-store KEY=TYPE:VALUE  write a value before start (repeatable)\n"
            "  --validate-assets       check every asset the game names, then exit\n"
            "  --window WxH            window frame size (default 360x780)\n"
-           "  --log LEVEL             error, warning, info (default) or trace\n";
+           "  --log LEVEL             error, warning, info (default) or trace\n"
+           "  --lang CODE[-COUNTRY]   the device's language and country (default: the desktop's)\n";
 }
 
 bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
@@ -146,6 +148,15 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
                 return false;
             }
             o.logLevel = v;
+        } else if (!std::strcmp(a, "--lang")) {
+            if (!value(v))
+                return false;
+            std::string language, country;
+            if (!DeviceLocale::parseTag(v, language, country)) {
+                error = "--lang takes CODE[-COUNTRY], e.g. ru, zh-TW or pt-BR";
+                return false;
+            }
+            o.lang = v;
         } else if (!std::strcmp(a, "--script")) {
             if (!value(v))
                 return false;

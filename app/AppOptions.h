@@ -25,6 +25,7 @@ struct AppOptions {
     int windowWidth = 360;
     int windowHeight = 780;
     std::string logLevel = "info";  // --log: error | warning | info | trace
+    std::string lang;               // --lang CODE[-COUNTRY]: the device's language for this run
     bool help = false;
 };
 

@@ -32,6 +32,7 @@
 #include "platform/CPlatformSetup.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
+#include "ui/lang/DeviceLocale.h"
 
 namespace {
 
@@ -157,6 +158,11 @@ int runApp(const AppOptions& o) {
 
     // The platform answers from the first call on, so it is chosen before the game starts.
     CPlatformSetup::install(o.platform, dataDir);
+    if (!o.lang.empty()) {
+        std::string language, country;
+        DeviceLocale::parseTag(o.lang, language, country);
+        DeviceLocale::setOverride(language, country);
+    }
     // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays.
     if (!o.headless)
         eng::AudioEngine::get().setBackend(eng::createSdlMixerBackend());

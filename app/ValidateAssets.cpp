@@ -23,6 +23,9 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "ui/Base/DataDecode.h"
+#include "ui/lang/CStrinCfg.h"
+#include "ui/lang/LanguageList.h"
+#include "ui/lang/MultiLanguageManager.h"
 
 namespace {
 
@@ -93,10 +96,34 @@ public:
                 checkData(p);
         }
         for (const AssetEntry& e : AssetCatalogue::entries()) checkEntry(e);
+        checkLanguages();
         return std::move(result_);
     }
 
 private:
+    // Every offered language has a string table that loads and its sheet of pictures.
+    void checkLanguages() {
+        const std::string list = MultiLanguageManager::kListFile;
+        ++result_.checked;
+        if (!has(list)) {
+            fault(list, "the language list is missing");
+            return;
+        }
+        const auto offered = lang::readLanguageList(files_.getString(list), list);
+        if (offered.empty())
+            fault(list, "offers no language");
+        for (const LanguageDisplayName& l : offered) {
+            const std::string name = lang::fileName(l.type);
+            const std::string table = "db/language/" + name + ".xml";
+            ++result_.checked;
+            CStrinCfg strings;
+            if (!has(table) || strings.mergeXml(files_.getString(table), table) == 0)
+                fault(table, "the texts of an offered language do not load");
+            if (!has("plist/lan_" + name + ".plist"))
+                fault("plist/lan_" + name + ".plist", "the pictures of an offered language are missing");
+        }
+    }
+
     static bool isParticle(const std::string& p) { return startsWith(p, "particle/"); }
     bool has(const std::string& p) const { return present_.count(p) != 0; }
     bool frameKnown(const std::string& f) const {

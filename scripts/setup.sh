@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build ccache pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  rapidjson-dev libtinyxml2-dev libsqlite3-dev
+  rapidjson-dev libtinyxml2-dev libsqlite3-dev libfribidi-dev libharfbuzz-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcairo2-dev libfreetype-dev libjpeg62-turbo-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk xvfb xauth
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
 )

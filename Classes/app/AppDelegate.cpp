@@ -7,13 +7,16 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "platform/CPlatformDelegate.h"
+#include "platform/CSingleton.h"
 #include "ui/Base/DataDecode.h"
 #include "ui/Base/DialogMgr.h"
+#include "ui/lang/CStrinCfg.h"
 #include "ui/widgets/Audio.h"
 
 AppDelegate::~AppDelegate() {
     // Dialogs still up leave the scene before the engine goes down.
     DialogMgr::destroyInstance();
+    CSingleton<CStrinCfg>::releaseInstance();
     // Shut the sound engine down: back to the silent backend, which closes the audio device.
     eng::AudioEngine::get().setBackend(nullptr);
 }

@@ -11,11 +11,8 @@
 #include "game/GameLayerData.h"
 #include "platform/CPlatformDelegate.h"
 #include "ui/Base/ScreenBackground.h"
+#include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
-
-namespace {
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-}
 
 HomeView* HomeView::create() {
     auto* v = new HomeView();
@@ -40,7 +37,9 @@ void HomeView::initView() {
     }
     const int best = GameData::getInstance()->getBestScoreNum();
     if (best > 0) {
-        if (eng::Label* l = eng::Label::createWithTTF("BEST  " + std::to_string(best), kFont, 40)) {
+        const std::string text = getLocalString("home_best") + "  " + std::to_string(best);
+        if (eng::Label* l =
+                eng::Label::createWithTTF(text, MultiLanguageManager::getInstance()->getLanguageFont(), 40)) {
             l->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
             l->setTextColor(eng::Color4B(255, 232, 160, 255));
             l->enableShadow(eng::Color4B(0, 0, 0, 110), eng::Size(2, -2));
@@ -52,8 +51,7 @@ void HomeView::initView() {
     playButton =
         eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
     if (playButton) {
-        playButton->setName("btn_play");
-        playButton->setTitleText(saved->hasGameSaveStatus() ? "Continue" : "Play");
+        playButton->setTitleText(getLocalString(saved->hasGameSaveStatus() ? "home_continue" : "home_play"));
         playButton->setTitleFontSize(48);
         playButton->setName("btn_play");
         playButton->setPosition(eng::Vec2(W / 2, H * 0.38f));

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/WallClock.h"
 #include "platform/CPlatformCallbacks.h"
+#include "ui/lang/DeviceLocale.h"
 
 using eng::JniValue;
 
@@ -228,10 +229,24 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     r.define(kFunctionLibrary, "getCurVersionCode", "()I", [props](const std::vector<JniValue>&) {
         return JniValue::ofInt(props()->getInt("standin.version_code"));
     });
+    // Language and country: the settings when given, else the desktop's locale.
     r.define(kFunctionLibrary, "getCurrentCountry", "()" + S, [props](const std::vector<JniValue>&) {
         std::string c = props()->get("standin.country");
+        if (c.empty()) {
+            std::string language;
+            DeviceLocale::desktopLocale(language, c);
+        }
         for (char& ch : c) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         return JniValue::ofString(c);
+    });
+    r.define(kFunctionLibrary, "getCurrentLanguage", "()" + S, [props](const std::vector<JniValue>&) {
+        std::string l = props()->get("standin.language");
+        if (l.empty()) {
+            std::string country;
+            DeviceLocale::desktopLocale(l, country);
+        }
+        for (char& ch : l) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return JniValue::ofString(l);
     });
     constant(kFunctionLibrary, "GetInstallApps", "()" + S, JniValue::ofString(""));
     constant(kFunctionLibrary, "GetDeviceIdentify", "()" + S, JniValue::ofString("desktop"));

@@ -49,7 +49,8 @@ const std::map<std::string, std::string>& PlatformProperties::defaults() {
         {"standin.banner_height", "100"},
         {"standin.version_name", "1.0.0"},
         {"standin.version_code", "1"},
-        {"standin.country", "US"},
+        {"standin.country", ""},   // "": the desktop's locale
+        {"standin.language", ""},  // "": the desktop's locale
         {"standin.consent_received", "true"},
         {"standin.eea", "false"},
         {"standin.game_service", "true"},

@@ -161,7 +161,13 @@ TEST_F(JvmBridgeTest, EveryFunctionLibraryMethodIsFoundWithItsSignature) {
     // The three methods no facade operation needs.
     call(kLib, "isBannerAdLoaded", "()Z");
     call(kLib, "isAdsInitialized", "()Z");
-    EXPECT_EQ(call(kLib, "getCurrentCountry", "()" + S).s, "us");
+    // Language and country follow the desktop's locale unless the settings give them: lower-case
+    // letters or nothing.
+    for (const char* method : {"getCurrentCountry", "getCurrentLanguage"}) {
+        const std::string code = call(kLib, method, "()" + S).s;
+        EXPECT_LE(code.size(), 3u) << method;
+        for (char c : code) EXPECT_TRUE(c >= 'a' && c <= 'z') << method << " = " << code;
+    }
 }
 
 TEST_F(JvmBridgeTest, EveryAdsGameServiceAndConsentMethodIsFound) {

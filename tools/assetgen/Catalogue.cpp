@@ -6,6 +6,7 @@
 
 #include "Art.h"
 #include "Fonts.h"
+#include "LanguageArt.h"
 #include "Pack.h"
 
 namespace assetgen {
@@ -183,47 +184,6 @@ Pic flower(int size, const Rgb& petal, bool grey) {
     setColour(cr, grey ? hex(0xC8CAD2) : kGold);
     cairo_fill(cr);
     return p;
-}
-// The texts of the language pictures the screens ask for, by prefix, in English.
-const std::vector<std::pair<std::string, std::string>>& englishLabels() {
-    static const std::vector<std::pair<std::string, std::string>> kLabels = {
-        {"label_play_", "Play"},
-        {"lable_PLAY_", "PLAY"},
-        {"label_btn_challenge_", "Challenge"},
-        {"label_btn_continue_", "Continue"},
-        {"label_btn_rate_", "Rate"},
-        {"label_continue_", "Continue"},
-        {"label_restart_", "Restart"},
-        {"label_giveup_title_", "Give up?"},
-        {"label_tips_", "Tips"},
-        {"label_tips_title_", "Tips"},
-        {"label_watch_btn_", "Watch"},
-        {"label_unfortunately_", "Unfortunately"},
-        {"label_review_title_", "Enjoying the game?"},
-        {"label_rate_title_", "Rate us"},
-        {"label_home_classic_", "Classic"},
-        {"label_home_challenge_", "Daily Challenge"},
-        {"label_room_", "Collection"},
-        {"lable_congrats_", "Congrats!"},
-        {"lable_time_", "Time"},
-        {"lable_chr_", "Christmas"},
-        {"lable_bs_", "Snow Party"},
-        {"lable_bv_", "Valentine"},
-        {"lable_sv_", "Levels"},
-        {"lable_ss_", "Season"},
-        {"lable_lily_", "Lily Garden"},
-        {"lable_Flower_", "Flowers"},
-        {"enter_lable_flower_", "Flowers"},
-        {"label_Tulip_", "Tulip Garden"},
-        {"label_stulip_", "Tulips"},
-        {"label_Lily_", "Lily"},
-        {"label_Christmas_", "Christmas"},
-    };
-    return kLabels;
-}
-
-std::string languageFrame(const std::string& prefix) {
-    return "total_language/lan_english/" + prefix + "english.png";
 }
 }  // namespace
 
@@ -479,14 +439,9 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("ani/rewardvideo/arrows.png", rotateArrows(120, kWhite));
     pack.add("ani/activity/skeleton.png", drape(256, 256, hex(0xC0304A)));
 
-    // Language pictures of the default language: "total_language/lan_english/<prefix>english.png".
-    for (const auto& entry : englishLabels()) {
-        bool big = entry.second.size() > 10;
-        pack.add(languageFrame(entry.first),
-                 label(big ? 420 : 300, 80, entry.second, bold, 48, kWhite, hex(0xF2EEFF), hex(0x3A1E80), 4));
-    }
-    pack.add("label_btn_close_english.png",
-             label(200, 64, "Close", bold, 40, kWhite, hex(0xE0E0E0), hex(0x3A1E80), 3));
+
+    // Language pictures of every language (LanguageArt).
+    buildLanguagePictures(pack, fonts.dir());
 }
 
 void buildSheets(Pack& pack) {
@@ -549,8 +504,7 @@ void buildSheets(Pack& pack) {
     pack.sheet("ani/starsblast/starsblast0.plist", all("ani/starsblast/"));
     pack.sheet("ani/rotate_add/Starslight0.plist", all("ani/rotate_add/"));
     pack.sheet("ani/rewardvideo/anim_rotatedemo0.plist", all("ani/rewardvideo/"));
-    pack.sheet("plist/lan_english.plist",
-               join(all("total_language/lan_english/"), {"label_btn_close_english.png"}));
+    buildLanguageSheets(pack);
 }
 
 void buildTexts(Pack& pack, const Fonts& fonts) {

@@ -15,7 +15,7 @@ void doneFace(void* face) {
 }
 }  // namespace
 
-Fonts::Fonts(const std::string& dir) {
+Fonts::Fonts(const std::string& dir) : dir_(dir) {
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         std::fprintf(stderr, "assetgen: FreeType could not start; using Cairo's own sans face\n");

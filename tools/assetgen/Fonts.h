@@ -19,9 +19,11 @@ public:
     cairo_font_face_t* bold() const { return bold_; }
     cairo_font_face_t* regular() const { return regular_; }
     bool fromFiles() const { return fromFiles_; }
+    const std::string& dir() const { return dir_; }
 
 private:
     cairo_font_face_t* open(const std::string& file, bool boldFallback);
+    std::string dir_;
     void* library_ = nullptr;  // FT_Library
     cairo_font_face_t* bold_ = nullptr;
     cairo_font_face_t* regular_ = nullptr;

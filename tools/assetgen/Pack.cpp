@@ -76,6 +76,12 @@ Picture& Pack::add(const std::string& path, std::unique_ptr<Picture> picture) {
     return ref;
 }
 
+Picture& Pack::keep(const std::string& path, std::unique_ptr<Picture> picture) {
+    Picture& ref = *picture;
+    pictures_[path] = std::move(picture);
+    return ref;
+}
+
 const Picture* Pack::find(const std::string& path) const {
     auto it = pictures_.find(path);
     return it == pictures_.end() ? nullptr : it->second.get();

@@ -18,6 +18,8 @@ public:
 
     // Keeps the picture under `path` and writes it as PNG (or JPEG for ".jpg").
     Picture& add(const std::string& path, std::unique_ptr<Picture> picture);
+    // Keeps the picture for sheets and the preview without writing it as a file of its own.
+    Picture& keep(const std::string& path, std::unique_ptr<Picture> picture);
     const Picture* find(const std::string& path) const;
     void writeFile(const std::string& path, const std::vector<unsigned char>& bytes);
     void writeText(const std::string& path, const std::string& text);

@@ -14,7 +14,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/ParticleCache.h"
-#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/WallClock.h"
@@ -22,7 +21,9 @@
 #include "platform/CPlatformDelegate.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/Base/ScreenBackground.h"
+#include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
+#include "ui/widgets/vokUIProgressBar.h"
 
 SplashLayer* SplashLayer::create() {
     auto* s = new SplashLayer();
@@ -84,17 +85,11 @@ void SplashLayer::initView() {
     addChild(loading);
     if (frames.getSpriteFrameByName("img/load/progress_f.png") &&
         frames.getSpriteFrameByName("img/load/progress_b.png")) {
-        eng::Sprite* back = eng::Sprite::createWithSpriteFrameName("img/load/progress_b.png");
-        back->setPosition(W / 2, loading->getPositionY() + 80);
-        addChild(back);
-        progressBar =
-            eng::ProgressTimer::create(eng::Sprite::createWithSpriteFrameName("img/load/progress_f.png"));
+        progressBar = vokUIProgressBar::create("img/load/progress_f.png", "img/load/progress_b.png");
         if (progressBar) {
-            progressBar->setType(eng::ProgressTimer::Type::Bar);
-            progressBar->setMidpoint(eng::Vec2(0, 0.5f));
-            progressBar->setBarChangeRate(eng::Vec2(1, 0));
+            progressBar->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            progressBar->setPosition(W / 2, loading->getPositionY() + 80);
             progressBar->setPercentage(0);
-            progressBar->setPosition(back->getPosition());
             addChild(progressBar, 1);
         }
     }
@@ -166,8 +161,9 @@ void SplashLayer::onDataStep() {
     CellTypeMgr::getInstance()->init(CellTypeMgr::configPath(typeStr));
     ActivityCellTypeMgr::getInstance()->init("db/typesActivity.json");
     ChallengeCellTypeMgr::getInstance()->init("db/typesChallenge.json");
-    // The language list and its sprite sheet come with the localisation work.
+    MultiLanguageManager::getInstance()->init(MultiLanguageManager::kListFile);
     GameLayerData::getIntance()->loadGameInfo();
+    ResourceHandler::getInstance()->toloadPlist(getLanguagePlistFilePath());
     // The activity configuration comes with the activity work; its load-finish step is the last
     // step of the progress, taken here at once.
     ++loadedSteps;

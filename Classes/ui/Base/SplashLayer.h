@@ -8,9 +8,7 @@
 #include "engine/Layer.h"
 #include "ui/Base/ResInfo.h"
 
-namespace eng {
-class ProgressTimer;
-}
+class vokUIProgressBar;
 
 class SplashLayer : public eng::Layer {
 public:
@@ -30,6 +28,7 @@ public:
     static ResList preloadList(bool tutorialDone);
     const ResList& getResInfos() const { return resInfos; }
     float getProgress() const { return progress; }
+    vokUIProgressBar* getProgressBar() const { return progressBar; }
     int getTotalSteps() const { return totalSteps; }
     int getLoadedSteps() const { return loadedSteps; }
     bool getIsAccepted() const { return isAccepted; }
@@ -43,7 +42,7 @@ private:
     void loadEntry(const ResInfo& info);
     void onDataStep();
 
-    eng::ProgressTimer* progressBar = nullptr;
+    vokUIProgressBar* progressBar = nullptr;
     float progress = 0.f;
     ResList resInfos;
     int loadedIndex = 0;

@@ -36,6 +36,12 @@ public:
                                     int startChar);
     bool init() override;
 
+    // The language texts are written in (a BCP 47 tag such as "ja", "zh-Hant", "ar"; "" for none).
+    // It picks the regional forms of Chinese characters and the faces behind the label's own font
+    // (docs/ARCHITECTURE.md, "Text"); labels laid out afterwards use it.
+    static void setTextLanguage(const std::string& tag);
+    static const std::string& getTextLanguage();
+
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     void setTextColor(const Color4B& color);
@@ -60,6 +66,9 @@ public:
 
 protected:
     ~Label() override;
+    // For labels of derived kinds: the createWithTTF set-up on an object made by the caller.
+    bool initWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
+                     const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign);
 
 private:
     void relayout();

@@ -60,7 +60,13 @@ bool Label::init() {
 Label* Label::createWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
                             const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign) {
     Label* l = makeAutoreleased<Label>();
-    Impl& m = *l->impl_;
+    l->initWithTTF(text, fontPath, fontSize, dimensions, hAlign, vAlign);
+    return l;
+}
+
+bool Label::initWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
+                        const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign) {
+    Impl& m = *impl_;
     m.kind = Kind::TTF;
     m.fontPath = fontPath;
     m.resolvedFont = TextRasterizer::resolveFont(fontPath);
@@ -68,9 +74,17 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontPath
     m.dimensions = dimensions;
     m.hAlign = hAlign;
     m.vAlign = vAlign;
-    l->text_ = text;
-    l->relayout();
-    return l;
+    text_ = text;
+    relayout();
+    return true;
+}
+
+void Label::setTextLanguage(const std::string& tag) {
+    TextRasterizer::setLanguage(tag);
+}
+
+const std::string& Label::getTextLanguage() {
+    return TextRasterizer::language();
 }
 
 Label* Label::createWithBMFont(const std::string& fntPath, const std::string& text, TextHAlign hAlign,

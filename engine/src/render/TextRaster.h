@@ -1,6 +1,10 @@
 #pragma once
-// TrueType text to pixels (SDL2_ttf): white glyphs with alpha, broken into lines at newlines and,
-// with a wrap width, between words. Labels tint the result with their colour.
+// TrueType text to pixels (SDL2_ttf with HarfBuzz): white glyphs with alpha, broken into lines at
+// newlines and, with a wrap width, between words (or between characters where a word does not
+// fit, as Chinese and Japanese need). Each line is split into runs by the bidi algorithm and by
+// face: characters the asked font lacks come from the fallback faces of the search list (Arabic,
+// CJK with the regional forms of the text language, then general faces), and each run is shaped
+// in its own direction and script. Labels tint the result with their colour.
 
 #include <string>
 #include <vector>
@@ -29,7 +33,29 @@ public:
     static std::vector<std::string> breakLines(const std::string& text, const std::string& resolvedFont,
                                                int pixelSize, float wrapWidth);
 
+    // How one line is drawn, left to right: each run's text (logical order), face file and direction.
+    struct RunInfo {
+        std::string text, face;
+        bool rtl = false;
+    };
+    static std::vector<RunInfo> describeLine(const std::string& line, const std::string& resolvedFont,
+                                             int pixelSize);
+
+    // The language of the texts (BCP 47); picks the CJK faces' regional forms.
+    static void setLanguage(const std::string& tag);
+    static const std::string& language();
+
     static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Where the fallback faces are looked for, after the folders of $CORVANTA_FONT_DIRS (a
+    // colon-separated list): the pack's own "fonts" folder, then the system's Noto and DejaVu faces.
+    static constexpr const char* kFontSearchDirs[] = {
+        "fonts",
+        "/usr/share/fonts/opentype/noto",
+        "/usr/share/fonts/truetype/noto",
+        "/usr/share/fonts/truetype/dejavu",
+        "/usr/share/fonts/truetype/droid",
+        "/usr/share/fonts/truetype/wqy",
+    };
 };
 
 }  // namespace eng

@@ -14,8 +14,9 @@ list(APPEND ENGINE_SOURCES
   ${MODULE_DIR}/SpriteFrame.cpp
   ${MODULE_DIR}/SpriteFrameCache.cpp
   ${MODULE_DIR}/TextRaster.cpp
+  ${MODULE_DIR}/TextRuns.cpp
   ${MODULE_DIR}/Texture2D.cpp
   ${MODULE_DIR}/TextureCache.cpp
 )
-pkg_check_modules(CORVANTA_RENDER_DEPS REQUIRED IMPORTED_TARGET egl glesv2 sdl2 SDL2_image SDL2_ttf)
+pkg_check_modules(CORVANTA_RENDER_DEPS REQUIRED IMPORTED_TARGET egl glesv2 sdl2 SDL2_image SDL2_ttf fribidi)
 list(APPEND ENGINE_PRIVATE_LIBS PkgConfig::CORVANTA_RENDER_DEPS)

@@ -79,8 +79,35 @@ public final class FunctionLibrary {
     public static boolean isNetworkConnected() { return StandIn.getBool("standin.network"); }
     public static String getCurVersionName() { return getRemoteStringValue("standin.version_name"); }
     public static int getCurVersionCode() { return StandIn.getInt("standin.version_code"); }
+    /** The settings when given, else the desktop's locale (LC_ALL, LC_MESSAGES, LANG). */
     public static String getCurrentCountry() {
-        return getRemoteStringValue("standin.country").toLowerCase(Locale.ROOT);
+        String c = getRemoteStringValue("standin.country");
+        if (c.isEmpty()) c = desktopLocale()[1];
+        return c.toLowerCase(Locale.ROOT);
+    }
+    public static String getCurrentLanguage() {
+        String l = getRemoteStringValue("standin.language");
+        if (l.isEmpty()) l = desktopLocale()[0];
+        return l.toLowerCase(Locale.ROOT);
+    }
+    /**
+     * {language, country} of the desktop's locale. Read from the environment: a VM hosted in the
+     * game's process sees the C locale, whatever the desktop says.
+     */
+    static String[] desktopLocale() {
+        for (String var : new String[] {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+            String v = System.getenv(var);
+            if (v == null || v.isEmpty()) continue;
+            String name = v.split("[.@]", 2)[0];
+            if (name.equals("C") || name.equals("POSIX")) return new String[] {"en", ""};
+            String[] parts = name.split("[-_]");
+            String lang = parts[0].matches("[A-Za-z]{2,3}") ? parts[0] : "";
+            String country = "";
+            for (int i = 1; i < parts.length; ++i)
+                if (parts[i].matches("[A-Za-z]{2}")) country = parts[i];
+            return new String[] {lang, country};
+        }
+        return new String[] {"", ""};
     }
     public static String GetInstallApps() { return ""; }
     public static String GetDeviceIdentify() { return "desktop"; }

@@ -57,7 +57,8 @@ public final class StandIn {
         DEFAULTS.put("standin.banner_height", "100");
         DEFAULTS.put("standin.version_name", "1.0.0");
         DEFAULTS.put("standin.version_code", "1");
-        DEFAULTS.put("standin.country", "US");
+        DEFAULTS.put("standin.country", "");   // "": the desktop's locale
+        DEFAULTS.put("standin.language", "");  // "": the desktop's locale
         DEFAULTS.put("standin.consent_received", "true");
         DEFAULTS.put("standin.eea", "false");
         DEFAULTS.put("standin.game_service", "true");

@@ -1,0 +1,5 @@
+corvanta_bench(bench_lang ${MODULE_DIR}/LabelLayoutBench.cpp)
+target_compile_definitions(bench_lang PRIVATE CORVANTA_BUILT_ASSETS="${CMAKE_BINARY_DIR}/assets")
+if(TARGET generated_assets)
+  add_dependencies(bench_lang generated_assets)
+endif()
