@@ -363,6 +363,15 @@ private:
             fault(e.path, "the code asks for this " + kind + "; it is missing");
             return;
         }
+        if (e.kind == AssetKind::Font) {
+            const std::string bytes = files_.getString(e.path);
+            const bool ttf =
+                bytes.size() > 4 && (!bytes.compare(0, 4, std::string("\0\1\0\0", 4)) ||
+                                     !bytes.compare(0, 4, "OTTO") || !bytes.compare(0, 4, "true"));
+            if (!ttf)
+                fault(e.path, "the game draws text with this font; it is not a TrueType font");
+            return;
+        }
         if (e.kind == AssetKind::Armature) {
             auto it = motions_.find(e.path);
             if (it == motions_.end())

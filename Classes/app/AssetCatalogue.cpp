@@ -183,6 +183,11 @@ std::vector<AssetEntry> buildEntries() {
            "img/num_year.fnt", "img/num_year_no.fnt", "img/num_level_1.fnt", "img/num_level_2.fnt",
            "img/num_level_3.fnt", "img/num_level_4.fnt", "img/sz_guanka_1.fnt", "img/sz_guanka_2.fnt"});
     b.add(Kind::SystemFont, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    // The game's text face (its script fallbacks are found at run time).
+    b.add(Kind::Font, "fonts/arialbd.ttf");
+
+    // The languages on offer and the English text table every language falls back to.
+    b.all(Kind::DataFile, {"db/language_support.json", "config/strMap.xml"});
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",
@@ -277,6 +282,10 @@ const char* AssetCatalogue::kindName(AssetKind kind) {
             return "character map";
         case AssetKind::SystemFont:
             return "system font";
+        case AssetKind::Font:
+            return "font";
+        case AssetKind::DataFile:
+            return "data file";
         case AssetKind::PieceConfig:
             return "piece configuration";
     }

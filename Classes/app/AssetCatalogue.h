@@ -20,6 +20,8 @@ enum class AssetKind {
     BitmapFont,   // an AngelCode text font (".fnt") with its page picture
     CharMap,      // a character map picture (one row of equal glyph cells)
     SystemFont,   // a TrueType font of the system (absolute path)
+    Font,         // a TrueType font of the pack (".ttf")
+    DataFile,     // a data file the game reads (JSON or XML under db/ or config/)
     PieceConfig,  // a piece-type configuration (db/*.json)
 };
 

@@ -102,6 +102,14 @@ TEST(AssetCatalogue, EachPathOnceWithAKindThatFitsItsName) {
             case AssetKind::SystemFont:
                 EXPECT_EQ(e.path.front(), '/') << e.path;
                 break;
+            case AssetKind::Font:
+                EXPECT_TRUE(ends(".ttf")) << e.path;
+                break;
+            case AssetKind::DataFile:
+                EXPECT_TRUE((ends(".json") || ends(".xml")) &&
+                            (e.path.rfind("db/", 0) == 0 || e.path.rfind("config/", 0) == 0))
+                    << e.path;
+                break;
             case AssetKind::PieceConfig:
                 EXPECT_TRUE(ends(".json") && e.path.rfind("db/", 0) == 0) << e.path;
                 break;

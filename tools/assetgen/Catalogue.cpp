@@ -439,7 +439,6 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("ani/rewardvideo/arrows.png", rotateArrows(120, kWhite));
     pack.add("ani/activity/skeleton.png", drape(256, 256, hex(0xC0304A)));
 
-
     // Language pictures of every language (LanguageArt).
     buildLanguagePictures(pack, fonts.dir());
 }
