@@ -1,7 +1,7 @@
 #pragma once
-// Where the dialogs get their words, their font and their language pictures: one small place, so
-// the string tables of the chosen language can replace it without touching a dialog. For now the
-// texts and pictures are English.
+// Where the dialogs get their words, their font and their language pictures: the string table,
+// face and language sheet of the current language (ui/lang), behind one small door so a dialog
+// never reaches into the language module itself.
 
 #include <string>
 
@@ -11,15 +11,13 @@ class Sprite;
 
 namespace DialogTexts {
 
-// The text of a string-table key ("back_home_tip"). An unknown key reads as the key itself, with
-// one log line per key.
+// The text of a string-table key ("back_home_tip") in the current language; an unknown key reads
+// as the key itself.
 std::string text(const std::string& key);
-// The font file of the dialogs' texts.
+// The font file of the dialogs' texts (the current language's face).
 const std::string& font();
-// The language picture of a prefix ("label_tips_title_"), loading the language sheet on first use;
-// null (one log line per prefix) when the picture is missing.
+// The language picture of a prefix ("label_tips_title_"), loading the current language's sheet on
+// first use; null (one log line per prefix) when the picture is missing.
 eng::Sprite* languageSprite(const std::string& prefix);
-// The sheet frame name of that picture.
-std::string languageFrame(const std::string& prefix);
 
 }  // namespace DialogTexts
