@@ -20,6 +20,9 @@
 namespace {
 
 std::unique_ptr<CPlatformStandIn> g_standIn;
+// A VM runs the Java stand-in, whose report thread the shut-down stops.
+bool g_javaStandIn = false;
+const char kJavaStandIn[] = "org/tarnix/cpp/StandIn";
 
 std::string executableDir() {
     char buf[4096];
@@ -74,6 +77,7 @@ bool CPlatformSetup::startJvm(const std::string& jar, const std::string& dataDir
         }
     }
     eng::JniHelper::setBackend(vm);
+    g_javaStandIn = true;
     return ok;
 }
 
@@ -117,6 +121,19 @@ CPlatformStandIn* CPlatformSetup::standIn() {
 }
 
 void CPlatformSetup::uninstall() {
+    // The report threads stop (their pending reports dropped) while the backend is still there to
+    // ask the Java one; then nothing answers any more.
+    if (g_standIn) {
+        const size_t unsent = g_standIn->pendingReports();
+        g_standIn->stop();
+        if (unsent > 0)
+            eng::logTrace("platform: stand-in stopped; dropped %zu unsent report(s)", unsent);
+    }
+    if (g_javaStandIn) {
+        eng::JniValue ignored;
+        eng::JniHelper::callStatic(kJavaStandIn, "stopReports", "()V", {}, ignored);
+        g_javaStandIn = false;
+    }
     eng::JniHelper::setBackend(nullptr);
     g_standIn.reset();
 }

@@ -17,7 +17,8 @@ public:
     static bool install(const std::string& mode, const std::string& dataDir);
     // The stub's stand-in, null in the other modes.
     static CPlatformStandIn* standIn();
-    // Removes the backend and stops the stub's report thread (the VM itself stays: one per process).
+    // Stops the stand-in's report thread (the stub's, joined; the Java stand-in's, ended), dropping
+    // the reports it had not sent, then removes the backend. The VM itself stays: one per process.
     static void uninstall();
 
     // The jar of the Java stand-in: $CORVANTA_PLATFORM_JAR, then beside the executable, then the

@@ -20,21 +20,12 @@ class AudioFixture : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::KeyValueStore::resetShared();
-        eng::AudioEngine::get().reset();
-        Audio::purgeInstance();
         assets_ = dataDir() + "/assets";
         eng::FileUtils::get().setAssetRoots({assets_});
         for (int i = 0; i <= 4; ++i) addSound("audio/blockExplode" + std::to_string(i) + ".mp3");
         addSound("audio/click.mp3");
         addSound("audio/popup.mp3");
         clearLog();
-    }
-    void TearDown() override {
-        Audio::purgeInstance();
-        eng::AudioEngine::get().reset();
-        eng::KeyValueStore::resetShared();
-        EngineTest::TearDown();
     }
     void addSound(const std::string& rel) {
         std::string full = assets_ + "/" + rel;

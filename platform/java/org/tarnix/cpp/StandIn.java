@@ -24,12 +24,8 @@ import java.util.concurrent.TimeUnit;
 public final class StandIn {
     private static final Map<String, String> DEFAULTS = new HashMap<>();
     private static volatile Map<String, String> values = new HashMap<>();
-    private static final ScheduledExecutorService REPORTS =
-            Executors.newSingleThreadScheduledExecutor(r -> {
-                Thread t = new Thread(r, "corvanta-platform");
-                t.setDaemon(true);
-                return t;
-            });
+    /** The report thread; started with the first report, stopped by the game's shut-down. */
+    private static ScheduledExecutorService reports;
 
     static {
         // Remote configuration the game reads.
@@ -154,15 +150,43 @@ public final class StandIn {
     }
 
     /** Runs `report` on the stand-in's own thread after `seconds`. */
-    public static void later(double seconds, Runnable report) {
+    public static synchronized void later(double seconds, Runnable report) {
         long ms = (long) Math.max(0, seconds * 1000.0);
-        REPORTS.schedule(() -> {
+        if (reports == null) {
+            reports = Executors.newSingleThreadScheduledExecutor(r -> {
+                Thread t = new Thread(r, "corvanta-platform");
+                t.setDaemon(true);
+                return t;
+            });
+        }
+        reports.schedule(() -> {
             try {
                 report.run();
             } catch (Throwable t) {
                 System.err.println("platform stand-in: report failed: " + t);
             }
         }, ms, TimeUnit.MILLISECONDS);
+    }
+
+    /**
+     * Stops the report thread for the game's shut-down: reports not sent yet are dropped, one being
+     * sent is finished, and the call returns once the thread has ended (or after five seconds). A
+     * later report starts a new thread (a new game in the same process).
+     */
+    public static void stopReports() {
+        ScheduledExecutorService stopping;
+        synchronized (StandIn.class) {
+            stopping = reports;
+            reports = null;
+        }
+        if (stopping == null) return;
+        stopping.shutdownNow();
+        try {
+            if (!stopping.awaitTermination(5, TimeUnit.SECONDS))
+                System.err.println("platform stand-in: the report thread did not stop within 5 s");
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
     }
 
     public static double adSeconds() { return getFloat("standin.ad_seconds"); }
