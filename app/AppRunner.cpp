@@ -124,8 +124,15 @@ int runApp(const AppOptions& o) {
     ScriptRunner* scriptPtr = script.get();
     // --autoplay: the bot plays through the touch path; `place`/`rotate` use the same touch points.
     std::unique_ptr<Autoplay> bot;
-    if (o.autoplay)
-        bot = std::make_unique<Autoplay>();
+    if (o.autoplay) {
+        bot = std::make_unique<Autoplay>(o.autoplayGames);
+        // Several games: a result line as each one ends, so a long soak shows its progress.
+        if (o.autoplayGames > 1)
+            bot->setGameEndHook([](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            });
+    }
     Autoplay* botPtr = bot.get();
     installScriptGameTargets();
     director->getEventBus().setPostHook(
@@ -199,7 +206,7 @@ int runApp(const AppOptions& o) {
     // the sanitised binary ends owning nothing and no platform thread outlives the game.
     ProcessState::shutDown();
     if (bot) {
-        if (bot->isFinished())
+        if (bot->isFinished() && o.autoplayGames <= 1)
             std::printf("%s\n", bot->summary().c_str());
         std::fflush(stdout);
         if (!bot->succeeded()) {

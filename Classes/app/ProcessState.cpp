@@ -26,9 +26,10 @@ namespace {
 void tearDown() {
     eng::Director* director = eng::Director::getInstance();
 
-    // 1. Nothing comes in from the platform any more, and nothing of it is still running.
+    // 1. Nothing comes in from the platform any more, and nothing of it is still running (it still
+    //    answers the calls the screens make as they leave).
     CPlatformCallbacks::closeGate();
-    CPlatformSetup::uninstall();
+    CPlatformSetup::stopReports();
     // 2. What reports handed over finds no facade and no handler: it does nothing.
     CPlatformCallbacks::clearHandlers();
     CPlatformDelegate::destroyInstance();
@@ -56,7 +57,10 @@ void tearDown() {
     Audio::purgeInstance();
     eng::AudioEngine::get().reset();
 
-    // 5. The caches, after everything that showed their pictures.
+    // 5. Nothing asks the platform any more.
+    CPlatformSetup::uninstall();
+
+    // 6. The caches, after everything that showed their pictures.
     eng::AutoreleasePool::get().drain();
     eng::ArmatureCache::get().removeAll();
     eng::ParticleCache::get().removeAll();
@@ -64,7 +68,7 @@ void tearDown() {
     eng::TextureCache::get().removeAllTextures();
     eng::AutoreleasePool::get().drain();
 
-    // 6. The player's data, closed while everything around it still exists.
+    // 7. The player's data, closed while everything around it still exists.
     eng::KeyValueStore::resetShared();
 }
 

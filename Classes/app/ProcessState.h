@@ -6,15 +6,16 @@
 //
 //   1. the platform gate closes (reports already inside finish handing over; later ones are
 //      dropped and create nothing), then the stand-ins' report threads are stopped and joined,
-//      their unsent reports dropped, and the JNI backend removed;
+//      their unsent reports dropped;
 //   2. the platform facade and the report handlers go, so work a report handed over is inert;
 //   3. dialogs, the scene manager and the running scene leave; the director's schedules, actions,
 //      listeners, events and queued main-thread work are dropped (after the picture loader has
 //      finished, so nothing lands later);
 //   4. the game's single objects: square pool, running game, player data, daily challenge, screen
 //      configuration, the sound gate and the sound engine (its device closed);
-//   5. the picture, sheet, armature and particle caches, then the autorelease pool;
-//   6. the key-value store is closed, so no static destructor finds it open.
+//   5. the JNI backend is removed (the screens that left could still make their calls);
+//   6. the picture, sheet, armature and particle caches, then the autorelease pool;
+//   7. the key-value store is closed, so no static destructor finds it open.
 
 class ProcessState {
 public:

@@ -95,9 +95,7 @@ void BM_AutoplayedGame(benchmark::State& state) {
         state.ResumeTiming();
         moves += playOneGame(seed++);
     }
-    state.PauseTiming();
     ProcessState::shutDown();
-    state.ResumeTiming();
     state.SetItemsProcessed(moves);
     state.counters["moves_per_game"] = benchmark::Counter(static_cast<double>(moves) / state.iterations());
 }

@@ -4,12 +4,14 @@
 // every point of the exit, the static destructors included. Every run must end with exit 0, and
 // nothing may reach the store after it was closed.
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -38,18 +40,20 @@ std::string readFile(const std::string& path) {
 class AppExitTest : public test::EngineTest {
 protected:
     // Starts the app in a fresh data folder under ours, with the stand-in's settings given.
-    AppRun start(const std::string& label, const std::string& properties, const std::vector<std::string>& args) {
+    AppRun start(const std::string& label, const std::string& properties,
+                 const std::vector<std::string>& args) {
         AppRun run;
         run.label = label;
         run.dir = dataDir() + "/run-" + std::to_string(serial_++);
         ::mkdir(run.dir.c_str(), 0755);
         std::ofstream(run.dir + "/platform.properties", std::ios::binary) << properties;
+        // The arguments come last: a later --data-dir or --assets replaces these.
         std::vector<std::string> all = {"--headless", "--data-dir", run.dir};
-        all.insert(all.end(), args.begin(), args.end());
         if (!test::builtAssetsDir().empty()) {
             all.push_back("--assets");
             all.push_back(test::builtAssetsDir());
         }
+        all.insert(all.end(), args.begin(), args.end());
         run.pid = fork();
         if (run.pid == 0) {
             FILE* f = std::freopen((run.dir + "/stdout").c_str(), "w", stdout);
@@ -66,11 +70,11 @@ protected:
     }
 
     // Waits for the run (a generous bound: a loaded machine, a sanitised build) and checks how it
-    // ended. Returns its stderr.
-    std::string finish(const AppRun& run) {
+    // ended (exit `expected`). Returns its stderr.
+    std::string finish(const AppRun& run, int expected = 0) {
         int status = 0;
         bool exited = false;
-        for (int i = 0; i < 2400 && !exited; ++i) {
+        for (int i = 0; i < 6000 && !exited; ++i) {
             exited = waitpid(run.pid, &status, WNOHANG) == run.pid;
             if (!exited)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -82,7 +86,7 @@ protected:
             return std::string();
         }
         const std::string err = readFile(run.dir + "/stderr");
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == expected)
             << run.label << ": "
             << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
                                     : "exit " + std::to_string(WEXITSTATUS(status)))
@@ -141,9 +145,62 @@ TEST_F(AppExitTest, AWholeGameEndsCleanlyWhileTheInterstitialIsBeingReported) {
 
 TEST_F(AppExitTest, ReportsStillWaitingAtTheExitAreDroppedAndDoNotHoldItUp) {
     const AppRun run = start("report in ten minutes", "standin.ad_seconds=600\n",
-                          {"--autoplay", "--seconds", "8", "--log", "trace"});
+                             {"--autoplay", "--seconds", "8", "--log", "trace"});
     const std::string err = finish(run);
     EXPECT_NE(err.find("platform: stand-in stopped; dropped 1 unsent report"), std::string::npos) << err;
+}
+
+TEST_F(AppExitTest, SeveralGamesInARowPrintOneResultLineEachAndEndWithExitZero) {
+    const AppRun run = start("three games", "", {"--autoplay-games", "3", "--seed", "5"});
+    finish(run);
+    std::istringstream out(readFile(run.dir + "/stdout"));
+    std::string line;
+    int games = 0, best = 0;
+    while (std::getline(out, line)) {
+        int game = 0, score = -1, moves = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "autoplay: game %d: final score %d after %d moves", &game, &score,
+                              &moves),
+                  3)
+            << line;
+        EXPECT_EQ(game, ++games);
+        EXPECT_GT(moves, 0);
+        best = std::max(best, score);
+    }
+    EXPECT_EQ(games, 3);
+    // Each game went through the result screen and "Play again": the store counted three games and
+    // kept the best of them.
+    const AppRun dump = start("dump", "", {"--dump-store", "--data-dir", run.dir});
+    finish(dump);
+    const std::string store = readFile(dump.dir + "/stdout");
+    EXPECT_NE(store.find("playTimes\tint\t3\n"), std::string::npos) << store;
+    EXPECT_NE(store.find("bestScoreNum\tint\t" + std::to_string(best) + "\n"), std::string::npos) << store;
+}
+
+TEST_F(AppExitTest, TheBotGivesUpOnAGameThatCannotEnd) {
+    // A damaged main piece configuration deals single squares only, so the game never ends; the bot
+    // stops after its bound of moves with a clear reason and a non-zero exit.
+    const std::string pack = dataDir() + "/pack";
+    ::mkdir(pack.c_str(), 0755);
+    ::mkdir((pack + "/db").c_str(), 0755);
+    const std::string assets = test::builtAssetsDir();
+    ASSERT_FALSE(assets.empty());
+    for (const char* dir : {"", "/db"}) {
+        DIR* d = ::opendir((assets + dir).c_str());
+        ASSERT_NE(d, nullptr);
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == ".." || (!*dir && name == "db") || (*dir && name == "types_v1.json"))
+                continue;
+            ASSERT_EQ(::symlink((assets + dir + "/" + name).c_str(), (pack + dir + "/" + name).c_str()), 0);
+        }
+        ::closedir(d);
+    }
+    std::ofstream(pack + "/db/types_v1.json") << "{\"cells\": \"damaged\"}\n";
+    const AppRun run = start("damaged pieces", "", {"--autoplay", "--seed", "2", "--assets", pack});
+    const std::string err = finish(run, 3);
+    EXPECT_NE(err.find("corvanta: autoplay: the game did not end after 1000 moves"), std::string::npos)
+        << err;
+    EXPECT_NE(readFile(run.dir + "/stdout").find("after 1000 moves"), std::string::npos);
 }
 
 #ifdef CORVANTA_HAVE_PLATFORM_JAR

@@ -1,5 +1,6 @@
-# Ends the real app again and again while the platform still has reports on their way; about ten
-# seconds, so it runs with the slow tests.
+# The real app's runs and how they end: ended again and again while the platform still has reports
+# on their way, several games in a row, a game that cannot end. About fifteen seconds, so it runs
+# with the slow tests.
 corvanta_test_suite(tests_app_exit slow
   ${MODULE_DIR}/AppExitTest.cpp
 )

@@ -26,6 +26,8 @@ public final class StandIn {
     private static volatile Map<String, String> values = new HashMap<>();
     /** The report thread; started with the first report, stopped by the game's shut-down. */
     private static ScheduledExecutorService reports;
+    /** Set by the shut-down: later reports are dropped until a new game resumes them. */
+    private static boolean stopped;
 
     static {
         // Remote configuration the game reads.
@@ -152,6 +154,7 @@ public final class StandIn {
     /** Runs `report` on the stand-in's own thread after `seconds`. */
     public static synchronized void later(double seconds, Runnable report) {
         long ms = (long) Math.max(0, seconds * 1000.0);
+        if (stopped) return;
         if (reports == null) {
             reports = Executors.newSingleThreadScheduledExecutor(r -> {
                 Thread t = new Thread(r, "corvanta-platform");
@@ -170,14 +173,15 @@ public final class StandIn {
 
     /**
      * Stops the report thread for the game's shut-down: reports not sent yet are dropped, one being
-     * sent is finished, and the call returns once the thread has ended (or after five seconds). A
-     * later report starts a new thread (a new game in the same process).
+     * sent is finished, and the call returns once the thread has ended (or after five seconds).
+     * Reports asked for afterwards are dropped until {@link #resumeReports()}.
      */
     public static void stopReports() {
         ScheduledExecutorService stopping;
         synchronized (StandIn.class) {
             stopping = reports;
             reports = null;
+            stopped = true;
         }
         if (stopping == null) return;
         stopping.shutdownNow();
@@ -187,6 +191,11 @@ public final class StandIn {
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
         }
+    }
+
+    /** A new game in the same VM: reports are sent again. */
+    public static synchronized void resumeReports() {
+        stopped = false;
     }
 
     public static double adSeconds() { return getFloat("standin.ad_seconds"); }
