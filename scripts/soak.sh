@@ -103,7 +103,7 @@ run_one() {
     if (( rc != 0 )); then
         {
             echo "---- seed $seed exited $rc; first error line and last lines of stderr:"
-            grep -m1 -E "ERROR: |runtime error|corrupted|Assertion|misuse" "$dir/stderr"
+            grep -a -m1 -E "ERROR: |runtime error|corrupted|Assertion|misuse" "$dir/stderr"
             tail -n 8 "$dir/stderr"
         } >&2
         [[ -n "$keep" ]] && mkdir -p "$keep" && cp "$dir/stderr" "$keep/seed-$seed.stderr"
