@@ -19,6 +19,7 @@
 #include "platform/CPlatformDelegate.h"
 #include "platform/CPlatformSetup.h"
 #include "ui/Base/DialogMgr.h"
+#include "ui/Base/ResourceHandler.h"
 #include "ui/widgets/Audio.h"
 
 namespace {
@@ -66,6 +67,7 @@ void tearDown() {
     eng::ParticleCache::get().removeAll();
     eng::SpriteFrameCache::get().removeAll();
     eng::TextureCache::get().removeAllTextures();
+    ResourceHandler::getInstance()->clearDataCache();
     eng::AutoreleasePool::get().drain();
 
     // 7. The player's data, closed while everything around it still exists.

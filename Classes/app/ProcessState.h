@@ -14,7 +14,8 @@
 //   4. the game's single objects: square pool, running game, player data, daily challenge, screen
 //      configuration, the sound gate and the sound engine (its device closed);
 //   5. the JNI backend is removed (the screens that left could still make their calls);
-//   6. the picture, sheet, armature and particle caches, then the autorelease pool;
+//   6. the picture, sheet, armature and particle caches and the layout data cache, then the
+//      autorelease pool;
 //   7. the key-value store is closed, so no static destructor finds it open.
 
 class ProcessState {
