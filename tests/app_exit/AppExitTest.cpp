@@ -54,8 +54,13 @@ protected:
             all.push_back(test::builtAssetsDir());
         }
         all.insert(all.end(), args.begin(), args.end());
+        const bool jvm = std::find(args.begin(), args.end(), "jvm") != args.end();
         run.pid = fork();
         if (run.pid == 0) {
+            // A sanitised build: the leak checker's stop of every thread at exit, and its claim on
+            // SIGSEGV, do not go with a Java VM (which uses that signal itself).
+            if (jvm)
+                setenv("ASAN_OPTIONS", "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1", 1);
             FILE* f = std::freopen((run.dir + "/stdout").c_str(), "w", stdout);
             f = std::freopen((run.dir + "/stderr").c_str(), "w", stderr);
             (void)f;
