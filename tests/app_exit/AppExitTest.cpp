@@ -181,6 +181,15 @@ TEST_F(AppExitTest, SeveralGamesInARowPrintOneResultLineEachAndEndWithExitZero) 
     EXPECT_NE(store.find("bestScoreNum\tint\t" + std::to_string(best) + "\n"), std::string::npos) << store;
 }
 
+TEST_F(AppExitTest, AGameCountThatIsNotAPositiveWholeNumberIsRefused) {
+    for (const char* bad : {"0", "-3", "2.5", "many", "", "100000001"}) {
+        const AppRun run = start(std::string("--autoplay-games ") + bad, "", {"--autoplay-games", bad});
+        const std::string err = finish(run, 2);
+        EXPECT_NE(err.find("--autoplay-games takes a whole number from 1 to 100000000"), std::string::npos)
+            << bad << ": " << err;
+    }
+}
+
 TEST_F(AppExitTest, TheBotGivesUpOnAGameThatCannotEnd) {
     // A damaged main piece configuration deals single squares only, so the game never ends; the bot
     // stops after its bound of moves with a clear reason and a non-zero exit.
