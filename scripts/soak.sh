@@ -18,7 +18,8 @@
 #   -k KEEP_DIR  keep the whole stderr of every failed run here, as seed-N.stderr
 #
 # Example: 1,000 runs, 30 at a time:      scripts/soak.sh -n 1000 -j 30
-#          an hour of play in one process: scripts/soak.sh -n 1 -j 1 -i 5 -t mem.txt -- --autoplay-games 100000 --seconds 3600
+#          2,000 games in one process:    scripts/soak.sh -n 1 -j 1 -i 5 -t mem.txt -- --autoplay-games 2000
+#          (or an hour of game time:      ... -- --autoplay-games 100000 --seconds 3600)
 # Exit status: 0 when every run exited 0, else 1.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -42,8 +43,8 @@ while getopts "n:j:s:b:i:t:o:k:h" opt; do
         t) timeline="$OPTARG" ;;
         o) results="$OPTARG" ;;
         k) keep="$OPTARG" ;;
-        h) sed -n '2,22p' "$0"; exit 0 ;;
-        *) sed -n '2,22p' "$0" >&2; exit 2 ;;
+        h) sed -n '2,23p' "$0"; exit 0 ;;
+        *) sed -n '2,23p' "$0" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
