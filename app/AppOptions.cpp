@@ -51,6 +51,7 @@ const char* appUsage() {
            "  --seconds S             run S seconds of game time, then quit\n"
            "  --frames N              run N frames, then quit\n"
            "  --autoplay              a bot plays through the touch path until game over\n"
+           "  --autoplay-games N      the bot plays N games in a row (\"Play again\"), one line each\n"
            "  --seed N                seed of the game's random numbers\n"
            "  --clock SECONDS         start the wall clock at this Unix time and run it on game time\n"
            "  --data-dir DIR          where the player's store lives\n"
@@ -82,6 +83,14 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
         if (!std::strcmp(a, "--headless")) {
             o.headless = true;
         } else if (!std::strcmp(a, "--autoplay")) {
+            o.autoplay = true;
+        } else if (!std::strcmp(a, "--autoplay-games")) {
+            if (!value(v))
+                return false;
+            long long n = 0;
+            if (!wholeOption(a, v, 1, 100000000LL, "a whole number from 1 to 100000000", n, error))
+                return false;
+            o.autoplayGames = static_cast<long>(n);
             o.autoplay = true;
         } else if (!std::strcmp(a, "--dump-store")) {
             o.dumpStore = true;

@@ -9,6 +9,7 @@ struct AppOptions {
     double seconds = -1;  // run this much game time, then quit (< 0: until closed)
     long frames = -1;     // or this many frames
     bool autoplay = false;
+    long autoplayGames = 1;  // --autoplay-games: games in a row ("Play again" between them)
     bool seedGiven = false;
     unsigned seed = 0;
     std::string dataDir;    // "" means the user's data directory

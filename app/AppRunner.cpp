@@ -16,21 +16,16 @@
 #include "ValidateAssets.h"
 #include "app/AppDelegate.h"
 #include "app/AssetCatalogue.h"
+#include "app/ProcessState.h"
 #include "app/SceneManager.h"
-#include "board/GameCache.h"
 #include "engine/AudioEngine.h"
-#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "engine/WallClock.h"
 #include "engine/sdl/SdlAudio.h"
 #include "platform/CPlatformSetup.h"
-#include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/lang/DeviceLocale.h"
 
@@ -74,22 +69,20 @@ std::string findAssets(const AppOptions& o) {
     return executableDir() + "/../assets";
 }
 
-// The screens hold pictures and sheets for the whole run; at the end they go first, then the caches
-// that outlive them, so the process ends owning nothing (the leak check of sanitised builds).
-void releaseScreens() {
-    DialogMgr::destroyInstance();
-    if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
-        scene->removeAllChildren();
-    SceneManager::destroyInstance();
-    GameCache::destroyInstance();
-    eng::AutoreleasePool::get().drain();
-    eng::SpriteFrameCache::get().removeAll();
-    eng::TextureCache::get().removeAllTextures();
-}
+// However runApp leaves, the game's state ends in its defined order before exit() runs the static
+// destructors: the platform's threads are stopped and joined, later reports find the gate closed,
+// the screens and caches go, the store is closed (docs/ARCHITECTURE.md, "Shut-down").
+struct ShutDownOnReturn {
+    ShutDownOnReturn() = default;
+    ShutDownOnReturn(const ShutDownOnReturn&) = delete;
+    ShutDownOnReturn& operator=(const ShutDownOnReturn&) = delete;
+    ~ShutDownOnReturn() { ProcessState::shutDown(); }
+};
 
 }  // namespace
 
 int runApp(const AppOptions& o) {
+    const ShutDownOnReturn shutDownOnReturn;
     AssetCatalogue::clearFatal();
     eng::LogLevel level = eng::LogLevel::Info;
     eng::parseLogLevel(o.logLevel, level);
@@ -142,8 +135,15 @@ int runApp(const AppOptions& o) {
     ScriptRunner* scriptPtr = script.get();
     // --autoplay: the bot plays through the touch path; `place`/`rotate` use the same touch points.
     std::unique_ptr<Autoplay> bot;
-    if (o.autoplay)
-        bot = std::make_unique<Autoplay>();
+    if (o.autoplay) {
+        bot = std::make_unique<Autoplay>(o.autoplayGames);
+        // Several games: a result line as each one ends, so a long soak shows its progress.
+        if (o.autoplayGames > 1)
+            bot->setGameEndHook([](const std::string& line) {
+                std::printf("%s\n", line.c_str());
+                std::fflush(stdout);
+            });
+    }
     Autoplay* botPtr = bot.get();
     installScriptGameTargets();
     director->getEventBus().setPostHook(
@@ -215,12 +215,13 @@ int runApp(const AppOptions& o) {
     // The screenshot is the last frame, taken before the window closes.
     bool screenshotOk = o.screenshot.empty() || view.writeScreenshot(o.screenshot);
     view.close();
-    eng::AudioEngine::get().setBackend(nullptr);  // closes the audio device before exit
     director->getEventBus().setPostHook(nullptr);
-    releaseScreens();
     eng::logInfo("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
+    // Everything ends here, in order, while the process is whole (the audio device closes too), so
+    // the sanitised binary ends owning nothing and no platform thread outlives the game.
+    ProcessState::shutDown();
     if (bot) {
-        if (bot->isFinished())
+        if (bot->isFinished() && o.autoplayGames <= 1)
             std::printf("%s\n", bot->summary().c_str());
         std::fflush(stdout);
         if (!bot->succeeded()) {

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "game/GameLayerData.h"
+#include "game/NewGameOverLayer.h"
 #include "home/HomeView.h"
 
 namespace {
@@ -28,6 +29,9 @@ constexpr int kDragFrames = 8;
 constexpr double kSettle = 0.45;   // the move resolves 0.1 s after the drop; a refill slides 0.3 s
 constexpr double kOverWait = 8.0;  // "over" to the result screen is 3.8 s
 constexpr double kStall = 60.0;    // game seconds without a move or a tap
+// Between games the result screen waits for the interstitial, which the platform reports in wall
+// time while the headless game runs many times faster: a generous bound of game time.
+constexpr double kResultWait = 600.0;
 
 // The tray answers the touch points itself when it can; otherwise they follow its drag rules:
 // a picked piece is lifted above the finger by 0.6 of the tray's height plus half its own height,
@@ -79,6 +83,24 @@ int linesAfter(BoardBits::Mask occupied) {
 
 double now() {
     return eng::Director::getInstance()->getTime();
+}
+
+// The screens in the main scene are the live ones (the manager's current layer is not held).
+template <typename T>
+T* liveScreen() {
+    T* found = nullptr;
+    if (eng::Node* main = SceneManager::getInstance()->getMainScene())
+        for (eng::Node* child : main->getChildren())
+            if (auto* s = dynamic_cast<T*>(child))
+                found = s;
+    return found;
+}
+
+void tap(eng::ui::Button* button) {
+    const eng::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
+    auto& input = eng::Director::getInstance()->getInputDispatcher();
+    input.touchBegan(kFinger, at);
+    input.touchEnded(kFinger, at);
 }
 
 }  // namespace
@@ -162,6 +184,57 @@ void Autoplay::finish(bool ok, const std::string& why) {
     finalScore_ = GameData::getInstance()->getCurScoreNum();
 }
 
+void Autoplay::betweenGames(double t) {
+    SceneManager* scenes = SceneManager::getInstance();
+    if (!gameCounted_) {
+        if (scenes->getCurrentType() != SCENE_GAME_OVER) {
+            if (t - overAt_ > kResultWait)
+                finish(false, "autoplay: the result screen did not come within " +
+                                  std::to_string(static_cast<int>(kResultWait)) + " s of the game's end");
+            return;
+        }
+        gameCounted_ = true;
+        ++gamesPlayed_;
+        finalScore_ = GameData::getInstance()->getCurScoreNum();
+        if (gameEnd_) {
+            char buf[128];
+            std::snprintf(buf, sizeof buf, "autoplay: game %ld: final score %d after %d moves", gamesPlayed_,
+                          finalScore_, moves_);
+            gameEnd_(buf);
+        }
+        if (gamesPlayed_ >= games_) {
+            finish(true, "");
+            return;
+        }
+        againTapAt_ = -10;
+    }
+    // The next game's screen is up: play it.
+    if (scenes->getCurrentType() == SCENE_GAME) {
+        startNextGame();
+        return;
+    }
+    NewGameOverLayer* result = liveScreen<NewGameOverLayer>();
+    eng::ui::Button* again = result ? result->getPlayButton() : nullptr;
+    if (again && again->isRunning() && t - againTapAt_ > 1.0) {
+        tap(again);
+        againTapAt_ = t;
+    } else if (t - overAt_ > kResultWait) {
+        finish(false, "autoplay: \"Play again\" did not start a new game");
+    }
+}
+
+void Autoplay::startNextGame() {
+    phase_ = Phase::Waiting;
+    overSeen_ = false;
+    gameCounted_ = false;
+    moves_ = 0;
+    refusals_ = 0;
+    readySince_ = -1;
+    deadSince_ = -1;
+    lastProgressAt_ = -1;
+    pieceInSlot_ = nullptr;
+}
+
 void Autoplay::startMove(double t) {
     TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
     Choice c = choose();
@@ -196,7 +269,9 @@ void Autoplay::beforeFrame() {
         if (phase_ == Phase::Holding || phase_ == Phase::Dragging)
             input.touchEnded(kFinger, to_);
         phase_ = Phase::Over;
-        if (scenes->getCurrentType() == SCENE_GAME_OVER || t - overAt_ > kOverWait)
+        if (games_ > 1)
+            betweenGames(t);
+        else if (scenes->getCurrentType() == SCENE_GAME_OVER || t - overAt_ > kOverWait)
             finish(true, "");
         return;
     }
@@ -214,17 +289,11 @@ void Autoplay::beforeFrame() {
             if (scenes->getCurrentType() == SCENE_HOME) {
                 // The manager's current layer is not held: while the loading view switches, it can
                 // name a screen already removed. The screens in the main scene are the live ones.
-                HomeView* home = nullptr;
-                if (eng::Node* main = scenes->getMainScene())
-                    for (eng::Node* child : main->getChildren())
-                        if (auto* h = dynamic_cast<HomeView*>(child))
-                            home = h;
+                HomeView* home = liveScreen<HomeView>();
                 eng::ui::Button* play = home ? home->getPlayButton() : nullptr;
                 // The loading view covers the screen until the switch is done; tap once it is gone.
                 if (play && play->isRunning() && t - homeTapAt_ > 1.0) {
-                    const eng::Vec2 at = play->getParent()->convertToWorldSpace(play->getPosition());
-                    input.touchBegan(kFinger, at);
-                    input.touchEnded(kFinger, at);
+                    tap(play);
                     homeTapAt_ = t;
                     lastProgressAt_ = t;
                 }
@@ -272,6 +341,12 @@ void Autoplay::beforeFrame() {
             if (taken) {
                 ++moves_;
                 refusals_ = 0;
+                if (moves_ >= kMoveLimit) {
+                    finish(false, "autoplay: the game did not end after " + std::to_string(kMoveLimit) +
+                                      " moves (a piece configuration that deals only single squares never "
+                                      "ends; check the pack with --validate-assets)");
+                    return;
+                }
             } else if (++refusals_ >= 3) {
                 finish(false, "autoplay: the board refused the same drop three times (slot " +
                                   std::to_string(current_.slot) + " at " + std::to_string(current_.row) +

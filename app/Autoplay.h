@@ -6,15 +6,28 @@
 // as a finger would: down on the tray piece, a short hold while the piece lifts, a drag over a few
 // frames, up at the drop point. It then waits for the move to resolve and the tray to settle. On the
 // home screen it taps the play button. It stops once the board has reported the end and the result
-// screen is up.
+// screen is up - or, told to play several games, taps "Play again" there and goes on until it has
+// played them all, handing each game's result line to its hook.
+//
+// It gives up (not succeeded, with the reason) when a game has not ended after kMoveLimit moves
+// (a normal game is well under two hundred: a damaged piece configuration that deals only single
+// squares never ends), when nothing happens for a minute of game time, when the same drop is refused
+// three times, or when the result screen does not come.
 
+#include <functional>
 #include <string>
 
 #include "engine/Geometry.h"
 
 class Autoplay {
 public:
-    Autoplay() = default;
+    static constexpr int kMoveLimit = 1000;
+
+    // Plays `games` games in a row (at least one).
+    explicit Autoplay(long games = 1) : games_(games < 1 ? 1 : games) {}
+    // With more than one game: called with "autoplay: game K: final score S after N moves" as each
+    // game ends.
+    void setGameEndHook(std::function<void(const std::string&)> hook) { gameEnd_ = std::move(hook); }
 
     // Called for every posted event (from the event bus's post hook).
     void onEventPosted(const std::string& name);
@@ -24,8 +37,10 @@ public:
     bool isFinished() const { return finished_; }
     // False when the bot got stuck (a drop refused again and again, or no end after a dead board).
     bool succeeded() const { return ok_; }
+    // Moves and final score of the game being played (or of the last one).
     int getMoves() const { return moves_; }
     int getFinalScore() const { return finalScore_; }
+    long getGamesPlayed() const { return gamesPlayed_; }
     const std::string& failure() const { return failure_; }
     // "autoplay: final score S after N moves"
     std::string summary() const;
@@ -43,6 +58,9 @@ private:
     enum class Phase { Waiting, Holding, Dragging, Released, Over };
     void startMove(double now);
     void finish(bool ok, const std::string& why);
+    // Several games: counts the game that ended, then taps "Play again" until the next one runs.
+    void betweenGames(double now);
+    void startNextGame();
 
     Phase phase_ = Phase::Waiting;
     double phaseAt_ = 0;
@@ -59,6 +77,11 @@ private:
     bool overSeen_ = false;
     double overAt_ = 0;
     double homeTapAt_ = -10;
+    double againTapAt_ = -10;
+    long games_ = 1;
+    long gamesPlayed_ = 0;
+    bool gameCounted_ = false;
+    std::function<void(const std::string&)> gameEnd_;
     bool finished_ = false;
     bool ok_ = true;
     std::string failure_;

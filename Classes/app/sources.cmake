@@ -4,6 +4,7 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/GameNotify.cpp
   ${MODULE_DIR}/IntBox.cpp
   ${MODULE_DIR}/MainScene.cpp
+  ${MODULE_DIR}/ProcessState.cpp
   ${MODULE_DIR}/SceneManager.cpp
   ${MODULE_DIR}/Screens.cpp
 )

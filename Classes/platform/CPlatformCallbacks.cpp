@@ -1,5 +1,6 @@
 #include "platform/CPlatformCallbacks.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 
@@ -13,7 +14,75 @@ std::mutex g_mutex;
 std::map<CPlatformCallbacks::Report, std::function<void()>> g_handlers;
 std::map<CPlatformCallbacks::TextReport, std::function<void(const std::string&)>> g_textHandlers;
 
+// The gate's state is never destroyed: a late report may knock while static objects are torn down.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable idle;
+    bool open = true;
+    int inside = 0;  // reports that passed and have not finished yet
+    long dropped = 0;
+};
+
+Gate& gate() {
+    static Gate* g = new Gate();
+    return *g;
+}
+
+// Held for the length of one report. Never blocks: a closed gate only says no.
+class Pass {
+public:
+    Pass() {
+        Gate& g = gate();
+        std::lock_guard<std::mutex> lock(g.mutex);
+        if (g.open) {
+            ++g.inside;
+            passed_ = true;
+        } else {
+            ++g.dropped;
+        }
+    }
+    ~Pass() {
+        if (!passed_)
+            return;
+        Gate& g = gate();
+        std::lock_guard<std::mutex> lock(g.mutex);
+        if (--g.inside == 0)
+            g.idle.notify_all();
+    }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+    explicit operator bool() const { return passed_; }
+
+private:
+    bool passed_ = false;
+};
+
 }  // namespace
+
+void CPlatformCallbacks::closeGate() {
+    Gate& g = gate();
+    std::unique_lock<std::mutex> lock(g.mutex);
+    g.open = false;
+    g.idle.wait(lock, [&g]() { return g.inside == 0; });
+}
+
+void CPlatformCallbacks::openGate() {
+    Gate& g = gate();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    g.open = true;
+}
+
+bool CPlatformCallbacks::isGateOpen() {
+    Gate& g = gate();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    return g.open;
+}
+
+long CPlatformCallbacks::droppedReports() {
+    Gate& g = gate();
+    std::lock_guard<std::mutex> lock(g.mutex);
+    return g.dropped;
+}
 
 void CPlatformCallbacks::setHandler(Report r, std::function<void()> handler) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -38,6 +107,9 @@ void CPlatformCallbacks::clearHandlers() {
 }
 
 void CPlatformCallbacks::report(Report r) {
+    const Pass pass;
+    if (!pass)
+        return;
     eng::Director::getInstance()->runOnMainThread([r]() {
         std::function<void()> fn;
         {
@@ -52,6 +124,9 @@ void CPlatformCallbacks::report(Report r) {
 }
 
 void CPlatformCallbacks::report(TextReport r, const std::string& text) {
+    const Pass pass;
+    if (!pass)
+        return;
     eng::Director::getInstance()->runOnMainThread([r, text]() {
         std::function<void(const std::string&)> fn;
         {
@@ -65,17 +140,26 @@ void CPlatformCallbacks::report(TextReport r, const std::string& text) {
     });
 }
 
+// The facade is reached only through the open gate, so a late report never builds a new one.
 void CPlatformCallbacks::reportBannerShow() {
-    CPlatformDelegate::getInstance()->onBannerShow();
+    const Pass pass;
+    if (pass)
+        CPlatformDelegate::getInstance()->onBannerShow();
 }
 void CPlatformCallbacks::reportInterstitialClosed() {
-    CPlatformDelegate::getInstance()->onInterstitialClosed();
+    const Pass pass;
+    if (pass)
+        CPlatformDelegate::getInstance()->onInterstitialClosed();
 }
 void CPlatformCallbacks::reportAdsInitialized() {
-    CPlatformDelegate::getInstance()->onAdsInitialized();
+    const Pass pass;
+    if (pass)
+        CPlatformDelegate::getInstance()->onAdsInitialized();
 }
 void CPlatformCallbacks::reportVedioAdEnd() {
-    CPlatformDelegate::getInstance()->onVedioAdEnd();
+    const Pass pass;
+    if (pass)
+        CPlatformDelegate::getInstance()->onVedioAdEnd();
 }
 
 const char* CPlatformCallbacks::reportName(Report r) {
@@ -114,15 +198,20 @@ const char* CPlatformCallbacks::reportName(TextReport r) {
 
 // ---- the exported native methods ------------------------------------------------------------------
 // Standard JNI names, so a VM that loads the game library finds them by itself; the second
-// parameter (the class) is not used.
+// parameter (the class) is not used. Each passes the gate before it does anything, the text's
+// conversion included; the report it makes passes again (a gate closed in between drops it).
 
 #define CORVANTA_NATIVE(cls, name, body)                                                    \
     extern "C" JNIEXPORT void JNICALL Java_org_tarnix_cpp_##cls##_##name(JNIEnv*, jclass) { \
-        body;                                                                               \
+        const Pass pass;                                                                    \
+        if (pass)                                                                           \
+            body;                                                                           \
     }
 #define CORVANTA_NATIVE_TEXT(cls, name, which)                                                             \
     extern "C" JNIEXPORT void JNICALL Java_org_tarnix_cpp_##cls##_##name(JNIEnv* env, jclass, jstring s) { \
-        CPlatformCallbacks::report(CPlatformCallbacks::TextReport::which, eng::JniVm::toUtf8(env, s));     \
+        const Pass pass;                                                                                   \
+        if (pass)                                                                                          \
+            CPlatformCallbacks::report(CPlatformCallbacks::TextReport::which, eng::JniVm::toUtf8(env, s)); \
     }
 
 CORVANTA_NATIVE(FunctionLibrary, onBannerShow, CPlatformCallbacks::reportBannerShow())

@@ -58,6 +58,10 @@ void CPlatformDelegate::destroyInstance() {
         p->release();
 }
 
+bool CPlatformDelegate::hasInstance() {
+    return g_instance.load() != nullptr;
+}
+
 CPlatformDelegate::CPlatformDelegate() {
     generation_ = ++g_generation;
     CSingleton<CJavaHelper>::getInstance()->setClassPath(CJavaHelper::kFunctionLibrary);

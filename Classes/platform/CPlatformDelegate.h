@@ -154,8 +154,11 @@ public:
     static void onVibrate(int milliseconds);
     static void onCancelVibrate();
 
-    // Tests: drops the instance (cancels its pending work) so the next getInstance() starts fresh.
+    // Drops the instance (cancels its pending work) so the next getInstance() starts fresh: the
+    // shut-down (ProcessState) and tests.
     static void destroyInstance();
+    // Whether the instance exists; asking creates nothing.
+    static bool hasInstance();
 
     CPlatformDelegate();
 

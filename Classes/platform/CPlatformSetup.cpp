@@ -20,6 +20,9 @@
 namespace {
 
 std::unique_ptr<CPlatformStandIn> g_standIn;
+// A VM runs the Java stand-in, whose report thread the shut-down stops.
+bool g_javaStandIn = false;
+const char kJavaStandIn[] = "org/tarnix/cpp/StandIn";
 
 std::string executableDir() {
     char buf[4096];
@@ -64,6 +67,10 @@ bool CPlatformSetup::startJvm(const std::string& jar, const std::string& dataDir
     std::shared_ptr<eng::JniVm> vm = eng::JniVm::start(options, &error);
     if (!vm)
         return false;
+    return useJvm(vm);
+}
+
+bool CPlatformSetup::useJvm(const std::shared_ptr<eng::JniVm>& vm) {
     int count = 0;
     const CPlatformCallbacks::NativeTable* tables = CPlatformCallbacks::nativeTables(count);
     bool ok = true;
@@ -74,6 +81,10 @@ bool CPlatformSetup::startJvm(const std::string& jar, const std::string& dataDir
         }
     }
     eng::JniHelper::setBackend(vm);
+    // A VM that ran an earlier game in this process had its reports stopped at that game's end.
+    eng::JniValue ignored;
+    eng::JniHelper::callStatic(kJavaStandIn, "resumeReports", "()V", {}, ignored);
+    g_javaStandIn = true;
     return ok;
 }
 
@@ -116,7 +127,24 @@ CPlatformStandIn* CPlatformSetup::standIn() {
     return g_standIn.get();
 }
 
+void CPlatformSetup::stopReports() {
+    if (g_standIn) {
+        const size_t unsent = g_standIn->pendingReports();
+        g_standIn->stop();
+        if (unsent > 0)
+            eng::logTrace("platform: stand-in stopped; dropped %zu unsent report(s)", unsent);
+    }
+    if (g_javaStandIn) {
+        eng::JniValue ignored;
+        eng::JniHelper::callStatic(kJavaStandIn, "stopReports", "()V", {}, ignored);
+    }
+}
+
 void CPlatformSetup::uninstall() {
+    // The report threads stop while the backend is still there to ask the Java one; then nothing
+    // answers any more.
+    stopReports();
+    g_javaStandIn = false;
     eng::JniHelper::setBackend(nullptr);
     g_standIn.reset();
 }

@@ -10,6 +10,9 @@
 #include <string>
 
 class CPlatformStandIn;
+namespace eng {
+class JniVm;
+}
 
 class CPlatformSetup {
 public:
@@ -17,7 +20,10 @@ public:
     static bool install(const std::string& mode, const std::string& dataDir);
     // The stub's stand-in, null in the other modes.
     static CPlatformStandIn* standIn();
-    // Removes the backend and stops the stub's report thread (the VM itself stays: one per process).
+    // Stops the stand-in's report thread (the stub's, joined; the Java stand-in's, ended), dropping
+    // the reports it had not sent. The platform still answers calls, but reports nothing more.
+    static void stopReports();
+    // stopReports(), then removes the backend. The VM itself stays: one per process.
     static void uninstall();
 
     // The jar of the Java stand-in: $CORVANTA_PLATFORM_JAR, then beside the executable, then the
@@ -25,6 +31,9 @@ public:
     static std::string findPlatformJar();
     // Starts (or reuses) the process's VM with the jar and binds the native methods.
     static bool startJvm(const std::string& jar, const std::string& dataDir, bool checkJni);
+    // Makes a running VM the platform: binds the native methods, sets the backend and lets the Java
+    // stand-in report again (a new start in a process whose VM outlived the last one).
+    static bool useJvm(const std::shared_ptr<eng::JniVm>& vm);
     // Logs the remote values the game reads at start-up, as the platform answers them.
     static void logRemoteConfiguration();
 };

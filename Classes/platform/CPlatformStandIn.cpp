@@ -57,12 +57,23 @@ CPlatformStandIn::CPlatformStandIn(std::string dataDir) : dataDir_(std::move(dat
 }
 
 CPlatformStandIn::~CPlatformStandIn() {
+    stop();
+}
+
+void CPlatformStandIn::stop() {
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         stopping_ = true;
+        queue_.clear();
     }
     queueChanged_.notify_all();
-    worker_.join();
+    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id())
+        worker_.join();
+}
+
+size_t CPlatformStandIn::pendingReports() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    return queue_.size();
 }
 
 void CPlatformStandIn::reload() {
@@ -90,6 +101,8 @@ double CPlatformStandIn::seconds(const char* key) const {
 void CPlatformStandIn::later(double delaySeconds, std::function<void()> report) {
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
+        if (stopping_)
+            return;
         const auto due = std::chrono::steady_clock::now() +
                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                              std::chrono::duration<double>(delaySeconds));

@@ -40,6 +40,11 @@ public:
 
     // Blocks until every report due so far has been sent (tests use 0-second delays).
     void waitIdle();
+    // Stops the report thread: reports not sent yet are dropped, one being sent is finished, and
+    // the thread is joined. Later calls that would report send nothing. Safe to call twice.
+    void stop();
+    // Reports waiting for their time.
+    size_t pendingReports();
 
 private:
     void later(double seconds, std::function<void()> report);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Autoplay.h"
+#include "app/ProcessState.h"
 #include "app/SceneManager.h"
 #include "app/Screens.h"
 #include "board/GameCache.h"
@@ -36,33 +37,38 @@ const std::string& dataDir() {
     return dir.path();
 }
 
-void setUpOnce() {
+// What the splash loads, once: the classic pieces of the stand-in's "Types_cfg".
+void loadPiecesOnce() {
     static bool done = false;
     if (done)
         return;
     done = true;
+    eng::FileUtils::get().setAssetRoots({kit::builtAssetsDir()});
+    CellTypeMgr::getInstance()->init("db/types_v1.json");
+    ChallengeCellTypeMgr::getInstance()->init("db/typesChallenge.json");
+    ActivityCellTypeMgr::getInstance()->init("db/typesActivity.json");
+}
+
+// A fresh process state for each game, ended the way the app's exit ends it.
+void startFresh() {
+    ProcessState::reset();
     eng::setLogSink([](const std::string&) {});
     eng::FileUtils::get().setWritablePath(dataDir());
     eng::FileUtils::get().setAssetRoots({kit::builtAssetsDir()});
+    loadPiecesOnce();
     ResourceHandler::setLoadInBackground(false);
     CPlatformSetup::install("stub", dataDir());
     GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
     registerGameScreens();
-    // What the splash loads: the classic pieces of the stand-in's "Types_cfg".
-    CellTypeMgr::getInstance()->init("db/types_v1.json");
-    ChallengeCellTypeMgr::getInstance()->init("db/typesChallenge.json");
-    ActivityCellTypeMgr::getInstance()->init("db/typesActivity.json");
     static eng::RenderQueue queue;
     eng::Director::getInstance()->setFrameHook(
         [](eng::Scene* scene) { eng::Renderer::buildQueue(scene, queue); });
+    // A store whose player has done the tutorial.
+    eng::KeyValueStore::get().setBoolForKey("toturialGuided", true);
 }
 
 // Plays one game from a fresh store; returns the number of moves.
 int playOneGame(unsigned seed) {
-    eng::KeyValueStore::resetShared();
-    eng::KeyValueStore::get().setBoolForKey("toturialGuided", true);
-    GameData::destroyInstance();
-    GameLayerData::destroyInstance();
     eng::Random::get().seed(seed);
     eng::Director* d = eng::Director::getInstance();
     Autoplay bot;
@@ -79,10 +85,15 @@ int playOneGame(unsigned seed) {
 }
 
 void BM_AutoplayedGame(benchmark::State& state) {
-    setUpOnce();
     long moves = 0;
     unsigned seed = 1;
-    for (auto _ : state) moves += playOneGame(seed++);
+    for (auto _ : state) {
+        state.PauseTiming();
+        startFresh();
+        state.ResumeTiming();
+        moves += playOneGame(seed++);
+    }
+    ProcessState::shutDown();
     state.SetItemsProcessed(moves);
     state.counters["moves_per_game"] = benchmark::Counter(static_cast<double>(moves) / state.iterations());
 }

@@ -28,8 +28,6 @@ class SceneManagerTestBase : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SceneManager::destroyInstance();
-        SceneManager::clearScreenBuilders();
         for (int t = SCENE_SPLASH; t <= SCENE_ACTIVITY_GAME; ++t) {
             if (t == SCENE_CHALLENGE_GAME)
                 continue;
@@ -40,11 +38,6 @@ protected:
             });
         }
         sm = SceneManager::getInstance();
-    }
-    void TearDown() override {
-        SceneManager::destroyInstance();
-        SceneManager::clearScreenBuilders();
-        EngineTest::TearDown();
     }
     // Brings the manager to `type` as current screen and lets every switch settle.
     void settleOn(eSceneType type) {

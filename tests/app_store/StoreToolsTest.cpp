@@ -44,10 +44,6 @@ void PrintTo(const GoodLine& c, std::ostream* os) {
 
 class StoreToolsTest : public test::EngineTest {
 protected:
-    void TearDown() override {
-        KeyValueStore::resetShared();
-        test::EngineTest::TearDown();
-    }
 };
 
 class StoreToolsGoodLine : public StoreToolsTest, public ::testing::WithParamInterface<GoodLine> {};

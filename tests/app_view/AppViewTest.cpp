@@ -33,8 +33,8 @@ TEST_F(AppViewTest, HeadlessScreenshotIsTheFrameAsAPng) {
     o.windowHeight = 390;
     o.screenshot = dataDir() + "/shot.png";
     ASSERT_EQ(runApp(o), 0);
-    EXPECT_TRUE(director()->hasView());
-    EXPECT_EQ(director()->getFrameSize(), eng::Size(180, 390));
+    // The run's exit ended the game's state (the view's frame is seen in the picture's size below).
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
     std::vector<unsigned char> bytes;
     ASSERT_TRUE(eng::FileUtils::readRaw(o.screenshot, bytes));
     eng::Image image;

@@ -12,6 +12,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/WallClock.h"
 #include "support/TestEnv.h"
+#include "support/kit/Files.h"
 #include "ui/widgets/Audio.h"
 
 namespace test {
@@ -20,21 +21,12 @@ class AudioFixture : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::KeyValueStore::resetShared();
-        eng::AudioEngine::get().reset();
-        Audio::purgeInstance();
         assets_ = dataDir() + "/assets";
         eng::FileUtils::get().setAssetRoots({assets_});
         for (int i = 0; i <= 4; ++i) addSound("audio/blockExplode" + std::to_string(i) + ".mp3");
         addSound("audio/click.mp3");
         addSound("audio/popup.mp3");
         clearLog();
-    }
-    void TearDown() override {
-        Audio::purgeInstance();
-        eng::AudioEngine::get().reset();
-        eng::KeyValueStore::resetShared();
-        EngineTest::TearDown();
     }
     void addSound(const std::string& rel) { ASSERT_TRUE(kit::writeFile(assets_ + "/" + rel, "RIFF")) << rel; }
     // Pins the wall clock to the given local time of day (any day; the time zone does not matter).

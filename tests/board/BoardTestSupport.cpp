@@ -12,11 +12,6 @@ namespace boardtest {
 
 void BoardTest::SetUp() {
     EngineTest::SetUp();
-    eng::KeyValueStore::resetShared();
-    GameData::destroyInstance();
-    GameLayerData::destroyInstance();
-    GameCache::destroyInstance();
-    DailyChallengeMgr::destroyInstance();
     GameLayerData::getIntance()->setIsToturialGuided(true);
     touch = TouchBoard::create(eng::Size(700, 214), 0.f);
     scene()->addChild(touch, 3);
@@ -32,15 +27,7 @@ void BoardTest::TearDown() {
     GameNotify::forgetAll(this);
     GameLayerData::getIntance()->setGameBoard(nullptr);
     GameLayerData::getIntance()->setTouchBoard(nullptr);
-    director()->reset();
-    GameCache::destroyInstance();
-    GameLayerData::destroyInstance();
-    GameData::destroyInstance();
-    DailyChallengeMgr::destroyInstance();
     EngineTest::TearDown();
-    // The cache keeps its textures for the life of the process; drop them so each case ends clean.
-    eng::TextureCache::get().removeAllTextures();
-    eng::KeyValueStore::resetShared();
 }
 
 Grid* BoardTest::put(int r, int c, bool star, int retain, int fileNum) {

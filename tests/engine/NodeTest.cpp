@@ -76,6 +76,9 @@ TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
     holder->removeFromParent();
     EXPECT_EQ(p->exited, 1);
     EXPECT_FALSE(p->isRunning());
+    // Off the scene only the pool holds them: they go with its drain, while `deaths` still exists.
+    eng::AutoreleasePool::get().drain();
+    EXPECT_EQ(deaths, 1);
 }
 
 TEST_F(NodeTest, NodeRemovedInsideItsOwnScheduleLivesUntilTheCallbackReturns) {

@@ -91,13 +91,7 @@ void PrintTo(const BadFile& c, std::ostream* os) {
     *os << c.name;
 }
 
-class KeyValueStoreRecovery : public test::EngineTest, public ::testing::WithParamInterface<BadFile> {
-protected:
-    void TearDown() override {
-        KeyValueStore::resetShared();
-        test::EngineTest::TearDown();
-    }
-};
+class KeyValueStoreRecovery : public test::EngineTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(KeyValueStoreRecovery, MovesTheFileAsideWithOneLogLineAndStartsFreshWithWhatCouldBeRead) {
     const std::string path = dataDir() + "/corvanta.db";

@@ -24,7 +24,6 @@ protected:
     }
     void TearDown() override {
         store_.close();
-        KeyValueStore::resetShared();
         test::EngineTest::TearDown();
     }
     void reopen() {

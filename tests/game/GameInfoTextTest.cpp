@@ -18,18 +18,6 @@ std::string board(const std::string& first, const std::string& rest = "0&0") {
 
 class GameInfoTextTest : public test::EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        eng::KeyValueStore::resetShared();
-        GameData::destroyInstance();
-        GameLayerData::destroyInstance();
-    }
-    void TearDown() override {
-        GameLayerData::destroyInstance();
-        GameData::destroyInstance();
-        eng::KeyValueStore::resetShared();
-        EngineTest::TearDown();
-    }
     GameLayerData* load(const std::string& text) {
         eng::KeyValueStore::get().setStringForKey("gameInfo", text);
         GameLayerData::getIntance()->loadGameInfo();

@@ -23,13 +23,6 @@ void GameScreenTest::SetUp() {
     EngineTest::SetUp();
     if (test::builtAssetsDir().empty())
         GTEST_SKIP() << "no generated assets in this build";
-    eng::KeyValueStore::resetShared();
-    GameData::destroyInstance();
-    GameLayerData::destroyInstance();
-    GameCache::destroyInstance();
-    DailyChallengeMgr::destroyInstance();
-    SceneManager::destroyInstance();
-    SceneManager::clearScreenBuilders();
     eng::FileUtils::get().setAssetRoots({test::builtAssetsDir()});
     ResourceHandler::setLoadInBackground(false);
     ASSERT_TRUE(CPlatformSetup::install("stub", dataDir()));
@@ -39,19 +32,7 @@ void GameScreenTest::SetUp() {
 }
 
 void GameScreenTest::TearDown() {
-    SceneManager::destroyInstance();
-    SceneManager::clearScreenBuilders();
-    DialogMgr::destroyInstance();
-    director()->reset();
-    CPlatformSetup::uninstall();
-    GameCache::destroyInstance();
-    GameLayerData::destroyInstance();
-    GameData::destroyInstance();
-    DailyChallengeMgr::destroyInstance();
     EngineTest::TearDown();
-    eng::SpriteFrameCache::get().removeAll();
-    eng::TextureCache::get().removeAllTextures();
-    eng::KeyValueStore::resetShared();
 }
 
 void GameScreenTest::open(const char* name) {

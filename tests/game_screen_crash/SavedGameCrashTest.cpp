@@ -109,7 +109,11 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
     std::mt19937 rng(20261223);
     std::uniform_int_distribution<int> killAfterMs(gameMs / 20, gameMs);
     int withGame = 0, resumed = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    // On a loaded machine a run's pace varies and fewer kills land inside a game: go on (up to four
+    // times the rounds) until enough have, rather than fail by chance.
+    const auto enough = [&] { return withGame >= 8 && resumed >= 5; };
+    int round = 0;
+    for (; round < kRounds || (!enough() && round < 4 * kRounds); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         std::vector<std::string> args = base;
         args.push_back("--seed");
@@ -140,7 +144,7 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
         sm()->replaceScene("HomeLayer");
         advance(1.5);
     }
-    std::printf("kills during a game: %d of %d; resumed and saved back unchanged: %d\n", withGame, kRounds,
+    std::printf("kills during a game: %d of %d; resumed and saved back unchanged: %d\n", withGame, round,
                 resumed);
     EXPECT_GE(withGame, 8) << "too few kills landed in a game to mean anything";
     EXPECT_GE(resumed, 5);

@@ -49,7 +49,8 @@ protected:
         PlatformTest::SetUp();
         vm_ = eng::JniVm::running();
         ASSERT_TRUE(vm_);
-        eng::JniHelper::setBackend(vm_);
+        // As a new start in this process: the last test's reset stopped the Java stand-in's reports.
+        ASSERT_TRUE(CPlatformSetup::useJvm(vm_));
         // Reports come at once; every test starts from the default settings and an empty log.
         writeProperties("standin.ad_seconds=0\nstandin.video_seconds=0\n");
         std::remove((vmDataDir() + "/analytics.log").c_str());

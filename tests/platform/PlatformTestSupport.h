@@ -23,25 +23,14 @@ class PlatformTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::KeyValueStore::resetShared();
         registry_ = std::make_shared<eng::JniFakeRegistry>();
         eng::JniHelper::setBackend(registry_);
-        CPlatformDelegate::destroyInstance();
-        GameData::destroyInstance();
-        GameData::setActivitySource({});
-        CPlatformCallbacks::clearHandlers();
         CJavaHelper::setAlertHandler(
             [this](const std::string& title, const std::string& text) { alerts_.emplace_back(title, text); });
     }
     void TearDown() override {
+        // This fixture's own stand-in stops first, as the installed one does in the shut-down.
         standIn_.reset();
-        director()->drainMainThreadTasks();
-        GameData::destroyInstance();
-        CPlatformDelegate::destroyInstance();
-        CPlatformCallbacks::clearHandlers();
-        CJavaHelper::setAlertHandler(nullptr);
-        eng::JniHelper::setBackend(nullptr);
-        eng::KeyValueStore::resetShared();
         EngineTest::TearDown();
     }
 

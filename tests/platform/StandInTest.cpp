@@ -270,6 +270,36 @@ TEST(JniFakeRegistry, FindsByClassNameAndSignatureAndRecordsTypedArguments) {
     EXPECT_EQ(r.calls()[0].args[0], JniValue::ofInt(21));
 }
 
+TEST(JniFakeRegistry, TheCallRecordKeepsOnlyTheMostRecentCalls) {
+    eng::JniFakeRegistry r;
+    r.define("a/B", "f", "(I)V", [](const std::vector<JniValue>&) { return JniValue(); });
+    r.define("a/B", "g", "(I)V", [](const std::vector<JniValue>&) { return JniValue(); });
+    EXPECT_EQ(r.callLimit(), eng::JniFakeRegistry::kDefaultCallLimit);
+    JniValue out;
+    // A long session: many times the limit.
+    const int n = static_cast<int>(eng::JniFakeRegistry::kDefaultCallLimit) * 5 + 7;
+    for (int i = 0; i < n; ++i) r.callStatic("a/B", i % 2 ? "g" : "f", "(I)V", {JniValue::ofInt(i)}, out);
+    const std::vector<eng::JniFakeRegistry::Call> kept = r.calls();
+    ASSERT_EQ(kept.size(), eng::JniFakeRegistry::kDefaultCallLimit);
+    EXPECT_EQ(r.totalCalls(), static_cast<size_t>(n));
+    // The newest calls in their order, the oldest gone.
+    EXPECT_EQ(kept.back().args[0], JniValue::ofInt(n - 1));
+    EXPECT_EQ(kept.front().args[0], JniValue::ofInt(n - static_cast<int>(kept.size())));
+    EXPECT_EQ(r.callsTo("g").size() + r.callsTo("f").size(), kept.size());
+    // A smaller limit keeps the newest of what is there; a limit of 0 still keeps one.
+    r.setCallLimit(3);
+    ASSERT_EQ(r.calls().size(), 3u);
+    EXPECT_EQ(r.calls()[2].args[0], JniValue::ofInt(n - 1));
+    r.setCallLimit(0);
+    EXPECT_EQ(r.callLimit(), 1u);
+    r.callStatic("a/B", "f", "(I)V", {JniValue::ofInt(-5)}, out);
+    ASSERT_EQ(r.calls().size(), 1u);
+    EXPECT_EQ(r.calls()[0].args[0], JniValue::ofInt(-5));
+    r.clearCalls();
+    EXPECT_EQ(r.totalCalls(), 0u);
+    EXPECT_TRUE(r.calls().empty());
+}
+
 TEST(JniHelper, RejectsArgumentsThatDoNotFitAndAnswersWrongResultKindsWithTheDefault) {
     auto r = std::make_shared<eng::JniFakeRegistry>();
     r->define("a/B", "f", "(I)I",

@@ -1,6 +1,7 @@
 corvanta_test_suite(tests_platform unit
   ${MODULE_DIR}/JavaHelperTest.cpp
   ${MODULE_DIR}/PlatformDelegateTest.cpp
+  ${MODULE_DIR}/ShutDownTest.cpp
   ${MODULE_DIR}/StandInTest.cpp
 )
 target_compile_definitions(tests_platform PRIVATE CORVANTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

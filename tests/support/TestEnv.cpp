@@ -1,19 +1,17 @@
 #include "support/TestEnv.h"
 
-#include "engine/ArmatureCache.h"
-#include "engine/AutoreleasePool.h"
+#include "app/ProcessState.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "engine/WallClock.h"
 #include "ui/Base/ResourceHandler.h"
 
 namespace test {
 
 void EngineTest::SetUp() {
-    director()->reset();
+    // Whatever an earlier test or tool left in the process goes, the same way the app's exit ends it.
+    ProcessState::reset();
     eng::FileUtils::get().reset();
     eng::Random::get().seed(12345);
     // Screen switches load on the fixed clock, the same way every run.
@@ -28,14 +26,8 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-    director()->reset();
-    // Caches keep what they loaded for the whole process; a test starts from empty ones.
-    eng::TextureCache::get().waitForQueue();
-    director()->drainMainThreadTasks();
-    eng::ArmatureCache::get().removeAll();
-    eng::SpriteFrameCache::get().removeAll();
-    eng::TextureCache::get().removeAllTextures();
-    eng::AutoreleasePool::get().drain();
+    // The platform's threads, the screens, the game's single objects, the caches and the store.
+    ProcessState::reset();
     eng::setLogSink(nullptr);
     eng::setLogLevel(eng::LogLevel::Info);
     eng::WallClock::unpin();

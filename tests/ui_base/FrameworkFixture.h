@@ -54,15 +54,8 @@ class FrameworkTest : public AssetFileTest {
 protected:
     void SetUp() override {
         AssetFileTest::SetUp();
-        DialogMgr::destroyInstance();
-        ResourceHandler::getInstance()->clearDataCache();
         writeAsset("ui/dialog.csb", kDialogLayout);
         scene();
-    }
-    void TearDown() override {
-        DialogMgr::destroyInstance();
-        ResourceHandler::getInstance()->clearDataCache();
-        AssetFileTest::TearDown();
     }
     DialogMgr* mgr() { return DialogMgr::getInstance(); }
 };

@@ -40,8 +40,6 @@ protected:
         director()->setFrameSize(eng::Size(kWidth, kHeight));
         director()->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
         eng::FileUtils::get().setAssetRoots({assets});
-        ResourceHandler::getInstance()->clearDataCache();
-        DialogMgr::destroyInstance();
         ASSERT_TRUE(eng::SpriteFrameCache::get().addSpriteFramesWithFile("plist/new_common.plist"));
         scene();
     }

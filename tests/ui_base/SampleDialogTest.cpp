@@ -19,16 +19,8 @@ protected:
             GTEST_SKIP() << "the generated asset pack is not built";
         }
         eng::FileUtils::get().setAssetRoots({assets});
-        ResourceHandler::getInstance()->clearDataCache();
-        DialogMgr::destroyInstance();
         eng::SpriteFrameCache::get().addSpriteFramesWithFile("plist/new_common.plist");
         scene();
-    }
-    void TearDown() override {
-        DialogMgr::destroyInstance();
-        eng::SpriteFrameCache::get().removeAll();
-        ResourceHandler::getInstance()->clearDataCache();
-        EngineTest::TearDown();
     }
     std::vector<unsigned char> scratch;
 };

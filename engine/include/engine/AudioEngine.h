@@ -5,6 +5,7 @@
 // SDL_mixer backend (engine_sdl: engine/sdl/SdlAudio.h) plays on the desktop. A sound that is
 // missing or cannot be decoded stays silent and is reported once per path.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,27 +33,56 @@ public:
     virtual void setMusicVolume(float volume) = 0;
 };
 
-// Plays nothing. Effects count as playing until stopped (looping or not), so tests can check
-// what the game started and stopped; a sound file must still exist to "load".
+// How long a sound plays, from its bytes: a WAVE file's data over its byte rate; an MPEG audio file
+// (with or without an ID3 tag) from its size and the bit rate of its first frame. Negative when the
+// bytes are neither (or the header is damaged).
+double soundDurationSeconds(const std::vector<unsigned char>& bytes);
+
+// Plays nothing, but keeps time as a player would: an effect plays for its sound's length (read from
+// the file's header; kDefaultEffectSeconds when the file does not say) on a clock that is the
+// director's game time unless one is given, and a looping one until it is stopped. At most
+// kMaxPlaying effects are kept: a new one beyond that takes the place of the oldest, as a mixer
+// that runs out of channels would, so a long session never grows. A sound file must still exist
+// to "load".
 class NullAudioBackend : public AudioBackend {
 public:
+    static constexpr double kDefaultEffectSeconds = 2.0;
+    static constexpr size_t kMaxPlaying = 64;
+    using Clock = std::function<double()>;
+
+    NullAudioBackend();
+    // Tests: the clock effects end on (null: the director's game time again).
+    void setClock(Clock clock);
+
     const char* name() const override { return "null"; }
     bool loadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override { loaded_.erase(path); }
     bool playEffect(int id, const std::string& path, bool loop, float volume) override;
     void stopEffect(int id) override { playing_.erase(id); }
     void stopAllEffects() override { playing_.clear(); }
-    bool isEffectPlaying(int id) const override { return playing_.count(id) != 0; }
+    bool isEffectPlaying(int id) const override;
     bool playMusic(const std::string& path, bool loop) override;
     void stopMusic() override {}
     void pauseMusic() override {}
     void resumeMusic() override {}
     void setMusicVolume(float) override {}
     bool isLoaded(const std::string& path) const { return loaded_.count(path) != 0; }
+    // The length an effect of this path plays for; negative when it is not loaded.
+    double effectSeconds(const std::string& path) const;
+    // Effects kept as playing now (ended ones are forgotten as new ones start).
+    size_t playingCount() const { return playing_.size(); }
 
 private:
-    std::set<std::string> loaded_;
-    std::map<int, std::string> playing_;
+    struct Playing {
+        bool loop;
+        double endsAt;
+    };
+    double now() const;
+    void forgetEnded();
+
+    Clock clock_;
+    std::map<std::string, double> loaded_;  // path -> seconds
+    std::map<int, Playing> playing_;
 };
 
 class AudioEngine {

@@ -1,8 +1,11 @@
 #pragma once
 // An in-process stand-in for a Java VM: static "methods" are C++ functions keyed by class path,
 // name and signature (a wrong signature is "not found", as in a VM). Every call that found its
-// method is recorded with its typed arguments, so tests can assert what crossed and in which order.
+// method is recorded with its typed arguments, so tests can assert what crossed and in which order;
+// the record keeps the most recent calls only (kDefaultCallLimit unless set), so a long session
+// with the fake as its platform does not grow without bound.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -34,10 +37,18 @@ public:
     bool has(const std::string& classPath, const std::string& method, const std::string& signature) const;
     size_t methodCount() const;
 
+    static constexpr size_t kDefaultCallLimit = 4096;
+
+    // The recorded calls, oldest first: the last `callLimit()` of them.
     std::vector<Call> calls() const;
-    // The calls of one method name, in order.
+    // The recorded calls of one method name, in order.
     std::vector<Call> callsTo(const std::string& method) const;
     void clearCalls();
+    // How many calls are kept; past it the oldest are forgotten. At least 1.
+    void setCallLimit(size_t limit);
+    size_t callLimit() const;
+    // Every call since the registry was made or its calls cleared, kept or forgotten.
+    size_t totalCalls() const;
 
     JniCallStatus callStatic(const std::string& classPath, const std::string& method,
                              const std::string& signature, const std::vector<JniValue>& args,
@@ -49,7 +60,9 @@ private:
     mutable std::mutex mutex_;
     std::map<Key, Method> methods_;
     std::map<std::string, size_t> classes_;  // methods per class, for "class not found"
-    std::vector<Call> calls_;
+    std::deque<Call> calls_;
+    size_t callLimit_ = kDefaultCallLimit;
+    size_t totalCalls_ = 0;
 };
 
 }  // namespace eng

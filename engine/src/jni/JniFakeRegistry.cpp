@@ -31,6 +31,7 @@ void JniFakeRegistry::clear() {
     methods_.clear();
     classes_.clear();
     calls_.clear();
+    totalCalls_ = 0;
 }
 
 bool JniFakeRegistry::has(const std::string& classPath, const std::string& method,
@@ -46,7 +47,7 @@ size_t JniFakeRegistry::methodCount() const {
 
 std::vector<JniFakeRegistry::Call> JniFakeRegistry::calls() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return calls_;
+    return std::vector<Call>(calls_.begin(), calls_.end());
 }
 
 std::vector<JniFakeRegistry::Call> JniFakeRegistry::callsTo(const std::string& method) const {
@@ -61,6 +62,23 @@ std::vector<JniFakeRegistry::Call> JniFakeRegistry::callsTo(const std::string& m
 void JniFakeRegistry::clearCalls() {
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.clear();
+    totalCalls_ = 0;
+}
+
+void JniFakeRegistry::setCallLimit(size_t limit) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    callLimit_ = limit < 1 ? 1 : limit;
+    while (calls_.size() > callLimit_) calls_.pop_front();
+}
+
+size_t JniFakeRegistry::callLimit() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return callLimit_;
+}
+
+size_t JniFakeRegistry::totalCalls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return totalCalls_;
 }
 
 JniCallStatus JniFakeRegistry::callStatic(const std::string& classPath, const std::string& method,
@@ -75,7 +93,10 @@ JniCallStatus JniFakeRegistry::callStatic(const std::string& classPath, const st
         if (it == methods_.end())
             return JniCallStatus::MethodNotFound;
         fn = it->second;
+        if (calls_.size() >= callLimit_)
+            calls_.pop_front();
         calls_.push_back(Call{classPath, method, signature, args});
+        ++totalCalls_;
     }
     // Called unlocked: a method may define others or call back into the registry.
     result = fn(args);

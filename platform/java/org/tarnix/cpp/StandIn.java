@@ -25,12 +25,10 @@ import java.util.concurrent.TimeUnit;
 public final class StandIn {
     private static final Map<String, String> DEFAULTS = new HashMap<>();
     private static volatile Map<String, String> values = new HashMap<>();
-    private static final ScheduledExecutorService REPORTS =
-            Executors.newSingleThreadScheduledExecutor(r -> {
-                Thread t = new Thread(r, "corvanta-platform");
-                t.setDaemon(true);
-                return t;
-            });
+    /** The report thread; started with the first report, stopped by the game's shut-down. */
+    private static ScheduledExecutorService reports;
+    /** Set by the shut-down: later reports are dropped until a new game resumes them. */
+    private static boolean stopped;
 
     static {
         // Remote configuration the game reads.
@@ -155,34 +153,51 @@ public final class StandIn {
         return s.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
     }
 
-    /** Runs `report` on the stand-in's own thread after `seconds`; dropped once reports are stopped. */
-    public static void later(double seconds, Runnable report) {
+    /** Runs `report` on the stand-in's own thread after `seconds`. */
+    public static synchronized void later(double seconds, Runnable report) {
         long ms = (long) Math.max(0, seconds * 1000.0);
-        try {
-            REPORTS.schedule(() -> {
-                try {
-                    report.run();
-                } catch (Throwable t) {
-                    System.err.println("platform stand-in: report failed: " + t);
-                }
-            }, ms, TimeUnit.MILLISECONDS);
-        } catch (RejectedExecutionException e) {
-            // Stopped: the app is going away and nothing may call into it any more.
+        if (stopped) return;
+        if (reports == null) {
+            reports = Executors.newSingleThreadScheduledExecutor(r -> {
+                Thread t = new Thread(r, "corvanta-platform");
+                t.setDaemon(true);
+                return t;
+            });
         }
+        reports.schedule(() -> {
+            try {
+                report.run();
+            } catch (Throwable t) {
+                System.err.println("platform stand-in: report failed: " + t);
+            }
+        }, ms, TimeUnit.MILLISECONDS);
     }
 
     /**
-     * Stops the report thread, dropping what is pending and waiting for a report that is running,
-     * as an activity does before it ends the native game: no report reaches it after that.
+     * Stops the report thread for the game's shut-down: reports not sent yet are dropped, one being
+     * sent is finished, and the call returns once the thread has ended (or after five seconds).
+     * Reports asked for afterwards are dropped until {@link #resumeReports()}.
      */
     public static void stopReports() {
-        REPORTS.shutdownNow();
+        ScheduledExecutorService stopping;
+        synchronized (StandIn.class) {
+            stopping = reports;
+            reports = null;
+            stopped = true;
+        }
+        if (stopping == null) return;
+        stopping.shutdownNow();
         try {
-            if (!REPORTS.awaitTermination(30, TimeUnit.SECONDS))
-                System.err.println("platform stand-in: a report is still running");
+            if (!stopping.awaitTermination(5, TimeUnit.SECONDS))
+                System.err.println("platform stand-in: the report thread did not stop within 5 s");
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
         }
+    }
+
+    /** A new game in the same VM: reports are sent again. */
+    public static synchronized void resumeReports() {
+        stopped = false;
     }
 
     public static double adSeconds() { return getFloat("standin.ad_seconds"); }
