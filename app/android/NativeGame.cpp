@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/ProcessState.h"
 #include "app/SceneManager.h"
 #include "board/GameCache.h"
 #include "engine/AutoreleasePool.h"
@@ -182,21 +183,13 @@ void NativeGame::destroy() {
     director->getEventBus().setPostHook(nullptr);
     director->setFrameHook(nullptr);
     director->setViewFactory(nullptr);
-    // The screens hold pictures and sheets; they go first, then the caches that outlive them.
-    DialogMgr::destroyInstance();
-    if (eng::Scene* scene = director->getRunningScene())
-        scene->removeAllChildren();
-    SceneManager::destroyInstance();
-    GameCache::destroyInstance();
-    eng::AutoreleasePool::get().drain();
-    eng::SpriteFrameCache::get().removeAll();
-    eng::TextureCache::get().waitForQueue();
-    eng::TextureCache::get().removeAllTextures();
+    const unsigned long frames = director->getFrameCount();
+    const double time = director->getTime();
+    // The delegate goes first, as at the desktop app's exit; then the process state ends in its
+    // one defined order (platform gate and report threads, screens, caches, the store).
     g.app.reset();
-    CPlatformSetup::uninstall();
-    eng::KeyValueStore::resetShared();
-    eng::logInfo("native: game library stopped after %lu frames (%.2f s of game time)",
-                 director->getFrameCount(), director->getTime());
+    ProcessState::shutDown();
+    eng::logInfo("native: game library stopped after %lu frames (%.2f s of game time)", frames, time);
 }
 
 std::string NativeGame::state() {
