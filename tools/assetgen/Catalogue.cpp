@@ -228,7 +228,7 @@ std::string languageFrame(const std::string& prefix) {
 }  // namespace
 
 void buildPictures(Pack& pack, const Fonts& fonts) {
-    cairo_font_face_t* bold = fonts.bold();
+    cairo_font_face_t* bold = fonts.display();  // buttons, titles and labels in the display face
 
     // Squares.
     for (int c = 1; c <= kJewelColours; ++c)
@@ -525,7 +525,7 @@ void buildSheets(Pack& pack) {
 
 void buildTexts(Pack& pack, const Fonts& fonts) {
     TextStyle gold;
-    gold.face = fonts.bold();
+    gold.face = fonts.display();
     gold.size = 40;
     gold.top = hex(0xFFF6B8);
     gold.bottom = hex(0xFFB020);
