@@ -13,7 +13,8 @@ void quiet(int, const char*, void*) {}
 
 FontSynth::FontSynth(const std::string& soundFont, int rate) : rate_(rate) {
     // FluidSynth's chatter (missing audio drivers and the like) is of no use in a build log.
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, quiet, nullptr);
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, quiet, nullptr);
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings)
         return;
@@ -30,7 +31,8 @@ FontSynth::FontSynth(const std::string& soundFont, int rate) : rate_(rate) {
     synth_ = synth;
     sfont_ = fluid_synth_sfload(synth, soundFont.c_str(), 1);
     if (sfont_ < 0)
-        std::fprintf(stderr, "assetgen: SoundFont %s not loaded; the sounds keep only their synthesised layers\n",
+        std::fprintf(stderr,
+                     "assetgen: SoundFont %s not loaded; the sounds keep only their synthesised layers\n",
                      soundFont.c_str());
 }
 

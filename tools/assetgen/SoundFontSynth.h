@@ -45,8 +45,8 @@ public:
 
     // Renders `seconds` of mono audio: programs[i] is channel i's instrument (channels past the
     // list keep piano; the drum channel ignores it). Silence when the SoundFont is missing.
-    std::vector<float> render(const std::vector<int>& programs, const std::vector<Note>& notes, double seconds,
-                              const std::vector<PitchBend>& bends = {});
+    std::vector<float> render(const std::vector<int>& programs, const std::vector<Note>& notes,
+                              double seconds, const std::vector<PitchBend>& bends = {});
 
 private:
     int rate_;

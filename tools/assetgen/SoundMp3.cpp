@@ -32,8 +32,9 @@ std::vector<unsigned char> encodeMp3(const std::vector<float>& samples, const Mp
     }
     // The worst case LAME names for its output buffer: 1.25 x samples + 7200.
     std::vector<unsigned char> buf(samples.size() * 5 / 4 + 7200);
-    int n = lame_encode_buffer_ieee_float(gf, samples.data(), samples.data(), static_cast<int>(samples.size()),
-                                          buf.data(), static_cast<int>(buf.size()));
+    int n =
+        lame_encode_buffer_ieee_float(gf, samples.data(), samples.data(), static_cast<int>(samples.size()),
+                                      buf.data(), static_cast<int>(buf.size()));
     if (n >= 0) {
         out.assign(buf.begin(), buf.begin() + n);
         n = lame_encode_flush(gf, buf.data(), static_cast<int>(buf.size()));

@@ -9,9 +9,9 @@
 namespace assetgen {
 
 struct Mp3Settings {
-    int rate = 44100;     // samples a second, mono
-    int kbps = 96;        // constant bit rate
-    int quality = 2;      // LAME's algorithm quality, 0 (best) .. 9
+    int rate = 44100;  // samples a second, mono
+    int kbps = 96;     // constant bit rate
+    int quality = 2;   // LAME's algorithm quality, 0 (best) .. 9
 };
 
 // Encodes mono samples (-1..1); empty on failure (with a line on stderr).

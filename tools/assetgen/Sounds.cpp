@@ -121,15 +121,18 @@ Sound rotate(FontSynth& fs) {
     return s;
 }
 
-Sound starAdd(FontSynth& fs, int step) {
+Sound starAdd(FontSynth&, int step) {
     // A star flies into the energy bar; each of the six steps is one note higher on a pentatonic
-    // ladder: glockenspiel with a celesta an octave over it and a glint of noise.
-    static const int ladder[6] = {84, 86, 88, 91, 93, 96};
+    // ladder: a clean FM bell, a glassy partial an octave and a fifth over it, and a glint. (Pure
+    // synthesis: the SoundFont's bells change samples between keys, which would blur the ladder.)
+    static const int ladder[6] = {86, 88, 91, 93, 96, 98};
     const int key = ladder[step % 6];
     Sound s(0.55);
-    part(s, fs, {gm::kGlockenspiel, gm::kCelesta}, {{0, 0.25, 0, key, 105}, {0.01, 0.2, 1, key + 12, 70}},
-         1.3);
-    s.noiseBand(0, 0.08, 7000, 9000, 3.0, 0.06, 20u + step, 0.002);
+    s.fm(0, 0.4, midiHz(key), 2.0, 1.2, 0.45);
+    s.fm(0.005, 0.25, midiHz(key + 12), 1.0, 0.5, 0.12);
+    s.fm(0.01, 0.3, midiHz(key + 12), 3.5, 0.8, 0.1);
+    s.fm(0.02, 0.2, midiHz(key + 19), 1.0, 0.3, 0.06);
+    s.noiseBand(0, 0.08, 6000 + 400 * step, 8000 + 400 * step, 3.0, 0.06, 20u + step, 0.002);
     s.reverb(0.18, 0.5);
     return s;
 }
@@ -159,23 +162,23 @@ Sound scoreUpdate(FontSynth&) {
 Sound explode(FontSynth& fs, int level) {
     // A line bursts: a low boom, a crunchy noise burst that closes down, a crystalline shatter and
     // a bright chord. Each step of the streak sits two semitones higher, shatters brighter and adds
-    // a layer: a clap from the second, an orchestra hit from the third, a crash at the top.
+    // a layer: a clap from the second, a music box an octave up from the third, a crash at the top.
     Sound s(0.95);
     s.thump(0.004, 0.42, 150 + 10 * level, 45, 0.05, 0.5);
     s.noiseBand(0, 0.3, 2500 + 300 * level, 300, 0.8, 0.7, 77u + level, 0.003);
     s.noiseBand(0.01, 0.35 + 0.03 * level, 5200, 4200 + 300 * level, 4.0, 0.25 + 0.03 * level, 90u + level);
     const int root = 84 + 2 * level;
-    std::vector<Note> notes = {{0.015, 0.3, 0, root, 100},
-                               {0.015, 0.3, 0, root + 4, 90},
-                               {0.015, 0.3, 0, root + 7, 90},
-                               {0.06, 0.3, 1, root + 12, 80}};
+    std::vector<Note> notes = {{0.02, 0.3, 0, root, 100},
+                               {0.025, 0.3, 0, root + 4, 90},
+                               {0.03, 0.3, 0, root + 7, 90},
+                               {0.07, 0.3, 1, root + 12, 80}};
     if (level >= 1)
-        notes.push_back({0, 0.2, kDrums, gm::kClap, 70 + 8 * level});
+        notes.push_back({0.045, 0.2, kDrums, gm::kClap, 60 + 6 * level});
     if (level >= 2)
-        notes.push_back({0, 0.4, 2, root - 24, 60 + 10 * level});
+        notes.push_back({0.09, 0.35, 2, root + 12, 60 + 10 * level});
     if (level >= 4)
         notes.push_back({0, 0.8, kDrums, gm::kCrash, 90});
-    part(s, fs, {gm::kGlockenspiel, gm::kCelesta, gm::kOrchestraHit}, notes, 1.1);
+    part(s, fs, {gm::kGlockenspiel, gm::kCelesta, gm::kMusicBox}, notes, 1.1);
     s.reverb(0.2, 0.6);
     return s;
 }
