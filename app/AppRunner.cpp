@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -148,9 +149,11 @@ int runApp(const AppOptions& o) {
 
     // The platform answers from the first call on, so it is chosen before the game starts.
     CPlatformSetup::install(o.platform, dataDir);
-    // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays.
+    // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays, unless
+    // CORVANTA_AUDIO=sdl_mixer asks for the mixer (on SDL's disk driver it writes what played).
 #ifdef CORVANTA_HAVE_SDL
-    if (!o.headless)
+    const char* audio = std::getenv("CORVANTA_AUDIO");
+    if (!o.headless || (audio && std::string(audio) == "sdl_mixer"))
         eng::AudioEngine::get().setBackend(eng::createSdlMixerBackend());
 #endif
     AppDelegate app;

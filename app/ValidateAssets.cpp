@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ValidateSounds.h"
 #include "engine/ArmatureCache.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutLoader.h"
@@ -102,6 +103,7 @@ AssetCheckResult checkAssets(const std::string& assetRoot) {
         if (!frameKnown(f))
             fault(f, "the code names this frame; no sheet holds it");
     }
+    r.checked += checkSounds(assetRoot, r.faults);
     for (const char* f : kNamedFiles) {
         ++r.checked;
         if (!files.isFileExist(f))

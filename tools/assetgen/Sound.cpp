@@ -154,14 +154,25 @@ void Sound::gain(double db) {
     for (float& s : samples_) s = static_cast<float>(s * g);
 }
 
-void Sound::softLimit(double ceiling) {
-    const double knee = 0.7;
-    for (float& s : samples_) {
-        double a = std::fabs(s) / ceiling;
-        if (a <= knee)
-            continue;
-        double shaped = knee + (1 - knee) * std::tanh((a - knee) / (1 - knee));
-        s = static_cast<float>(std::copysign(shaped * ceiling, s));
+void Sound::limit(double ceiling) {
+    const size_t n = samples_.size(), w = static_cast<size_t>(0.002 * kRate);
+    std::vector<double> need(n), low(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double a = std::fabs(samples_[i]);
+        need[i] = a > ceiling ? ceiling / a : 1.0;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        double m = 1.0;
+        for (size_t j = i > w ? i - w : 0; j < std::min(n, i + w + 1); ++j) m = std::min(m, need[j]);
+        low[i] = m;
+    }
+    // Every minimum in the half window covers sample i, so the average never exceeds its need.
+    const size_t h = w / 2;
+    for (size_t i = 0; i < n; ++i) {
+        double sum = 0;
+        size_t count = 0;
+        for (size_t j = i > h ? i - h : 0; j < std::min(n, i + h + 1); ++j, ++count) sum += low[j];
+        samples_[i] = static_cast<float>(samples_[i] * (sum / count));
     }
 }
 

@@ -38,8 +38,10 @@ public:
     void highPass(double hz);
     // Scales by `db` decibels.
     void gain(double db);
-    // Keeps every sample below `ceiling` (linear) with a soft knee from 70 % of it.
-    void softLimit(double ceiling);
+    // Keeps every sample at or below `ceiling` (linear) with a smooth gain: the gain each sample
+    // needs, its minimum over 2 ms either side, averaged over 2 ms (a peak limiter with look-ahead
+    // that adds no harmonics of its own, so the codec does not overshoot it).
+    void limit(double ceiling);
     // Fades the last `seconds` out along a half cosine (a design's buffer end is never a cut).
     void fadeOut(double seconds);
     // Cuts the tail where the sound stays below `belowPeakDb` under its peak, with a short fade.

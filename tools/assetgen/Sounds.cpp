@@ -351,7 +351,7 @@ bool finish(Sound& s, double target, const Mp3Settings& mp3, std::vector<unsigne
     auto level = [&](double measured) {
         s.gain(target - measured);
         if (peakDb(s.samples()) > ceilingDb)
-            s.softLimit(std::pow(10.0, ceilingDb / 20.0));
+            s.limit(std::pow(10.0, ceilingDb / 20.0));
     };
     s.highPass(40);
     s.fadeOut(std::min(0.25, 0.3 * s.seconds()));
