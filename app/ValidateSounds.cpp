@@ -38,8 +38,8 @@ bool scanMp3(const std::vector<unsigned char>& b, Mp3Scan& out) {
     out = Mp3Scan{};
     size_t pos = 0;
     if (b.size() >= 10 && b[0] == 'I' && b[1] == 'D' && b[2] == '3') {
-        const size_t tag = (static_cast<size_t>(b[6] & 0x7F) << 21) | ((b[7] & 0x7F) << 14) | ((b[8] & 0x7F) << 7) |
-                           (b[9] & 0x7F);
+        const size_t tag = (static_cast<size_t>(b[6] & 0x7F) << 21) | ((b[7] & 0x7F) << 14) |
+                           ((b[8] & 0x7F) << 7) | (b[9] & 0x7F);
         pos = 10 + tag + ((b[5] & 0x10) ? 10 : 0);
     }
     long long samples = 0;
@@ -92,9 +92,11 @@ int checkSounds(const std::string& assetRoot, std::vector<std::string>& faults) 
 #ifdef CORVANTA_HAVE_SDL
     // The dummy driver decodes without a device; the caller's choice of driver is left as it was.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const bool mixer = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    const bool mixer =
+        SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
     if (!mixer)
-        faults.push_back(std::string("audio/: SDL_mixer cannot start to decode the sounds: ") + SDL_GetError());
+        faults.push_back(std::string("audio/: SDL_mixer cannot start to decode the sounds: ") +
+                         SDL_GetError());
 #endif
     for (const std::string& path : sounds) {
         std::vector<unsigned char> bytes = files.getData(path);
@@ -106,7 +108,8 @@ int checkSounds(const std::string& assetRoot, std::vector<std::string>& faults) 
 #ifdef CORVANTA_HAVE_SDL
         if (!mixer)
             continue;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        Mix_Chunk* chunk =
+            Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         if (!chunk || chunk->alen == 0)
             faults.push_back(path + ": does not decode (" + Mix_GetError() + ")");
         if (chunk)
