@@ -12,9 +12,10 @@
 #include "platform/CPlatformDelegate.h"
 #include "ui/Base/ScreenBackground.h"
 #include "ui/widgets/Audio.h"
+#include "ui/widgets/GameFonts.h"
 
 namespace {
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFont = GameFonts::kDisplay;
 }
 
 HomeView* HomeView::create() {
@@ -53,6 +54,7 @@ void HomeView::initView() {
         eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
     if (playButton) {
         playButton->setTitleText(saved->hasGameSaveStatus() ? "Continue" : "Play");
+        playButton->setTitleFontName(GameFonts::kDisplay);
         playButton->setTitleFontSize(48);
         playButton->setPosition(eng::Vec2(W / 2, H * 0.38f));
         playButton->addClickEventListener([this](eng::Ref*) { onPlayClicked(); });

@@ -32,7 +32,8 @@ std::string readFile(const std::string& path) {
 }
 
 // Runs the game with these arguments and extra environment; stdout and stderr go to `outFile`.
-int runGame(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& outFile) {
+int runGame(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& outFile) {
     pid_t pid = fork();
     if (pid == 0) {
         int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -145,13 +146,13 @@ TEST_F(DiskAudioAppTest, PlaceAndClearSoundsSitInTheFileAtTheTraceMoments) {
     ASSERT_TRUE(mixer_) << SDL_GetError();
     const std::string data = dir_ + "/data", script = dir_ + "/script.txt", raw = dir_ + "/played.raw";
     std::ofstream(script) << kScript;
-    ASSERT_EQ(runGame({"--data-dir", data, "--set-store", "gameInfo=text:" + preparedGameInfo(), "--set-store",
-                       "toturialGuided=bool:false", "--dump-store"},
+    ASSERT_EQ(runGame({"--data-dir", data, "--set-store", "gameInfo=text:" + preparedGameInfo(),
+                       "--set-store", "toturialGuided=bool:false", "--dump-store"},
                       {}, dir_ + "/prep.log"),
               0)
         << readFile(dir_ + "/prep.log");
-    const int exit = runGame({"--headless", "--seed", "11", "--clock", "1766448000", "--platform", "stub", "--data-dir",
-                              data, "--script", script, "--events", dir_ + "/events.tsv"},
+    const int exit = runGame({"--headless", "--seed", "11", "--clock", "1766448000", "--platform", "stub",
+                              "--data-dir", data, "--script", script, "--events", dir_ + "/events.tsv"},
                              {"CORVANTA_AUDIO=sdl_mixer", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw},
                              dir_ + "/run.log");
     const std::string log = readFile(dir_ + "/run.log");
@@ -174,7 +175,8 @@ TEST_F(DiskAudioAppTest, PlaceAndClearSoundsSitInTheFileAtTheTraceMoments) {
     const double dropAt = clearAt - 0.1;
 
     std::vector<double> played = leftChannel(readFile(raw));
-    ASSERT_GT(played.size(), static_cast<size_t>((clearAt + 1.0) * kRate)) << "the file reaches the end of the game";
+    ASSERT_GT(played.size(), static_cast<size_t>((clearAt + 1.0) * kRate))
+        << "the file reaches the end of the game";
     const size_t head = static_cast<size_t>(0.03 * kRate);  // the first 30 ms of each sound
     std::vector<double> place = templateOf("audio/blockplace.mp3", head);
     std::vector<double> clear = templateOf("audio/blockExplode0.mp3", head);
