@@ -177,3 +177,41 @@ TEST(Mp3Scan, RefusesWhatIsNotFramesToTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// --validate-assets' sound check on a damaged copy of the pack's sounds: each bad file is named once.
+class ValidateSoundsTest : public test::AudioFixture {};
+
+TEST_F(ValidateSoundsTest, NamesEachSoundThatIsNotADecodableMp3) {
+    const std::string root = dataDir() + "/pack";
+    std::vector<ManifestLine> lines = readManifest();
+    ASSERT_FALSE(lines.empty());
+    ::mkdir(root.c_str(), 0755);
+    ::mkdir((root + "/audio").c_str(), 0755);
+    for (const auto& l : lines) {
+        std::vector<unsigned char> b = packFile(l.path);
+        std::ofstream(root + "/" + l.path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+    eng::FileUtils::get().setAssetRoots({root});
+    std::vector<std::string> faults;
+    EXPECT_EQ(checkSounds(root, faults), static_cast<int>(lines.size()));
+    EXPECT_TRUE(faults.empty()) << faults.front();
+
+    std::ofstream(root + "/audio/click.mp3", std::ios::binary) << "RIFF....WAVEfmt ";
+    std::vector<unsigned char> place = packFile("audio/blockplace.mp3");
+    std::ofstream(root + "/audio/blockplace.mp3", std::ios::binary)
+        .write(reinterpret_cast<const char*>(place.data()), place.size() / 2);
+    faults.clear();
+    checkSounds(root, faults);
+    ASSERT_EQ(faults.size(), 2u);
+    EXPECT_NE(faults[0].find("audio/blockplace.mp3: not an MP3 (the last frame is cut short)"),
+              std::string::npos)
+        << faults[0];
+    EXPECT_NE(faults[1].find("audio/click.mp3: not an MP3 (no MPEG layer III frame at the start)"),
+              std::string::npos)
+        << faults[1];
+}
+
+}  // namespace
