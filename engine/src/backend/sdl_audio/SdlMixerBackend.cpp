@@ -27,6 +27,11 @@ SdlMixerBackend::SdlMixerBackend() {
         }
         ownsSubsystem_ = true;
     }
+    // The game's sounds are MP3 (SDL_mixer decodes them through mpg123).
+    mp3_ = (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) != 0;
+    if (!mp3_)
+        logWarning("AudioEngine: SDL_mixer has no MP3 decoder (%s); the game's sounds stay silent",
+                   Mix_GetError());
     const char* driver = SDL_GetCurrentAudioDriver();
     paced_ = driver && std::strcmp(driver, "disk") == 0;
     if (paced_) {
@@ -41,6 +46,9 @@ SdlMixerBackend::SdlMixerBackend() {
         if (paced_)
             Mix_SetPostMix(nullptr, nullptr);
         paced_ = false;
+        if (mp3_)
+            Mix_Quit();
+        mp3_ = false;
         if (ownsSubsystem_)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
@@ -80,6 +88,8 @@ SdlMixerBackend::~SdlMixerBackend() {
     for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
     chunks_.clear();
     Mix_CloseAudio();
+    if (mp3_)
+        Mix_Quit();
     if (ownsSubsystem_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -70,6 +70,7 @@ private:
 
     bool open_ = false;
     bool ownsSubsystem_ = false;
+    bool mp3_ = false;  // Mix_Init(MIX_INIT_MP3) succeeded (paired with Mix_Quit)
     std::map<std::string, Mix_Chunk*> chunks_;
     int channelOwner_[kChannels] = {};  // engine id playing on each channel, 0 when none
     std::map<int, int> channelOf_;      // engine id -> channel
