@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace assetgen {
 
@@ -156,23 +157,33 @@ void Sound::gain(double db) {
 
 void Sound::limit(double ceiling) {
     const size_t n = samples_.size(), w = static_cast<size_t>(0.002 * kRate);
+    if (n == 0)
+        return;
     std::vector<double> need(n), low(n);
     for (size_t i = 0; i < n; ++i) {
         const double a = std::fabs(samples_[i]);
         need[i] = a > ceiling ? ceiling / a : 1.0;
     }
+    // The minimum over [i - w, i + w], with a queue of candidate indices (increasing needs).
+    std::deque<size_t> q;
+    size_t next = 0;
     for (size_t i = 0; i < n; ++i) {
-        double m = 1.0;
-        for (size_t j = i > w ? i - w : 0; j < std::min(n, i + w + 1); ++j) m = std::min(m, need[j]);
-        low[i] = m;
+        for (; next < n && next <= i + w; ++next) {
+            while (!q.empty() && need[q.back()] >= need[next]) q.pop_back();
+            q.push_back(next);
+        }
+        while (q.front() + w < i) q.pop_front();
+        low[i] = need[q.front()];
     }
     // Every minimum in the half window covers sample i, so the average never exceeds its need.
     const size_t h = w / 2;
+    std::vector<double> sum(n + 1, 0.0);
+    for (size_t i = 0; i < n; ++i) sum[i + 1] = sum[i] + low[i];
     for (size_t i = 0; i < n; ++i) {
-        double sum = 0;
-        size_t count = 0;
-        for (size_t j = i > h ? i - h : 0; j < std::min(n, i + h + 1); ++j, ++count) sum += low[j];
-        samples_[i] = static_cast<float>(samples_[i] * (sum / count));
+        const size_t from = i > h ? i - h : 0, to = std::min(n, i + h + 1);
+        const double average = (sum[to] - sum[from]) / static_cast<double>(to - from);
+        samples_[i] =
+            static_cast<float>(samples_[i] * std::min(average, need[i]));  // rounding never lifts it
     }
 }
 
