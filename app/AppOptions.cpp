@@ -1,21 +1,47 @@
 #include "AppOptions.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "NumberParse.h"
 #include "engine/Log.h"
 
 namespace {
-bool parseDouble(const char* s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s, &end);
-    return end && *end == '\0' && end != s;
+
+// The number options: the reason a value was refused, after what the option takes.
+bool wholeOption(const char* option, const char* text, long long min, long long max, const char* takes,
+                 long long& out, std::string& error) {
+    std::string why;
+    if (parseWholeNumber(text, min, max, out, why))
+        return true;
+    error = std::string(option) + " takes " + takes + ": " + why;
+    return false;
 }
-bool parseLong(const char* s, long& out) {
-    char* end = nullptr;
-    out = std::strtol(s, &end, 10);
-    return end && *end == '\0' && end != s;
+
+// WIDTHxHEIGHT, each side a whole number of pixels.
+bool parseWindowSize(const std::string& text, int& w, int& h, std::string& error) {
+    const char* takes = "WIDTHxHEIGHT, each from 64 to 8192 (e.g. 360x780)";
+    size_t x = text.find('x');
+    if (x == std::string::npos) {
+        error = std::string("--window takes ") + takes + ": \"" + text + "\" has no 'x'";
+        return false;
+    }
+    long long width = 0, height = 0;
+    std::string why;
+    if (!parseWholeNumber(text.substr(0, x), 64, 8192, width, why) ||
+        !parseWholeNumber(text.substr(x + 1), 64, 8192, height, why)) {
+        error = std::string("--window takes ") + takes + ": " + why;
+        return false;
+    }
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return true;
 }
+
 }  // namespace
 
 const char* appUsage() {
@@ -64,36 +90,32 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
         } else if (!std::strcmp(a, "--seconds")) {
             if (!value(v))
                 return false;
-            if (!parseDouble(v, o.seconds) || o.seconds < 0) {
-                error = "--seconds takes a non-negative number";
+            std::string why;
+            if (!parseRealNumber(v, 0, kMaxSeconds, o.seconds, why)) {
+                error = "--seconds takes a number of seconds from 0 to 10000000: " + why;
                 return false;
             }
         } else if (!std::strcmp(a, "--frames")) {
             if (!value(v))
                 return false;
-            if (!parseLong(v, o.frames) || o.frames < 0) {
-                error = "--frames takes a non-negative whole number";
+            long long n = 0;
+            if (!wholeOption(a, v, 0, kMaxFrames, "a whole number of frames from 0 to 1000000000", n, error))
                 return false;
-            }
+            o.frames = static_cast<long>(n);
         } else if (!std::strcmp(a, "--seed")) {
             if (!value(v))
                 return false;
-            long s;
-            if (!parseLong(v, s) || s < 0 || s > 0xFFFFFFFFL) {
-                error = "--seed takes a whole number from 0 to 4294967295";
+            long long s = 0;
+            if (!wholeOption(a, v, 0, 0xFFFFFFFFLL, "a whole number from 0 to 4294967295", s, error))
                 return false;
-            }
             o.seed = static_cast<unsigned>(s);
             o.seedGiven = true;
         } else if (!std::strcmp(a, "--clock")) {
             if (!value(v))
                 return false;
-            long c;
-            if (!parseLong(v, c) || c < 0) {
-                error = "--clock takes a Unix time in seconds";
+            if (!wholeOption(a, v, 0, kMaxClock, "a Unix time in whole seconds (up to the year 9999)",
+                             o.clock, error))
                 return false;
-            }
-            o.clock = c;
             o.clockGiven = true;
         } else if (!std::strcmp(a, "--data-dir")) {
             if (!value(v))
@@ -140,16 +162,43 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
             if (!value(v))
                 return false;
             int w = 0, h = 0;
-            if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-                error = "--window takes WIDTHxHEIGHT, e.g. 360x780";
+            if (!parseWindowSize(v, w, h, error))
                 return false;
-            }
             o.windowWidth = w;
             o.windowHeight = h;
         } else {
             error = std::string("unknown option ") + a;
             return false;
         }
+    }
+    return true;
+}
+
+bool checkOutputPaths(const AppOptions& o, std::string& error) {
+    if (o.screenshot.empty())
+        return true;
+    const std::string& path = o.screenshot;
+    size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat st {};
+    if (slash + 1 == path.size() || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+        error = "--screenshot " + path + ": names a folder, not a file";
+        return false;
+    }
+    if (::stat(folder.c_str(), &st) != 0) {
+        error = "--screenshot " + path + ": the folder " + folder +
+                (errno == ENOENT ? std::string(" does not exist")
+                                 : " cannot be reached (" + std::string(std::strerror(errno)) + ")");
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        error = "--screenshot " + path + ": " + folder + " is not a folder";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "--screenshot " + path + ": the folder " + folder + " cannot be written (" +
+                std::strerror(errno) + ")";
+        return false;
     }
     return true;
 }

@@ -28,8 +28,19 @@ struct AppOptions {
     bool help = false;
 };
 
-// Parses argv; on a bad option fills `error` and returns false.
+// The largest values the number options take: about 115 days of game time or of frames at 60 a
+// second, and the last second of the year 9999.
+constexpr double kMaxSeconds = 1e7;
+constexpr long long kMaxFrames = 1000000000LL;
+constexpr long long kMaxClock = 253402300799LL;
+
+// Parses argv; on a bad option (or a number that is not finite, whole where it must be, in range and
+// free of trailing junk) fills `error` and returns false; the app then exits 2.
 bool parseAppOptions(int argc, char** argv, AppOptions& out, std::string& error);
 const char* appUsage();
+// Checks, before anything runs, that the files the run will write can be written: the folder of
+// --screenshot must exist (a missing one would only show after the whole run). On a problem fills
+// `error` and returns false; the app then exits 2.
+bool checkOutputPaths(const AppOptions& options, std::string& error);
 // $XDG_DATA_HOME/corvanta or ~/.local/share/corvanta.
 std::string defaultDataDir();

@@ -16,6 +16,7 @@
 #include "StoreTools.h"
 #include "ValidateAssets.h"
 #include "app/AppDelegate.h"
+#include "app/AssetCatalogue.h"
 #include "app/SceneManager.h"
 #include "board/GameCache.h"
 #include "engine/AudioEngine.h"
@@ -28,6 +29,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "engine/WallClock.h"
+#include "engine/sdl/SdlAudio.h"
 #include "platform/CPlatformSetup.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
@@ -88,6 +90,7 @@ void releaseScreens() {
 }  // namespace
 
 int runApp(const AppOptions& o) {
+    AssetCatalogue::clearFatal();
     eng::LogLevel level = eng::LogLevel::Info;
     eng::parseLogLevel(o.logLevel, level);
     eng::setLogLevel(level);
@@ -109,6 +112,12 @@ int runApp(const AppOptions& o) {
     // --set-store writes before anything reads the store; --dump-store prints it and stops here.
     if (int storeExit = runStoreTools(o); storeExit >= 0)
         return storeExit;
+    // Without its asset folder the game has nothing to show; say which folder was looked for.
+    if (struct stat st{}; ::stat(findAssets(o).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        std::fprintf(stderr, "corvanta: the asset folder %s does not exist (--assets DIR chooses one)\n",
+                     findAssets(o).c_str());
+        return 1;
+    }
     // --validate-assets checks the pack and stops before the game starts.
     if (o.validateAssets)
         return validateAssets(findAssets(o));
@@ -151,11 +160,9 @@ int runApp(const AppOptions& o) {
     CPlatformSetup::install(o.platform, dataDir);
     // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays, unless
     // CORVANTA_AUDIO=sdl_mixer asks for the mixer (on SDL's disk driver it writes what played).
-#ifdef CORVANTA_HAVE_SDL
     const char* audio = std::getenv("CORVANTA_AUDIO");
     if (!o.headless || (audio && std::string(audio) == "sdl_mixer"))
         eng::AudioEngine::get().setBackend(eng::createSdlMixerBackend());
-#endif
     AppDelegate app;
     // The view factory makes the window (or the offscreen surface) when the delegate asks for a view.
     AppView view(o);
@@ -168,7 +175,8 @@ int runApp(const AppOptions& o) {
     if (!app.applicationDidFinishLaunching())
         return 1;
     if (!view.isUsable()) {
-        std::fprintf(stderr, "corvanta: cannot open the window (no display?); --headless runs without one\n");
+        std::fprintf(stderr, "corvanta: cannot open the window (no display?); %s\n",
+                     AppView::kNoDisplayAdvice);
         return 1;
     }
 
@@ -216,6 +224,11 @@ int runApp(const AppOptions& o) {
             std::fprintf(stderr, "corvanta: %s\n", bot->failure().c_str());
             return 3;
         }
+    }
+    // An asset the app cannot run without ended it: not a clean exit.
+    if (!AssetCatalogue::fatalFault().empty()) {
+        std::fprintf(stderr, "corvanta: %s\n", AssetCatalogue::fatalFault().c_str());
+        return 1;
     }
     if (script && script->exitCode() != ScriptRunner::kOk) {
         std::fprintf(stderr, "corvanta: %s\n", script->failure().c_str());

@@ -1,5 +1,6 @@
 #include "AppView.h"
 
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -11,9 +12,7 @@
 #include "engine/RenderQueue.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
-#ifdef CORVANTA_HAVE_SDL
-#include "engine/DesktopWindow.h"
-#endif
+#include "engine/sdl/DesktopWindow.h"
 
 namespace {
 constexpr std::chrono::nanoseconds kFramePeriod(16666667);
@@ -27,19 +26,36 @@ struct AppView::Impl {
     bool drawing = false;
     int width = 0, height = 0;
     eng::RenderQueue queue;
-#ifdef CORVANTA_HAVE_SDL
     eng::DesktopWindow window;
-#endif
 };
+
+const char* AppView::kNoDisplayAdvice =
+    "run with --headless to play without a window, or under xvfb-run (e.g. xvfb-run -a scripts/play.sh) "
+    "for a virtual display";
+
+bool AppView::canOpenWindow(const AppOptions& o, std::string& error) {
+#ifdef CORVANTA_HAVE_SDL
+    if (o.headless || o.dumpStore || o.validateAssets)
+        return true;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER"))
+        return true;
+    error = std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); ") +
+            kNoDisplayAdvice;
+    return false;
+#else
+    (void)o;
+    (void)error;
+    return true;  // built without a window: every run is headless
+#endif
+}
 
 AppView::AppView(const AppOptions& options) : impl_(new Impl) {
     impl_->options = options;
-#ifdef CORVANTA_HAVE_SDL
     windowed_ = !options.headless;
-#else
-    if (!options.headless)
-        eng::logInfo("corvanta: built without a window backend; running headless");
-#endif
     impl_->width = options.windowWidth > 0 ? options.windowWidth : AppDelegate::kDesktopFrameWidth;
     impl_->height = options.windowHeight > 0 ? options.windowHeight : AppDelegate::kDesktopFrameHeight;
 }
@@ -51,7 +67,6 @@ AppView::~AppView() {
 void AppView::install(AppDelegate& app) {
     eng::Director* director = eng::Director::getInstance();
     Impl* m = impl_.get();
-#ifdef CORVANTA_HAVE_SDL
     if (windowed_) {
         // The size comes from the options (the delegate asks for the phone-like default).
         director->setViewFactory([m](const std::string& title, const eng::Size&) {
@@ -64,9 +79,6 @@ void AppView::install(AppDelegate& app) {
         director->setFrameHook([m](eng::Scene* scene) { m->window.present(scene); });
         return;
     }
-#else
-    (void)app;
-#endif
     director->setViewFactory([m, director](const std::string&, const eng::Size&) {
         director->setFrameSize(eng::Size(static_cast<float>(m->width), static_cast<float>(m->height)));
         m->offscreen = eng::OffscreenView::shared();
@@ -88,18 +100,14 @@ void AppView::install(AppDelegate& app) {
 }
 
 bool AppView::isUsable() const {
-#ifdef CORVANTA_HAVE_SDL
     if (windowed_)
         return impl_->window.isOpen();
-#endif
     return true;
 }
 
 void AppView::beforeFrame() {
-#ifdef CORVANTA_HAVE_SDL
     if (windowed_)
         impl_->window.pollEvents();
-#endif
 }
 
 void AppView::afterFrame() {
@@ -117,7 +125,6 @@ void AppView::afterFrame() {
 bool AppView::writeScreenshot(const std::string& path) {
     eng::Director* director = eng::Director::getInstance();
     std::vector<uint8_t> rgba;
-#ifdef CORVANTA_HAVE_SDL
     if (windowed_) {
         int w = 0, h = 0;
         if (!impl_->window.capture(director->getRunningScene(), rgba, w, h)) {
@@ -126,7 +133,6 @@ bool AppView::writeScreenshot(const std::string& path) {
         }
         return eng::Image::writePng(path, w, h, rgba);
     }
-#endif
     if (!impl_->drawing) {
         eng::logError("corvanta: no GL context, no screenshot written to %s", path.c_str());
         return false;
@@ -144,9 +150,7 @@ void AppView::close() {
     eng::Director* director = eng::Director::getInstance();
     director->setFrameHook(nullptr);
     director->setViewFactory(nullptr);
-#ifdef CORVANTA_HAVE_SDL
     impl_->window.close();
-#endif
     if (impl_->drawing) {
         impl_->offscreen->makeCurrent();
         impl_->renderer.shutdown();

@@ -18,6 +18,15 @@ public:
     AppView(const AppView&) = delete;
     AppView& operator=(const AppView&) = delete;
 
+    // Whether a run with these options that wants a window can have one: false, with a message that
+    // names --headless and xvfb-run, when no display is set (DISPLAY and WAYLAND_DISPLAY unset and no
+    // SDL_VIDEODRIVER asked for), since SDL would fall back to a driver that shows nothing and the
+    // game would run unseen. Runs that stop before the window (--dump-store, --validate-assets) and
+    // headless runs always can.
+    static bool canOpenWindow(const AppOptions& options, std::string& error);
+    // The advice given whenever the window cannot be had.
+    static const char* kNoDisplayAdvice;
+
     // Before the delegate launches: the view factory, the frame hook and the background hooks.
     void install(AppDelegate& app);
     // After launch: false when a window was asked for and could not be had.

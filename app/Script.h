@@ -6,6 +6,9 @@
 //   drag X1 Y1 X2 Y2 SECONDS         key back
 //   place SLOT ROW COL               rotate SLOT
 //   expect-event NAME [SECONDS]      screenshot FILE        quit
+//   press NAME                       expect-node NAME [SECONDS]
+//
+// Numbers are read strictly (NumberParse.h): finite, in range, whole where a whole number is wanted.
 
 #include <string>
 #include <vector>
@@ -22,16 +25,18 @@ struct ScriptCommand {
         Place,
         Rotate,
         ExpectEvent,
+        Press,
+        ExpectNode,
         Screenshot,
         Quit
     };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;    // wait, drag, expect-event time-out
+    double seconds = 0;    // wait, drag, expect-event / expect-node time-out
     float x1 = 0, y1 = 0;  // down/move/up/tap, drag start
     float x2 = 0, y2 = 0;  // drag end
     int slot = 0, row = 0, col = 0;
-    std::string text;  // event name or file
+    std::string text;  // event name, node name or file
 };
 
 struct ScriptParseError {
@@ -46,5 +51,6 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
                  ScriptParseError& error);
 bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, ScriptParseError& error);
 
-// Default time-out of expect-event.
+// Default time-outs of expect-event and expect-node.
 constexpr double kExpectEventDefaultSeconds = 5.0;
+constexpr double kExpectNodeDefaultSeconds = 5.0;

@@ -6,11 +6,35 @@
 #include "engine/Director.h"
 #include "engine/InputListener.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
 
 namespace {
 ScriptGameTargets g_targets;
 constexpr int kFinger = 0;
+
+// The last node named `name` in draw order below `node` whose own flag and every ancestor's flag
+// below `node` say visible: when a dialog and the screen under it both have one, the one on top.
+eng::Node* lastVisibleNamed(eng::Node* node, const std::string& name) {
+    eng::Node* found = nullptr;
+    for (eng::Node* child : node->getChildren()) {
+        if (!child || !child->isVisible())
+            continue;
+        if (child->getName() == name)
+            found = child;
+        if (eng::Node* below = lastVisibleNamed(child, name))
+            found = below;
+    }
+    return found;
+}
 }  // namespace
+
+eng::Node* ScriptRunner::findVisibleNode(const std::string& name) {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene || !scene->isVisible() || name.empty())
+        return nullptr;
+    return lastVisibleNamed(scene, name);
+}
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, std::string fileName)
     : commands_(std::move(commands)), fileName_(std::move(fileName)) {}
@@ -99,6 +123,23 @@ bool ScriptRunner::startCommand(const ScriptCommand& c) {
         }
         case K::ExpectEvent:
             return false;
+        case K::Press: {
+            eng::Node* node = findVisibleNode(c.text);
+            if (!node) {
+                fail(c, "press: no visible node named '" + c.text + "'");
+                return true;
+            }
+            const eng::Size& size = node->getContentSize();
+            const eng::Vec2 at = node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
+            eng::logTrace("script: press %s at (%.1f, %.1f)", c.text.c_str(), static_cast<double>(at.x),
+                          static_cast<double>(at.y));
+            input.touchBegan(kFinger, at);
+            pendingUp_ = true;
+            pendingUpAt_ = at;
+            return true;
+        }
+        case K::ExpectNode:
+            return false;
         case K::Screenshot:
             if (!screenshot_ || !screenshot_(c.text))
                 fail(c, "screenshot: could not write " + c.text);
@@ -162,6 +203,15 @@ void ScriptRunner::beforeFrame() {
                 return;
             }
             eventCursor_ = static_cast<size_t>(it - events_.begin()) + 1;
+        } else if (c.kind == K::ExpectNode) {
+            if (!findVisibleNode(c.text)) {
+                if (elapsed + 1e-9 >= c.seconds) {
+                    char secs[32];
+                    std::snprintf(secs, sizeof secs, "%g", c.seconds);
+                    fail(c, "expect-node: no visible node named '" + c.text + "' within " + secs + " s");
+                }
+                return;
+            }
         }
         ++index_;
         started_ = false;

@@ -4,6 +4,8 @@
 // Input commands go through the engine's input dispatcher exactly as a finger would: a tap is a
 // down and, on the next frame, an up; a drag moves every frame. `place` and `rotate` ask the running
 // game where its tray pieces and board cells are, through the targets a game screen installs.
+// `press` and `expect-node` look nodes up by name on the running scene, so a script keeps working
+// when a layout moves its buttons.
 
 #include <functional>
 #include <string>
@@ -13,8 +15,9 @@
 #include "engine/Geometry.h"
 
 namespace eng {
+class Node;
 class Ref;
-}
+}  // namespace eng
 
 // What a game screen tells the script runner so `place` and `rotate` can be turned into touches.
 struct ScriptGameTargets {
@@ -42,6 +45,9 @@ public:
     // Runs what is due before the next frame; call once per frame before the director's tick.
     void beforeFrame();
     bool isFinished() const { return finished_; }
+    // The node `press` and `expect-node` mean: named `name`, on the running scene, visible together
+    // with all its ancestors; the last such node in draw order (the one on top). Null when none is.
+    static eng::Node* findVisibleNode(const std::string& name);
     int exitCode() const { return exitCode_; }
     const std::string& failure() const { return failure_; }
 

@@ -1,37 +1,31 @@
 #include "StoreTools.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <limits>
 
 #include "AppOptions.h"
+#include "NumberParse.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace {
 
-bool parseInt64(const std::string& s, int64_t& out) {
-    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])))
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno == ERANGE || end != s.c_str() + s.size())
+bool parseInt64(const std::string& s, int64_t& out, std::string& why) {
+    long long v = 0;
+    if (!parseWholeNumber(s, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), v,
+                          why))
         return false;
     out = static_cast<int64_t>(v);
     return true;
 }
 
-bool parseFloat(const std::string& s, float& out) {
-    if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])))
+// A float is stored as the float nearest to the text; a number beyond the float range would be
+// stored as infinity, which is not what the line asked for.
+bool parseFloat(const std::string& s, float& out, std::string& why) {
+    double v = 0;
+    const double limit = static_cast<double>(std::numeric_limits<float>::max());
+    if (!parseRealNumber(s, -limit, limit, v, why))
         return false;
-    errno = 0;
-    char* end = nullptr;
-    float v = std::strtof(s.c_str(), &end);
-    // A NaN or an overflow cannot be stored as the number the caller meant.
-    if (errno == ERANGE || end != s.c_str() + s.size() || !std::isfinite(v))
-        return false;
-    out = v;
+    out = static_cast<float>(v);
     return true;
 }
 
@@ -90,12 +84,14 @@ bool parseStoreAssignment(const std::string& line, StoreAssignment& out, std::st
         }
     } else if (type == "int") {
         a.type = eng::KeyValueStore::Type::Int;
-        if (!parseInt64(value, a.intValue))
-            return fail("not a whole number in the 64-bit range");
+        std::string why;
+        if (!parseInt64(value, a.intValue, why))
+            return fail("an int must be a whole number in the 64-bit range; " + why);
     } else if (type == "float") {
         a.type = eng::KeyValueStore::Type::Float;
-        if (!parseFloat(value, a.floatValue))
-            return fail("not a finite number");
+        std::string why;
+        if (!parseFloat(value, a.floatValue, why))
+            return fail("a float must be a finite number in the float range; " + why);
     } else if (type == "text") {
         a.type = eng::KeyValueStore::Type::Text;
         a.textValue = value;
@@ -130,6 +126,26 @@ void dumpStore(eng::KeyValueStore& store, FILE* out) {
     std::fflush(out);
 }
 
+void dumpStoreFile(const std::string& path, FILE* out) {
+    eng::KeyValueStore::FileContents contents = eng::KeyValueStore::readFile(path);
+    for (const auto& e : contents.entries) std::fprintf(out, "%s\n", formatStoreEntry(e).c_str());
+    std::fflush(out);
+    if (!contents.found)
+        eng::logInfo("corvanta: no store at %s yet", path.c_str());
+    else if (contents.damaged)
+        eng::logWarning(
+            "corvanta: the store %s is damaged (%s); dumped the %zu entries that could be read and "
+            "left the file as it is",
+            path.c_str(), contents.problem.c_str(), contents.entries.size());
+}
+
+std::string storeFilePath() {
+    std::string dir = eng::FileUtils::get().getWritablePath();
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    return dir + eng::KeyValueStore::kDefaultFileName;
+}
+
 int runStoreTools(const AppOptions& options) {
     if (options.setStore.empty() && !options.dumpStore)
         return -1;
@@ -143,9 +159,14 @@ int runStoreTools(const AppOptions& options) {
         }
         assignments.push_back(std::move(a));
     }
+    if (assignments.empty()) {
+        // Only reading: the file is not opened for writing, so a damaged one stays where it is.
+        dumpStoreFile(storeFilePath(), stdout);
+        return 0;
+    }
     eng::KeyValueStore& store = eng::KeyValueStore::get();
     // A store kept in memory would take the values and lose them at exit: say so instead.
-    if (!assignments.empty() && store.isInMemory()) {
+    if (store.isInMemory()) {
         std::fprintf(stderr, "corvanta: the store in %s cannot be written; --set-store not applied\n",
                      eng::FileUtils::get().getWritablePath().c_str());
         return 1;
@@ -158,7 +179,7 @@ int runStoreTools(const AppOptions& options) {
         }
     }
     if (options.dumpStore) {
-        dumpStore(store, stdout);
+        dumpStoreFile(store.getPath(), stdout);
         return 0;
     }
     return -1;

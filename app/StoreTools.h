@@ -34,9 +34,14 @@ bool applyStoreAssignment(eng::KeyValueStore& store, const StoreAssignment& a);
 // written as \t, \n, \r and \\ so every entry stays on one line.
 std::string formatStoreEntry(const eng::KeyValueStore::Entry& e);
 void dumpStore(eng::KeyValueStore& store, FILE* out);
+// --dump-store: the entries of the store file at `path`, read without writing (a damaged file is
+// dumped as far as it reads, with a warning, and left in place; a missing one prints nothing).
+void dumpStoreFile(const std::string& path, FILE* out);
+// "<writable path>/corvanta.db", the file the shared store opens.
+std::string storeFilePath();
 
 // Runs the store options against the shared store at the current writable path: every
-// --set-store line is checked before any is written. Returns the exit code when the app should
-// stop here (0 after --dump-store, kStoreToolMalformed on a bad line, 1 when a write failed),
-// or -1 to go on and start the game.
+// --set-store line is checked before any is written; --dump-store alone only reads the file. Returns the exit
+// code when the app should stop here (0 after --dump-store, kStoreToolMalformed on a bad line, 1 when a write
+// failed), or -1 to go on and start the game.
 int runStoreTools(const AppOptions& options);

@@ -1,6 +1,10 @@
 #pragma once
-// `corvanta --validate-assets`: loads every sheet, layout, particle description and armature of
-// the asset folder and checks every asset path the code names. Prints one line per fault.
+// `corvanta --validate-assets`: checks the whole asset folder — every picture decodes, every sheet
+// loads and its picture exists, every layout, particle description, armature and bitmap font
+// parses and names only pictures and frames that exist, every sound is readable, every data file
+// under db/ parses (piece configurations with the shape the generator needs) — and every path of
+// the asset catalogue (app/AssetCatalogue) is there as its kind, armatures with the motions the
+// code plays. Prints one line per fault, each naming its file.
 
 #include <string>
 #include <vector>

@@ -1,14 +1,12 @@
 #include "ValidateSounds.h"
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <filesystem>
 
 #include "engine/FileUtils.h"
-
-#ifdef CORVANTA_HAVE_SDL
-#include <SDL.h>
-#include <SDL_mixer.h>
-#endif
 
 namespace {
 
@@ -89,7 +87,6 @@ bool scanMp3(const std::vector<unsigned char>& b, Mp3Scan& out) {
 int checkSounds(const std::string& assetRoot, std::vector<std::string>& faults) {
     eng::FileUtils& files = eng::FileUtils::get();
     const std::vector<std::string> sounds = soundPaths(assetRoot);
-#ifdef CORVANTA_HAVE_SDL
     // The dummy driver decodes without a device; the caller's choice of driver is left as it was.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool mixer =
@@ -97,7 +94,6 @@ int checkSounds(const std::string& assetRoot, std::vector<std::string>& faults) 
     if (!mixer)
         faults.push_back(std::string("audio/: SDL_mixer cannot start to decode the sounds: ") +
                          SDL_GetError());
-#endif
     for (const std::string& path : sounds) {
         std::vector<unsigned char> bytes = files.getData(path);
         Mp3Scan scan;
@@ -105,7 +101,6 @@ int checkSounds(const std::string& assetRoot, std::vector<std::string>& faults) 
             faults.push_back(path + ": not an MP3 (" + scan.error + ")");
             continue;
         }
-#ifdef CORVANTA_HAVE_SDL
         if (!mixer)
             continue;
         Mix_Chunk* chunk =
@@ -114,13 +109,10 @@ int checkSounds(const std::string& assetRoot, std::vector<std::string>& faults) 
             faults.push_back(path + ": does not decode (" + Mix_GetError() + ")");
         if (chunk)
             Mix_FreeChunk(chunk);
-#endif
     }
-#ifdef CORVANTA_HAVE_SDL
     if (mixer)
         Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-#endif
     return static_cast<int>(sounds.size());
 }

@@ -41,6 +41,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     CPlatformDelegate::setBannerVisible(true);
 
     registerGameScreens();
+    registerGameDialogs();
     SceneManager::getInstance()->replaceScene("SplashLayer");
     return true;
 }

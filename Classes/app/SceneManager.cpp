@@ -60,7 +60,8 @@ SceneManager::~SceneManager() {
         globalTouchNode_->release();
 }
 
-eSceneType SceneManager::typeForName(const std::string& name) {
+namespace {
+const std::map<std::string, eSceneType>& sceneNames() {
     static const std::map<std::string, eSceneType> names = {
         {"SplashLayer", SCENE_SPLASH},
         {"HomeLayer", SCENE_HOME},
@@ -70,8 +71,13 @@ eSceneType SceneManager::typeForName(const std::string& name) {
         {"LevelHomeLayer", SCENE_LEVEL_HOME},
         {"ActivityGameLayer", SCENE_ACTIVITY_GAME},
     };
-    auto it = names.find(name);
-    return it == names.end() ? SCENE_NONE : it->second;
+    return names;
+}
+}  // namespace
+
+eSceneType SceneManager::typeForName(const std::string& name) {
+    auto it = sceneNames().find(name);
+    return it == sceneNames().end() ? SCENE_NONE : it->second;
 }
 
 void SceneManager::replaceScene(const char* name) {
@@ -144,6 +150,10 @@ eng::Layer* SceneManager::createScene() {
     if (it == builders().end() || !it->second)
         return nullptr;
     currentLayer_ = it->second();
+    // A screen is named by its scene name ("GameLayer"), so scripts and tests can find it.
+    for (const auto& [name, type] : sceneNames())
+        if (type == targetType_ && currentLayer_ && currentLayer_->getName().empty())
+            currentLayer_->setName(name);
     if (targetType_ == SCENE_LEVEL_HOME)
         activitySpecial_ = false;  // consumed by this creation
     return currentLayer_.get();

@@ -5,6 +5,8 @@
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
 #include "data/GameData.h"
+#include "dialogs/DialogNames.h"
+#include "dialogs/VideoOfferParams.h"
 #include "engine/Actions.h"
 #include "engine/Armature.h"
 #include "engine/Director.h"
@@ -19,6 +21,7 @@
 #include "game/GameLayerData.h"
 #include "platform/CAdsDelegate.h"
 #include "platform/CPlatformDelegate.h"
+#include "ui/Base/DialogMgr.h"
 #include "ui/widgets/Audio.h"
 
 namespace {
@@ -48,16 +51,7 @@ eng::Node* addArmature(eng::Node* parent, const std::string& motion, float scale
     return a;
 }
 
-RotateButton::VideoDialogOpener& videoOpener() {
-    static RotateButton::VideoDialogOpener opener;
-    return opener;
-}
-
 }  // namespace
-
-void RotateButton::setVideoDialogOpener(VideoDialogOpener opener) {
-    videoOpener() = std::move(opener);
-}
 
 RotateButton::RotateButton() = default;
 
@@ -390,12 +384,19 @@ void RotateButton::onVideoBtnCallback() {
     GameNotify::post(GameEvents::kCloseMenu);
     if (!CAdsDelegate::isRewardedAdLoaded())
         return;
-    if (!videoOpener()) {
-        eng::logWarning("RotateButton: no rotate video dialog to open");
-        return;
-    }
-    videoOpener()(
-        this, [this] { onAccpetVideoAds(); }, [this] { onPlayVideoAdsFinished(); });
+    // The dialog keeps the callbacks and may answer late (a video's reward comes from another
+    // thread's report); a button that has left its screen by then ignores them.
+    eng::RefPtr<RotateButton> self(this);
+    VideoOfferParams offer;
+    offer.onAccept = [self] {
+        if (self->isRunning())
+            self->onAccpetVideoAds();
+    };
+    offer.onReward = [self] {
+        if (self->isRunning())
+            self->onPlayVideoAdsFinished();
+    };
+    DialogMgr::getInstance()->show(DialogNames::kRotate, &offer);
 }
 
 void RotateButton::onAccpetVideoAds() {

@@ -21,11 +21,6 @@ class TouchListener;
 class RotateButton : public eng::Node {
 public:
     using Callback = std::function<void(RotateButton*)>;
-    // Opens the rotate video dialog with its accept and reward callbacks; registered by the screen
-    // that owns that dialog. Without one, pressing the offer only sends its analytics.
-    using VideoDialogOpener =
-        std::function<void(RotateButton*, std::function<void()> onAccept, std::function<void()> onReward)>;
-    static void setVideoDialogOpener(VideoDialogOpener opener);
 
     static RotateButton* create();
     static RotateButton* create(int rotateNum, int curSteps);
@@ -46,6 +41,9 @@ public:
     void stopRotateEnableEffect();
     void playUseRotateEffect();
 
+    // The video offer was pressed: with a video ready, opens the dialog "dialog_rotate" through
+    // DialogMgr, passing VideoOfferParams (accept → onAccpetVideoAds, reward →
+    // onPlayVideoAdsFinished). With no such dialog registered it only sends its analytics.
     void onVideoBtnCallback();
     void onAccpetVideoAds();
     void onPlayVideoAdsFinished();

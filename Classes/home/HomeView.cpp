@@ -53,9 +53,11 @@ void HomeView::initView() {
     playButton =
         eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
     if (playButton) {
+        playButton->setName("btn_play");
         playButton->setTitleText(saved->hasGameSaveStatus() ? "Continue" : "Play");
         playButton->setTitleFontName(GameFonts::kDisplay);
         playButton->setTitleFontSize(48);
+        playButton->setName("btn_play");
         playButton->setPosition(eng::Vec2(W / 2, H * 0.38f));
         playButton->addClickEventListener([this](eng::Ref*) { onPlayClicked(); });
         addChild(playButton, 2);

@@ -22,6 +22,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "game/GameLayerData.h"
+#include "support/kit/TempDir.h"
 
 // Heap allocations so far (CountingNew.cpp replaces the global operator new).
 long allocationCount();
@@ -36,10 +37,10 @@ struct World {
 World& world() {
     static World w = [] {
         World out;
-        char tmpl[] = "/tmp/corvanta-bench-XXXXXX";
-        const char* dir = mkdtemp(tmpl);
+        // The folder outlives the benchmarks: the world is built once and kept to the end.
+        static kit::TempDir dir("corvanta-bench");
         eng::setLogSink([](const std::string&) {});
-        eng::FileUtils::get().setWritablePath(dir ? dir : "/tmp");
+        eng::FileUtils::get().setWritablePath(dir.ok() ? dir.path() : "/tmp");
         eng::KeyValueStore::resetShared();
         eng::Random::get().seed(99);
         eng::Director* d = eng::Director::getInstance();

@@ -3,7 +3,6 @@
 // at start-up. The store is a file in a fresh folder under SAVE_BENCH_DIR (default $TMPDIR or
 // /tmp): run on the disk the data directory uses, since the write is bound by its sync time.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <random>
@@ -24,6 +23,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "game/GameLayerData.h"
+#include "support/kit/TempDir.h"
 
 namespace {
 
@@ -34,14 +34,9 @@ class SavedGameWorld {
 public:
     SavedGameWorld() {
         const char* base = std::getenv("SAVE_BENCH_DIR");
-        if (!base || !*base)
-            base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/save-bench-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (!mkdtemp(buf.data()))
+        dir_ = kit::makeTempDir("save-bench", base ? base : "");
+        if (dir_.empty())
             return;
-        dir_ = buf.data();
         eng::setLogSink([](const std::string&) {});
         eng::FileUtils::get().setWritablePath(dir_);
         eng::KeyValueStore::resetShared();
@@ -99,9 +94,7 @@ public:
             return;
         eng::KeyValueStore::resetShared();
         eng::FileUtils::get().setWritablePath("");
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            ::unlink((dir_ + "/" + eng::KeyValueStore::kDefaultFileName + suffix).c_str());
-        ::rmdir(dir_.c_str());
+        kit::removeTree(dir_);
     }
 
     bool ok() const { return ok_; }

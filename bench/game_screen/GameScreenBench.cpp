@@ -25,17 +25,15 @@
 #include "engine/Scene.h"
 #include "game/GameLayerData.h"
 #include "platform/CPlatformSetup.h"
+#include "support/kit/BuildPaths.h"
+#include "support/kit/TempDir.h"
 #include "ui/Base/ResourceHandler.h"
 
 namespace {
 
-std::string& dataDir() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/corvanta-bench-game-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp");
-    }();
-    return dir;
+const std::string& dataDir() {
+    static kit::TempDir dir("corvanta-bench-game");
+    return dir.path();
 }
 
 void setUpOnce() {
@@ -45,7 +43,7 @@ void setUpOnce() {
     done = true;
     eng::setLogSink([](const std::string&) {});
     eng::FileUtils::get().setWritablePath(dataDir());
-    eng::FileUtils::get().setAssetRoots({CORVANTA_BUILT_ASSETS});
+    eng::FileUtils::get().setAssetRoots({kit::builtAssetsDir()});
     ResourceHandler::setLoadInBackground(false);
     CPlatformSetup::install("stub", dataDir());
     GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));

@@ -16,19 +16,13 @@
 #include "platform/CPlatformDelegate.h"
 #include "platform/CPlatformSetup.h"
 #include "platform/CPlatformStandIn.h"
+#include "support/kit/TempDir.h"
 
 namespace {
 
-std::string makeTempDir(const char* prefix) {
-    std::string tmpl = std::string("/tmp/") + prefix + "-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string("/tmp");
-}
-
 std::shared_ptr<eng::JniBackend> fakeBackend() {
-    static std::string dir = makeTempDir("corvanta-bench");
-    static std::unique_ptr<CPlatformStandIn> standIn = std::make_unique<CPlatformStandIn>(dir);
+    static kit::TempDir dir("corvanta-bench");
+    static std::unique_ptr<CPlatformStandIn> standIn = std::make_unique<CPlatformStandIn>(dir.path());
     static std::shared_ptr<eng::JniFakeRegistry> registry = [] {
         auto r = std::make_shared<eng::JniFakeRegistry>();
         standIn->install(*r);
@@ -39,8 +33,8 @@ std::shared_ptr<eng::JniBackend> fakeBackend() {
 }
 
 std::shared_ptr<eng::JniBackend> jvmBackend() {
-    static std::string dir = makeTempDir("corvanta-bench-jvm");
-    static bool started = CPlatformSetup::startJvm(CPlatformSetup::findPlatformJar(), dir, false);
+    static kit::TempDir dir("corvanta-bench-jvm");
+    static bool started = CPlatformSetup::startJvm(CPlatformSetup::findPlatformJar(), dir.path(), false);
     return started ? std::static_pointer_cast<eng::JniBackend>(eng::JniVm::running()) : nullptr;
 }
 

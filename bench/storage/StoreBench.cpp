@@ -2,7 +2,6 @@
 // the write figures are bound by the disk's sync time: run on the disk the data directory uses
 // (STORE_BENCH_DIR picks the folder, default $TMPDIR or /tmp).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,25 +9,19 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "support/kit/TempDir.h"
 
 namespace {
 
 class BenchDir {
 public:
-    BenchDir() {
-        const char* base = std::getenv("STORE_BENCH_DIR");
-        if (!base || !*base)
-            base = std::getenv("TMPDIR");
-        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/store-bench-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data()))
-            path_ = buf.data();
+    BenchDir()
+        : path_(kit::makeTempDir("store-bench",
+                                 std::getenv("STORE_BENCH_DIR") ? std::getenv("STORE_BENCH_DIR") : "")) {
         eng::setLogSink([](const std::string&) {});
     }
     ~BenchDir() {
-        for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((file() + suffix).c_str());
-        ::rmdir(path_.c_str());
+        kit::removeTree(path_);
         eng::setLogSink(nullptr);
     }
     std::string file() const { return path_ + "/corvanta.db"; }

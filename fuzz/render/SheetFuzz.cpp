@@ -1,9 +1,6 @@
 // Sprite sheet documents: any bytes must load or be refused with a log line, never crash.
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "engine/AutoreleasePool.h"
@@ -11,15 +8,13 @@
 #include "engine/Log.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
+#include "support/kit/Files.h"
+#include "support/kit/TempDir.h"
 
 namespace {
-std::string sheetDir() {
-    static std::string dir = [] {
-        char tmpl[] = "/tmp/fuzz-sheet-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        return std::string(made ? made : "/tmp");
-    }();
-    return dir;
+const std::string& sheetDir() {
+    static const kit::TempDir dir("fuzz-sheet");
+    return dir.path();
 }
 }  // namespace
 
@@ -31,11 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)once;
     std::string path = sheetDir() + "/s.plist";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    if (!kit::writeFile(path, data, size))
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
     eng::SpriteFrameCache::get().addSpriteFramesWithFile("s.plist");
     eng::SpriteFrameCache::get().removeAll();
     eng::TextureCache::get().removeAllTextures();

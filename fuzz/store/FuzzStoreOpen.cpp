@@ -1,7 +1,7 @@
 // Opens arbitrary bytes as the store file (and, when the last byte says so, a part of them as its
-// write-ahead log), then uses the store. No file may crash it, and whatever was there, the store
-// that results must take a value and give it back.
-#include <dirent.h>
+// write-ahead log), then uses the store. No file may crash it; reading it for a dump must leave the
+// bytes as they were and find each key once; and whatever was there, the store that results must
+// take a value and give it back.
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,54 +13,30 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "support/kit/Files.h"
+#include "support/kit/TempDir.h"
 
 namespace {
 
-void clearDir(const std::string& dir);
-
-// A private folder for the run's files, removed when the fuzzer exits.
-struct ScratchDir {
-    std::string path;
-    ScratchDir() {
-        // Memory-backed when there is one: every run syncs the store to disk.
-        std::string tmpl =
-            ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz-store-XXXXXX" : "/tmp/fuzz-store-XXXXXX";
-        const char* made = mkdtemp(tmpl.data());
-        if (!made)
-            std::abort();
-        path = made;
-    }
-    ~ScratchDir() {
-        clearDir(path);
-        ::rmdir(path.c_str());
-    }
-};
-
+// A private folder for the run's files (memory-backed when there is one: every run syncs the
+// store to disk), removed when the fuzzer exits.
 const std::string& scratchDir() {
-    static const ScratchDir dir;
-    return dir.path;
+    static const kit::TempDir dir("fuzz-store", ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+    if (!dir.ok())
+        std::abort();
+    return dir.path();
 }
 
 void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
+    if (!kit::writeFile(path, data, size))
         std::abort();
-    if (size)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
 }
 
 // Every run starts from an empty folder: the store, its side files and the copies moved aside.
 void clearDir(const std::string& dir) {
-    DIR* d = opendir(dir.c_str());
-    if (!d)
-        return;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name != "." && name != "..")
-            ::unlink((dir + "/" + name).c_str());
-    }
-    closedir(d);
+    kit::removeTree(dir);
+    if (!kit::makeDirs(dir))
+        std::abort();
 }
 
 }  // namespace
@@ -83,6 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         writeFile(path + "-wal", data + mainSize, size - 2 - mainSize);
     }
     writeFile(path, data, mainSize);
+
+    // --dump-store's read: nothing it does may change the file or its log.
+    const std::string before = kit::readFile(path), walBefore = kit::readFile(path + "-wal");
+    eng::KeyValueStore::FileContents contents = eng::KeyValueStore::readFile(path);
+    if (!contents.found || kit::readFile(path) != before || kit::readFile(path + "-wal") != walBefore)
+        std::abort();
+    for (size_t i = 1; i < contents.entries.size(); ++i)
+        if (!(contents.entries[i - 1].key < contents.entries[i].key))
+            std::abort();
 
     eng::KeyValueStore store;
     if (!store.open(path))

@@ -48,9 +48,7 @@ TEST_F(AppDelegateTest, ScrambledFilesDecodeThroughTheInstalledHook) {
     ASSERT_EQ(::mkdir(root.c_str(), 0755), 0);
     std::vector<unsigned char> plain = {0x89, 'P', 'N', 'G', 1, 2, 3};
     auto write = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
-        FILE* f = std::fopen((root + "/" + name).c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        ASSERT_TRUE(kit::writeFile(root + "/" + name, bytes.data(), bytes.size())) << name;
     };
     write("a.png", vok_DataEncode(plain, assetDecodeKey()));
     write("b.png", plain);

@@ -1,64 +1,24 @@
 // Drives the real corvanta binary with input scripts, the way a bug report would be replayed:
 // a prepared saved game, a scripted classic game, and the same run twice.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/TestEnv.h"
+#include "support/kit/Process.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
+using kit::readFile;
+using kit::RunResult;
+using kit::writeFile;
 
-std::string readFile(const std::string& path);
-
-// Runs the game with these arguments (no shell: saved texts hold quotes); output is kept.
-RunResult runGame(const std::vector<std::string>& args, const std::string& outFile) {
-    RunResult r;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        std::vector<char*> argv;
-        std::string exe = CORVANTA_EXE;
-        argv.push_back(exe.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid > 0)
-        waitpid(pid, &status, 0);
-    r.exitCode = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(outFile);
-    return r;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+// Runs the game with these arguments (no shell: saved texts hold quotes); stdout and stderr together.
+RunResult runGame(const std::vector<std::string>& args) {
+    kit::RunOptions options;
+    options.mergeStderr = true;
+    return kit::run(kit::appBinary(), args, options);
 }
 
 // A saved game at 50 points: row 0 full but for its last cell, and three single squares in the tray.
@@ -95,19 +55,17 @@ protected:
         std::string script = dir_ + "/script.txt";
         writeFile(script, kScript);
         RunResult prep = runGame({"--data-dir", data, "--set-store", "gameInfo=text:" + preparedGameInfo(),
-                                  "--set-store", "toturialGuided=bool:false", "--dump-store"},
-                                 dir_ + "/prep.log");
+                                  "--set-store", "toturialGuided=bool:false", "--dump-store"});
         EXPECT_EQ(prep.exitCode, 0) << prep.out;
         RunResult run = runGame({"--headless", "--seed", "11", "--clock", "1766448000", "--platform", "stub",
-                                 "--data-dir", data, "--script", script, "--events", data + "/events.tsv"},
-                                dir_ + "/run.log");
+                                 "--data-dir", data, "--script", script, "--events", data + "/events.tsv"});
         EXPECT_EQ(run.exitCode, 0) << run.out;
         if (result)
             *result = run;
         return readFile(data + "/events.tsv");
     }
     std::string dumpStore(const std::string& name) {
-        RunResult r = runGame({"--data-dir", dir_ + "/" + name, "--dump-store"}, dir_ + "/dump.log");
+        RunResult r = runGame({"--data-dir", dir_ + "/" + name, "--dump-store"});
         EXPECT_EQ(r.exitCode, 0);
         return r.out;
     }
@@ -144,13 +102,11 @@ TEST_F(ReplayTest, SameSeedScriptAndStoreGiveTheSameTraceAndStore) {
 
 TEST_F(ReplayTest, BadScriptLineExitsTwoAndAFailedExpectationThree) {
     writeFile(dir_ + "/bad.txt", "wait 1\nhop 3\n");
-    RunResult bad =
-        runGame({"--headless", "--data-dir", dir_ + "/b", "--script", dir_ + "/bad.txt"}, dir_ + "/b.log");
+    RunResult bad = runGame({"--headless", "--data-dir", dir_ + "/b", "--script", dir_ + "/bad.txt"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.out.find("bad.txt:2: unknown command 'hop'"), std::string::npos) << bad.out;
     writeFile(dir_ + "/never.txt", "expect-event no_such_event 0.5\n");
-    RunResult never =
-        runGame({"--headless", "--data-dir", dir_ + "/c", "--script", dir_ + "/never.txt"}, dir_ + "/c.log");
+    RunResult never = runGame({"--headless", "--data-dir", dir_ + "/c", "--script", dir_ + "/never.txt"});
     EXPECT_EQ(never.exitCode, 3);
 }
 

@@ -122,4 +122,68 @@ TEST_F(ScriptRunnerTest, QuitEndsTheLoop) {
     EXPECT_LT(director()->getTime(), 0.1);
 }
 
+// Two buttons share a name: one on the screen, one on a dialog over it. The dialog's is on top.
+TEST_F(ScriptRunnerTest, PressTapsTheCentreOfTheTopVisibleNodeWithThatName) {
+    eng::Node* screen = eng::Node::create();
+    scene()->addChild(screen, 1);
+    eng::Node* under = eng::Node::create();
+    under->setName("btn_ok");
+    under->setContentSize(eng::Size(40, 20));
+    under->setPosition(100, 100);
+    screen->addChild(under);
+    eng::Node* dialog = eng::Node::create();
+    dialog->setPosition(200, 300);
+    scene()->addChild(dialog, 2);
+    eng::Node* top = eng::Node::create();
+    top->setName("btn_ok");
+    top->setContentSize(eng::Size(60, 30));
+    top->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    top->setScale(2.f);
+    top->setPosition(50, 10);
+    dialog->addChild(top);
+
+    load("press btn_ok\n");
+    run();
+    EXPECT_EQ(runner->exitCode(), ScriptRunner::kOk) << runner->failure();
+    EXPECT_EQ(touches, (std::vector<std::string>{"down@0:250,310", "up@1:250,310"}));
+
+    // With the dialog's parent hidden its button is not visible, whatever its own flag says.
+    dialog->setVisible(false);
+    touches.clear();
+    load("press btn_ok\n");
+    run();
+    EXPECT_EQ(runner->exitCode(), ScriptRunner::kOk) << runner->failure();
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].substr(touches[0].find(':')), ":120,110") << touches[0];
+
+    // Off the running scene a node is not there at all.
+    screen->removeFromParent();
+    touches.clear();
+    load("press btn_ok\n");
+    run();
+    EXPECT_EQ(runner->exitCode(), ScriptRunner::kFailed);
+    EXPECT_NE(runner->failure().find("s.txt:1: press: no visible node named 'btn_ok'"), std::string::npos)
+        << runner->failure();
+    EXPECT_TRUE(touches.empty());
+}
+
+TEST_F(ScriptRunnerTest, ExpectNodeWaitsUntilTheNodeIsVisibleAndFailsAfterItsTimeOut) {
+    eng::Node* holder = eng::Node::create();
+    scene()->addChild(holder);
+    eng::Node* tips = eng::Node::create();
+    tips->setName("dialog_tips");
+    tips->setVisible(false);
+    holder->addChild(tips);
+    holder->scheduleOnce([tips](float) { tips->setVisible(true); }, 0.5f, "show");
+    load("expect-node dialog_tips 2\nexpect-node dialog_never 0.25\n");
+    run();
+    EXPECT_EQ(runner->exitCode(), ScriptRunner::kFailed);
+    EXPECT_NE(
+        runner->failure().find("s.txt:2: expect-node: no visible node named 'dialog_never' within 0.25 s"),
+        std::string::npos)
+        << runner->failure();
+    // The first line was met when the dialog showed, the second ran its full time-out after that.
+    EXPECT_NEAR(director()->getTime(), 0.5 + 0.25, 2.0 / 60);
+}
+
 }  // namespace

@@ -22,11 +22,14 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
         "expect-event score\n"
         "expect-event over 12\n"
         "screenshot /tmp/a.png\n"
-        "quit\n";
+        "quit\n"
+        "press btn_play\n"
+        "expect-node dialog_tips 2\n"
+        "expect-node GameLayer\n";
     std::vector<ScriptCommand> cmds;
     ScriptParseError err;
     ASSERT_TRUE(parseScript(text, "t.txt", cmds, err)) << err.message();
-    ASSERT_EQ(cmds.size(), 13u);
+    ASSERT_EQ(cmds.size(), 16u);
     EXPECT_EQ(cmds[0].kind, K::Wait);
     EXPECT_DOUBLE_EQ(cmds[0].seconds, 0.5);
     EXPECT_EQ(cmds[0].line, 3);
@@ -46,6 +49,12 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
     EXPECT_DOUBLE_EQ(cmds[10].seconds, 12.0);
     EXPECT_EQ(cmds[11].text, "/tmp/a.png");
     EXPECT_EQ(cmds[12].kind, K::Quit);
+    EXPECT_EQ(cmds[13].kind, K::Press);
+    EXPECT_EQ(cmds[13].text, "btn_play");
+    EXPECT_EQ(cmds[14].kind, K::ExpectNode);
+    EXPECT_EQ(cmds[14].text, "dialog_tips");
+    EXPECT_DOUBLE_EQ(cmds[14].seconds, 2.0);
+    EXPECT_DOUBLE_EQ(cmds[15].seconds, kExpectNodeDefaultSeconds);
 }
 
 struct BadLine {
@@ -67,16 +76,22 @@ TEST_P(ScriptBadLines, StopWithFileLineAndReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptBadLines,
-    ::testing::Values(BadLine{"jump 1 2", "unknown command"}, BadLine{"wait", "wait takes"},
-                      BadLine{"wait -1", "non-negative"}, BadLine{"wait 1s", "wait takes"},
-                      BadLine{"tap 1", "tap takes X Y"}, BadLine{"tap 1 2 3", "tap takes X Y"},
-                      BadLine{"down x 2", "down takes"}, BadLine{"drag 1 2 3 4", "drag takes"},
-                      BadLine{"key home", "key takes 'back'"}, BadLine{"place 3 0 0", "SLOT is 0, 1 or 2"},
-                      BadLine{"place 0 10 0", "ROW and COL"}, BadLine{"place 0 0", "place takes"},
-                      BadLine{"rotate", "rotate takes"}, BadLine{"expect-event", "expect-event takes"},
-                      BadLine{"expect-event score -2", "non-negative"},
-                      BadLine{"screenshot", "screenshot takes"}, BadLine{"quit now", "quit takes nothing"},
-                      BadLine{"wait nan", "wait takes"}));
+    ::testing::Values(
+        BadLine{"jump 1 2", "unknown command"}, BadLine{"wait", "wait takes"},
+        BadLine{"wait -1", "non-negative"}, BadLine{"wait 1s", "wait takes"},
+        BadLine{"tap 1", "tap takes X Y"}, BadLine{"tap 1 2 3", "tap takes X Y"},
+        BadLine{"down x 2", "down takes"}, BadLine{"drag 1 2 3 4", "drag takes"},
+        BadLine{"key home", "key takes 'back'"}, BadLine{"place 3 0 0", "SLOT is 0, 1 or 2"},
+        BadLine{"place 0 10 0", "ROW and COL"}, BadLine{"place 0 0", "place takes"},
+        BadLine{"rotate", "rotate takes"}, BadLine{"expect-event", "expect-event takes"},
+        BadLine{"expect-event score -2", "non-negative"}, BadLine{"screenshot", "screenshot takes"},
+        BadLine{"quit now", "quit takes nothing"}, BadLine{"wait nan", "wait takes"},
+        BadLine{"wait inf", "\"inf\" is not a finite number"}, BadLine{"wait 1e999", "out of range"},
+        BadLine{"tap 1e7 2", "out of range"}, BadLine{"tap nan 2", "not a finite number"},
+        BadLine{"drag 1 2 3 4 inf", "drag takes"}, BadLine{"place 0 1.5 0", "\"1.5\" is not a whole number"},
+        BadLine{"rotate 1x", "\"1x\" is not a number"}, BadLine{"press", "press takes NAME"},
+        BadLine{"press a b", "press takes NAME"}, BadLine{"expect-node", "expect-node takes"},
+        BadLine{"expect-node x -1", "non-negative"}, BadLine{"expect-node x nan", "not a finite number"}));
 
 TEST(ScriptParse, MissingFileIsAnError) {
     std::vector<ScriptCommand> cmds;

@@ -1,20 +1,25 @@
 // The generator writes the same bytes on every run, so the pack can be rebuilt anywhere.
 
-#include <cstdlib>
-
 #include "AssetTestSupport.h"
+#include "support/kit/Process.h"
 
 namespace {
 
 using test::Bytes;
 
+// The font libraries' caches are still held at exit; their leak reports would fail a sanitised run.
+kit::RunOptions generatorOptions() {
+    kit::RunOptions o;
+    o.env = {"ASAN_OPTIONS=detect_leaks=0"};
+    return o;
+}
+
 TEST(AssetGenerator, ASecondRunWritesTheSameBytes) {
     const std::string root = test::builtAssetsDir();
     ASSERT_FALSE(root.empty());
     const std::string out = test::makeTempDir("assetgen");
-    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + CORVANTA_ASSETGEN + "' --out '" +
-                            out + "' > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const kit::RunResult r = kit::run(CORVANTA_ASSETGEN, {"--out", out}, generatorOptions());
+    ASSERT_TRUE(r.exitedWith(0)) << r.describe();
     std::vector<std::string> files = test::readLines(out + "/asset_manifest.txt");
     EXPECT_EQ(files, test::readLines(root + "/asset_manifest.txt"));
     std::vector<std::string> scrambled = test::readLines(CORVANTA_SCRAMBLE_LIST);
@@ -27,10 +32,8 @@ TEST(AssetGenerator, ASecondRunWritesTheSameBytes) {
 }
 
 TEST(AssetGenerator, BadArgumentsAreRefused) {
-    const std::string cmd =
-        std::string("ASAN_OPTIONS=detect_leaks=0 '") + CORVANTA_ASSETGEN + "' --bogus 2> /dev/null";
-    int rc = std::system(cmd.c_str());
-    EXPECT_NE(rc, 0);
+    const kit::RunResult r = kit::run(CORVANTA_ASSETGEN, {"--bogus"}, generatorOptions());
+    EXPECT_TRUE(r.started && !r.exitedWith(0)) << r.describe();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "AssetTestSupport.h"
+#include "app/AssetCatalogue.h"
 
 namespace {
 
@@ -19,61 +20,26 @@ std::string fmt(const char* pattern, int a) {
     return buf;
 }
 
-// Everything the shell, the board and the game screen name, grouped as the screens use them.
-std::vector<std::string> namedPaths() {
-    std::vector<std::string> p = {
-        // Splash and loading view.
-        "img/bg_game.jpg", "plist/loading.plist", "plist/common_ui.plist", "plist/new_common.plist",
-        "plist/new_ui.plist", "plist/new_ui_1.plist", "plist/new_ui_2.plist", "plist/revive.plist",
-        "plist/new_home.plist", "plist/new_challenge.plist", "plist/new_challenge_over.plist",
-        "plist/cup.plist", "plist/cup2021.plist", "plist/cup2022.plist", "plist/cup2023.plist",
-        "plist/level_start_end.plist", "plist/policy.plist", "plist/level_enter.plist",
-        "plist/lan_english.plist", "img/activity_common.plist", "img/activity_home_5.plist",
-        "img/board/board.png", "img/board/top_bg.png", "img/board/touch_bg.png", "img/challenge_view_bg.png",
-        "img/challenge_board_bg.png", "img/challenge_bg.jpg", "img/activity_bg.jpg",
-        "img/num_activity_off.png", "img/num_activity_on.png", "img/bg_dialog.png", "img/bg_dialog_small.png",
-        "img/rewardBg.png", "img/revive_flash.png", "img/bg_dialog_flag.png", "img/num_score_add.png",
-        "img/num_score_add_good.png", "img/num_score_add_great.png", "img/num_score_add_pamazing.png",
-        "img/num_score_add_perfect.png", "img/load/logo.png", "img/load/loading.png",
-        "img/load/progress_f.png", "img/load/progress_b.png", "img/load/load_point.png",
-        "img/load/load_point_grey.png", "img/load/Load.png", "img/load/loading_point.png",
-        "new_common/bg_game_top.png", "new_common/bg_game_bottom.png", "new_common/mask.9.png",
-        "new_common/tips_bg.png",
-        // Squares and the board.
-        "cells/bg.png", "cells/guide.png", "cells/v1/jewel_disable.png", "cells/v1/stars.png",
-        "cells/v1/stars_disable.png", "cells/jewel_shadow.png", "cells/activity_cell/level_gem_effect.png",
-        "game/effect/good.png", "game/effect/great.png", "game/effect/perfect.png", "game/effect/amazing.png",
-        "game/light.png", "game/hand.png",
-        // Game screen and score bar.
-        "game/new_best/crown.png", "game/new_best/label.png", "game/new_best/light.png", "game/best_bg.png",
-        "game/best_challenge_bg.png", "game/btn_challenge.png", "game/btn_home.png", "game/btn_pause.png",
-        "game/btn_refresh.png", "game/btn_violet.png", "game/btn_voice_off.png", "game/btn_voice_on.png",
-        "game/challenge_star.png", "game/cup.png", "game/menu_btn_bg.png", "game/menu_pause.png",
-        "game/menu_resume.png", "game/score_bg.png", "game/score_challenge_bg.png", "img/num_score.png",
-        "img/num_rotate.png", "rotate/stars.png", "rotate/bg.png", "rotate/energy.png", "rotate/outer.png",
-        "rotate/cover.png", "rotate/num_bg.png", "rotate/num_bg_2.png", "rotate/magnet_di.png",
-        "rotate/magnet_icon.png",
-        // Bitmap fonts.
-        "img/Jl_num.fnt", "img/level_finish.fnt", "img/num_day.fnt", "img/num_day_on.fnt", "img/num_year.fnt",
-        "img/num_year_no.fnt", "img/num_level_1.fnt", "img/num_level_2.fnt", "img/num_level_3.fnt",
-        "img/num_level_4.fnt", "img/sz_guanka_1.fnt", "img/sz_guanka_2.fnt",
-        // Sounds.
-        "audio/newGame.mp3", "audio/click.mp3", "audio/blockplace.mp3", "audio/blockwrong.mp3",
-        "audio/blocknew.mp3", "audio/over.mp3", "audio/newRecord.mp3", "audio/scoreUpdate.mp3",
-        "audio/overNewRecord.mp3", "audio/effectGood.mp3", "audio/effectGreat.mp3", "audio/effectPerfect.mp3",
-        "audio/effectAmazing.mp3", "audio/revive_1.mp3", "audio/revive_2.mp3", "audio/rotate.mp3",
-        "audio/starUse.mp3", "audio/challenge_failed.mp3", "audio/select_date.mp3", "audio/popup.mp3",
-        "audio/elimitorcollect1.mp3"};
-    for (int c = 1; c <= 7; ++c) p.push_back(fmt("cells/v1/jewel_%d.png", c));
-    for (int k = 1; k <= 3; ++k) p.push_back(fmt("cells/break_ice_%d.png", k));
-    for (int g = 1; g <= 8; ++g) p.push_back(fmt("cells/activity_cell/level_gem_%d.png", g));
-    for (int i = 0; i <= 4; ++i) p.push_back(fmt("audio/blockExplode%d.mp3", i));
-    for (int i = 0; i <= 5; ++i) p.push_back(fmt("audio/starAdd%d.mp3", i));
-    return p;
+// Every path of the catalogue: the one list of what the code asks for.
+TEST_F(AssetPackTest, EveryCataloguePathIsInThePack) {
+    ASSERT_GT(AssetCatalogue::entries().size(), 150u);
+    for (const AssetEntry& e : AssetCatalogue::entries()) {
+        if (e.kind == AssetKind::SystemFont)
+            EXPECT_TRUE(std::ifstream(e.path).good()) << e.path;
+        else
+            EXPECT_TRUE(eng::FileUtils::get().isFileExist(e.path))
+                << AssetCatalogue::kindName(e.kind) << " " << e.path;
+    }
 }
 
-TEST_F(AssetPackTest, EveryNamedPathIsInThePack) {
-    for (const auto& path : namedPaths()) EXPECT_TRUE(eng::FileUtils::get().isFileExist(path)) << path;
+// The jewel-fall shards of the blast: one per square colour, drawn small enough to fall in numbers.
+TEST_F(AssetPackTest, JewelFallShardsExistForEverySquareColour) {
+    for (int c = 1; c <= 7; ++c) {
+        int w = 0, h = 0;
+        ASSERT_TRUE(pictureSize(fmt("particle/jewel_fall_%d.png", c), w, h)) << c;
+        EXPECT_EQ(w, 32);
+        EXPECT_EQ(h, 32);
+    }
 }
 
 TEST_F(AssetPackTest, SplashPreloadSoundsAreThirtyOneAndAllLoad) {

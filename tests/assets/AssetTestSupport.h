@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,19 @@ inline std::vector<std::string> readLines(const std::string& file) {
             out.push_back(line);
     }
     return out;
+}
+
+// Copies the built pack to `dest` as hard links (a plain copy where links cannot be made). Change
+// the copy only by removing a file first (a write through a link would change the built pack).
+inline bool copyPackLinked(const std::string& built, const std::string& dest) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::copy(built, dest, fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
+    if (ec) {
+        fs::remove_all(dest, ec);
+        fs::copy(built, dest, fs::copy_options::recursive, ec);
+    }
+    return !ec;
 }
 
 inline Bytes rawFile(const std::string& path) {

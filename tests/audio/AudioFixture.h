@@ -36,13 +36,7 @@ protected:
         eng::KeyValueStore::resetShared();
         EngineTest::TearDown();
     }
-    void addSound(const std::string& rel) {
-        std::string full = assets_ + "/" + rel;
-        for (size_t i = 1; i < full.size(); ++i)
-            if (full[i] == '/')
-                ::mkdir(full.substr(0, i).c_str(), 0755);
-        std::ofstream(full) << "RIFF";
-    }
+    void addSound(const std::string& rel) { ASSERT_TRUE(kit::writeFile(assets_ + "/" + rel, "RIFF")) << rel; }
     // Pins the wall clock to the given local time of day (any day; the time zone does not matter).
     static void setLocalTime(int hour, int minute, int second) {
         const int64_t base = 1766448000;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "AudioFixture.h"
+#include "engine/sdl/SdlAudio.h"
 
 namespace {
 

@@ -177,3 +177,109 @@ INSTANTIATE_TEST_SUITE_P(Files, ShippedConfig,
                                            "db/typesActivity.json"));
 
 }  // namespace
+
+namespace {
+
+// What the draws need of a configuration; each case names the fault the check must report.
+struct ShapeCase {
+    const char* name;
+    const char* text;
+    const char* fault;  // empty: the configuration is usable
+};
+
+class ConfigurationShape : public CellTypeMgrTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ConfigurationShape, IsCheckedWithThePlaceOfTheFault) {
+    std::string error;
+    const bool ok = BaseCellTypeMgr::checkConfiguration(GetParam().text, error);
+    if (!*GetParam().fault) {
+        EXPECT_TRUE(ok) << error;
+        EXPECT_TRUE(error.empty());
+    } else {
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(GetParam().fault), std::string::npos) << error;
+    }
+}
+
+const char* const kLevel = R"("levels":[{"min":0,"max":-1,"group_weights":[1,2]}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigurationShape,
+    ::testing::Values(
+        ShapeCase{
+            "Usable",
+            R"({"version":1,"id_groups":[[0,1],[39]],"levels":[{"min":0,"max":99,"group_weights":[1,0]},{"min":100,"max":-1,"group_weights":[0,3]}],"force":[{"desc":"x","need_revive":true,"need_revive_times":1,"is_all":false,"min":0,"max":50,"group_weights":[0,0]}],"star_rate":0.1})",
+            ""},
+        ShapeCase{"NotJson", "{", "not JSON"}, ShapeCase{"NotAnObject", "[1]", "not a JSON object"},
+        ShapeCase{"GroupsAsAnObject", R"({"id_groups":{"a":[1]},"levels":[]})", "id_groups"},
+        ShapeCase{"NoGroups", R"({"levels":[{"min":0,"max":-1,"group_weights":[1]}]})", "id_groups"},
+        ShapeCase{"EmptyGroup", R"({"id_groups":[[0],[]],"levels":[]})", "id_groups[1]"},
+        ShapeCase{"NotAPieceType", R"({"id_groups":[[0,40]],"levels":[]})", "piece type"},
+        ShapeCase{"NoLevels", R"({"id_groups":[[0]]})", "levels"},
+        ShapeCase{"LevelsAsAnObject", R"({"id_groups":[[0]],"levels":{"min":0}})", "levels"},
+        ShapeCase{"LevelWithoutMax", R"({"id_groups":[[0]],"levels":[{"min":0,"group_weights":[1]}]})",
+                  "levels[0].max"},
+        ShapeCase{"MaxBelowMin", R"({"id_groups":[[0]],"levels":[{"min":5,"max":2,"group_weights":[1]}]})",
+                  "below min"},
+        ShapeCase{"RealWeight", R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[1.5]}]})",
+                  "group_weights[0]"},
+        ShapeCase{"NegativeWeight",
+                  R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[-1,2]}]})", "negative"},
+        ShapeCase{"WeightsSumToZero",
+                  R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[0]}]})", "add up to 0"},
+        ShapeCase{"WeightForAMissingGroup",
+                  R"({"id_groups":[[0]],"levels":[{"min":0,"max":-1,"group_weights":[1,1]}]})", "group 1"},
+        ShapeCase{"ScoreZeroUncovered",
+                  R"({"id_groups":[[0]],"levels":[{"min":10,"max":-1,"group_weights":[1]}]})", "score 0"},
+        ShapeCase{"ForceNotAnArray",
+                  R"({"id_groups":[[0],[1]],"levels":[{"min":0,"max":-1,"group_weights":[1,2]}],"force":{}})",
+                  "force"},
+        ShapeCase{
+            "ForceFlagNotBool",
+            R"({"id_groups":[[0],[1]],"levels":[{"min":0,"max":-1,"group_weights":[1,2]}],"force":[{"min":0,"max":1,"group_weights":[1],"is_all":1}]})",
+            "force[0].is_all"},
+        ShapeCase{
+            "StarRateOutOfRange",
+            R"({"id_groups":[[0],[1]],"levels":[{"min":0,"max":-1,"group_weights":[1,2]}],"star_rate":2})",
+            "star_rate"}),
+    [](const ::testing::TestParamInfo<ShapeCase>& p) { return std::string(p.param.name); });
+
+// A broken file is read again at every refill; it is reported once, not once per refill.
+TEST_F(CellTypeMgrTest, ABrokenConfigurationIsReportedOnceHoweverOftenItIsDrawnFrom) {
+    eng::FileUtils::get().setAssetRoots({dataDir()});
+    std::ofstream(dataDir() + "/broken.json") << R"({"id_groups": {"a": [1]}, "levels": 3})";
+    for (const char* file : {"broken.json", "absent.json"}) {
+        TestMgr m;
+        m.init(file);
+        clearLog();
+        m.init(file);
+        for (int refill = 0; refill < 20; ++refill)
+            EXPECT_EQ(m.getCanRandomIds(refill * 100), std::vector<int>{0});
+        int lines = 0;
+        for (const auto& l : logLines()) lines += l.find(file) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(lines, 0) << file << ": reported at the first read only";
+    }
+}
+
+TEST_F(CellTypeMgrTest, ABrokenConfigurationIsAnErrorNamingTheFileAndTheFault) {
+    eng::FileUtils::get().setAssetRoots({dataDir()});
+    std::ofstream(dataDir() + "/broken.json")
+        << R"({"id_groups": [[0]], "levels": [{"min": 0, "max": -1, "group_weights": [0, 5]}]})";
+    TestMgr m;
+    m.init("broken.json");
+    EXPECT_TRUE(
+        logged("error: TestMgr: piece configuration broken.json is unusable (levels[0].group_weights[1] "
+               "weighs group 1, which does not exist)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CellTypeMgrTest, ANumberPastTheIntRangeIsNoPieceTypeAndIsSkipped) {
+    mgr.initWithData(R"({"id_groups": [[1, 1e300, -1e300, 2.9, 3]]})");
+    ASSERT_EQ(mgr.getIdGroups().size(), 1u);
+    EXPECT_EQ(mgr.getIdGroups()[0], (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace

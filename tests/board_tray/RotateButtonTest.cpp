@@ -6,12 +6,28 @@
 #include "app/GameNotify.h"
 #include "board/RotateButton.h"
 #include "data/GameData.h"
+#include "dialogs/DialogNames.h"
+#include "dialogs/VideoOfferParams.h"
 #include "engine/KeyValueStore.h"
 #include "game/GameLayerData.h"
+#include "ui/Base/BasicDialog.h"
+#include "ui/Base/DialogFactory.h"
+#include "ui/Base/DialogMgr.h"
 
 namespace {
 
 using traytest::TrayTest;
+
+// Stands in for the rotate video dialog: keeps what the button opened it with.
+class OfferProbe : public BasicDialog {
+public:
+    static OfferProbe* create() { return eng::makeAutoreleased<OfferProbe>(); }
+    void setParams(void* params) override {
+        if (params)
+            offer = *static_cast<VideoOfferParams*>(params);  // the opener's object is gone after show
+    }
+    VideoOfferParams offer;
+};
 
 class RotateButtonTest : public TrayTest {
 protected:
@@ -19,11 +35,24 @@ protected:
         TrayTest::SetUp();
         button = touch->getRotateButton();
         ASSERT_NE(button, nullptr);
+        DialogFactory::reset();
+        DialogMgr::destroyInstance();
     }
     void TearDown() override {
-        RotateButton::setVideoDialogOpener(nullptr);
+        DialogMgr::destroyInstance();
+        DialogFactory::reset();
         TrayTest::TearDown();
     }
+    // Registers the stand-in of the rotate video dialog; `opened` counts the dialogs built.
+    void registerOfferDialog() {
+        DialogFactory::registerDialog(DialogNames::kRotate, [this] {
+            ++opened;
+            offerDialog = OfferProbe::create();
+            return offerDialog;
+        });
+    }
+    int opened = 0;
+    OfferProbe* offerDialog = nullptr;
     void press() {
         const eng::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
         down(at);
@@ -93,13 +122,7 @@ TEST_F(RotateButtonTest, AfterGameOverPressesAreIgnoredUntilARevive) {
 }
 
 TEST_F(RotateButtonTest, WithNothingStoredThePressOpensTheVideoOnlyWhenOneIsReady) {
-    int opened = 0;
-    std::function<void()> accept, reward;
-    RotateButton::setVideoDialogOpener([&](RotateButton*, std::function<void()> a, std::function<void()> r) {
-        ++opened;
-        accept = std::move(a);
-        reward = std::move(r);
-    });
+    registerOfferDialog();
     button->updateVideoAdsView();
     EXPECT_FALSE(button->isVideoOfferShown());
     press();
@@ -111,12 +134,17 @@ TEST_F(RotateButtonTest, WithNothingStoredThePressOpensTheVideoOnlyWhenOneIsRead
     EXPECT_TRUE(button->isVideoOfferShown());
     press();
     ASSERT_EQ(opened, 1);
-    accept();
+    ASSERT_NE(offerDialog, nullptr);
+    EXPECT_EQ(DialogMgr::getInstance()->getDialog(DialogNames::kRotate), offerDialog);
+    EXPECT_EQ(offerDialog->getParent(), scene());
+    EXPECT_EQ(offerDialog->getLocalZOrder(), DialogMgr::kDialogZOrder);
+    offerDialog->offer.onAccept();
     EXPECT_TRUE(eng::KeyValueStore::get().getBoolForKey("video_ads_accept", false));
     EXPECT_TRUE(button->getAcceptVideoAds());
-    reward();
+    offerDialog->offer.onReward();
     EXPECT_TRUE(touch->getRotateEnable()) << "the video's rotation is used at once";
     EXPECT_EQ(button->getRotateNum(), 0);
+    EXPECT_TRUE(offerDialog->close());
 
     // The offer's own touch area opens the dialog too, and not once the button is disabled.
     touch->setRotateEnable(false);
@@ -131,6 +159,39 @@ TEST_F(RotateButtonTest, WithNothingStoredThePressOpensTheVideoOnlyWhenOneIsRead
     down(offer);
     up(offer);
     EXPECT_EQ(opened, 2);
+}
+
+TEST_F(RotateButtonTest, WithoutARotateDialogThePressLogsOnceAndChangesNothing) {
+    setVideoReady(true);
+    button->updateVideoAdsView();
+    ASSERT_TRUE(button->isVideoOfferShown());
+    for (int k = 0; k < 3; ++k) press();
+    int lines = 0;
+    for (const std::string& line : logLines())
+        lines += line.find("no dialog registered for \"dialog_rotate\"") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(DialogMgr::getInstance()->getTrackedCount(), 0u);
+    EXPECT_EQ(scene()->getChildByName(DialogNames::kRotate), nullptr);
+    EXPECT_FALSE(touch->getRotateEnable());
+    EXPECT_EQ(button->getRotateNum(), 0);
+    EXPECT_TRUE(button->isVideoOfferShown()) << "the offer stays for when the dialog exists";
+}
+
+TEST_F(RotateButtonTest, AnAnswerAfterTheButtonLeftItsScreenIsIgnored) {
+    registerOfferDialog();
+    setVideoReady(true);
+    button->updateVideoAdsView();
+    press();
+    ASSERT_NE(offerDialog, nullptr);
+    eng::RefPtr<OfferProbe> dialog(offerDialog);
+    eng::RefPtr<TouchBoard> tray(touch);
+    tray->removeFromParent();  // the game screen goes while the video plays
+    const VideoOfferParams offer = dialog->offer;
+    ASSERT_TRUE(offer.onAccept && offer.onReward);
+    offer.onAccept();
+    offer.onReward();
+    EXPECT_FALSE(eng::KeyValueStore::get().getBoolForKey("video_ads_accept", false));
+    EXPECT_EQ(GameData::getInstance()->getCurGameSpinUseTimes(), 0);
 }
 
 // A rotation paid for with a video never takes one the player already owns.

@@ -264,7 +264,9 @@ TEST_F(CatalogueTest, ThingsWithoutAReverseSayNull) {
     EXPECT_EQ(Sequence::create(MoveBy::create(0.1f, Vec2()), MoveTo::create(0.1f, Vec2()))->reverse(),
               nullptr);
     EXPECT_TRUE(logged("Sequence::reverse: part 1 has no reverse"));
-    EXPECT_EQ(EaseSineOut::create(ScaleTo::create(1.f, 2.f))->reverse(), nullptr);
+    auto* eased = EaseSineOut::create(ScaleTo::create(1.f, 2.f));
+    ASSERT_NE(eased, nullptr);
+    EXPECT_EQ(eased->reverse(), nullptr);
 }
 
 TEST_F(CatalogueTest, NullPartsAreSkippedAndNullInnersRefused) {

@@ -108,9 +108,14 @@ TEST_F(EaseAction, BackOvershootsThenSettles) {
 }
 
 TEST_F(EaseAction, ElasticPeriodIsKeptAndDefaultsWhenInvalid) {
-    EXPECT_FLOAT_EQ(EaseElasticOut::create(DelayTime::create(1.f), 0.45f)->getPeriod(), 0.45f);
-    EXPECT_FLOAT_EQ(EaseElasticOut::create(DelayTime::create(1.f), 0.f)->getPeriod(), 0.3f);
-    auto* clone = EaseElasticIn::create(DelayTime::create(1.f), 0.6f)->clone();
+    auto* kept = EaseElasticOut::create(DelayTime::create(1.f), 0.45f);
+    auto* defaulted = EaseElasticOut::create(DelayTime::create(1.f), 0.f);
+    auto* original = EaseElasticIn::create(DelayTime::create(1.f), 0.6f);
+    ASSERT_TRUE(kept && defaulted && original);
+    EXPECT_FLOAT_EQ(kept->getPeriod(), 0.45f);
+    EXPECT_FLOAT_EQ(defaulted->getPeriod(), 0.3f);
+    auto* clone = original->clone();
+    ASSERT_NE(clone, nullptr);
     EXPECT_FLOAT_EQ(clone->getPeriod(), 0.6f);
     EXPECT_FLOAT_EQ(clone->getDuration(), 1.f);
 }

@@ -27,12 +27,7 @@ protected:
 
     // Writes a file below `dir`, making the folders on the way.
     static void put(const std::string& dir, const std::string& name, const Bytes& bytes) {
-        std::string path = dir + "/" + name;
-        for (size_t i = 1; i < path.size(); ++i)
-            if (path[i] == '/')
-                ::mkdir(path.substr(0, i).c_str(), 0755);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(kit::writeFile(dir + "/" + name, bytes.data(), bytes.size())) << name;
     }
     static void put(const std::string& dir, const std::string& name, const std::string& text) {
         put(dir, name, Bytes(text.begin(), text.end()));

@@ -25,9 +25,7 @@ protected:
         EngineTest::TearDown();
     }
     void writeText(const std::string& name, const std::string& text) {
-        FILE* f = std::fopen((dataDir() + "/" + name).c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+        ASSERT_TRUE(kit::writeFile(dataDir() + "/" + name, text)) << name;
     }
     void writePicture(const std::string& name, int w, int h) {
         std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 255);

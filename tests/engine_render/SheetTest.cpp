@@ -15,10 +15,7 @@ namespace test {
 namespace {
 
 void writeText(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(kit::writeFile(path, text)) << path;
 }
 
 class SheetTest : public EngineTest {

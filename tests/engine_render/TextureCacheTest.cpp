@@ -50,9 +50,7 @@ TEST_F(TextureCacheTest, DecodesThroughTheFileLayerIncludingItsDecodeHook) {
     std::vector<unsigned char> bytes;
     ASSERT_TRUE(eng::FileUtils::readRaw(dataDir() + "/scrambled.png", bytes));
     for (auto& b : bytes) b ^= 0x5A;
-    FILE* f = std::fopen((dataDir() + "/scrambled.png").c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
+    ASSERT_TRUE(kit::writeFile(dataDir() + "/scrambled.png", bytes.data(), bytes.size()));
     eng::FileUtils::get().setDecodeHook([](const std::string&, unsigned char* p, size_t& n, uint32_t key) {
         for (size_t i = 0; i < n; ++i) p[i] ^= static_cast<unsigned char>(key);
     });
@@ -63,9 +61,7 @@ TEST_F(TextureCacheTest, DecodesThroughTheFileLayerIncludingItsDecodeHook) {
 }
 
 TEST_F(TextureCacheTest, MissingOrBrokenPictureIsAPlaceholderReportedOncePerPath) {
-    FILE* f = std::fopen((dataDir() + "/broken.png").c_str(), "wb");
-    std::fputs("not a picture", f);
-    std::fclose(f);
+    ASSERT_TRUE(kit::writeFile(dataDir() + "/broken.png", "not a picture"));
     for (const char* path : {"nowhere.png", "broken.png"}) {
         SCOPED_TRACE(path);
         clearLog();

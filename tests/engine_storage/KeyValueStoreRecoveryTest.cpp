@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -22,15 +21,12 @@ bool exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-void writeBytes(const std::string& path, const std::string& bytes,
-                std::ios::openmode mode = std::ios::trunc) {
-    std::ofstream out(path, std::ios::binary | std::ios::out | mode);
-    out << bytes;
+// The shared file helpers, under this file's names.
+void writeBytes(const std::string& path, const std::string& bytes) {
+    ASSERT_TRUE(kit::writeFile(path, bytes)) << path;
 }
-
 std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return kit::readFile(path);
 }
 
 void execSql(const std::string& path, const std::string& sql) {
@@ -52,6 +48,9 @@ void writeFullStore(const std::string& path) {
 struct BadFile {
     const char* name;
     std::function<void(const std::string& path)> make;
+    // The fewest of the 400 entries of writeFullStore the fresh store must carry over (none where the
+    // file never held them, or where the pages that held them are gone).
+    size_t keptAtLeast = 0;
 };
 
 const BadFile kBadFiles[] = {
@@ -72,7 +71,8 @@ const BadFile kBadFiles[] = {
          ASSERT_GT(bytes.size(), 4096u * 4);
          for (size_t i = 4096 * 2; i < 4096 * 3; ++i) bytes[i] = static_cast<char>(i * 31);
          writeBytes(p, bytes);
-     }},
+     },
+     400},  // the page is the key index's: every row is still in the table
     {"OtherTables",
      [](const std::string& p) { execSql(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
     {"KvWithOtherColumns", [](const std::string& p) { execSql(p, "CREATE TABLE kv (k TEXT, v TEXT)"); }},
@@ -99,7 +99,7 @@ protected:
     }
 };
 
-TEST_P(KeyValueStoreRecovery, MovesTheFileAsideWithOneLogLineAndStartsFresh) {
+TEST_P(KeyValueStoreRecovery, MovesTheFileAsideWithOneLogLineAndStartsFreshWithWhatCouldBeRead) {
     const std::string path = dataDir() + "/corvanta.db";
     GetParam().make(path);
     ASSERT_TRUE(exists(path));
@@ -118,8 +118,16 @@ TEST_P(KeyValueStoreRecovery, MovesTheFileAsideWithOneLogLineAndStartsFresh) {
             ++lines;
     EXPECT_EQ(lines, 1);
 
-    EXPECT_TRUE(store.allEntries().empty());
-    EXPECT_EQ(store.getIntegerForKey("key1", -1), -1);
+    const std::vector<KeyValueStore::Entry> kept = store.allEntries();
+    EXPECT_GE(kept.size(), GetParam().keptAtLeast);
+    EXPECT_LE(kept.size(), 400u);
+    for (const KeyValueStore::Entry& e : kept) {
+        EXPECT_EQ(e.key.rfind("key", 0), 0u) << e.key;
+        EXPECT_EQ(e.value, std::string(100, 'v')) << "a carried entry is the one that was written: " << e.key;
+    }
+    if (GetParam().keptAtLeast == 0) {
+        EXPECT_EQ(store.getIntegerForKey("key1", -1), -1);
+    }
     ASSERT_TRUE(store.setIntegerForKey("bestScore", 1200));
     store.close();
     clearLog();

@@ -1,7 +1,6 @@
 #pragma once
 // Writes layout and animation files into the test's data directory and serves them as assets.
 
-#include <fstream>
 #include <string>
 
 #include "engine/FileUtils.h"
@@ -16,12 +15,7 @@ protected:
         eng::FileUtils::get().setAssetRoots({dataDir()});
     }
     void writeAsset(const std::string& name, const std::string& text) {
-        std::string path = dataDir() + "/" + name;
-        size_t slash = path.find_last_of('/');
-        std::string dir = path.substr(0, slash);
-        std::string cmd = "mkdir -p '" + dir + "'";
-        ASSERT_EQ(0, std::system(cmd.c_str()));
-        std::ofstream(path, std::ios::binary) << text;
+        ASSERT_TRUE(kit::writeFile(dataDir() + "/" + name, text)) << name;
     }
 };
 

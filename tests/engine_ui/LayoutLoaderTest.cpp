@@ -85,7 +85,9 @@ TEST_F(LayoutLoaderTest, PageViewChildrenBecomePages) {
     ASSERT_NE(nullptr, pv);
     EXPECT_EQ(3u, pv->getPageCount());
     EXPECT_FALSE(pv->isInertiaScrollEnabled());
-    EXPECT_EQ(100.f, pv->getPage(1)->getPositionX());
+    eng::Node* second = pv->getPage(1);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(100.f, second->getPositionX());
 }
 
 struct BadLayout {

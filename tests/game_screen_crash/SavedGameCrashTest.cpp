@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameScreenTestSupport.h"
@@ -18,55 +15,27 @@
 #include "engine/KeyValueStore.h"
 #include "game/GameLayer.h"
 #include "game/GameLayerData.h"
+#include "support/kit/Process.h"
 
 namespace {
 
 using screentest::GameScreenTest;
 
-pid_t startApp(const std::vector<std::string>& args, const std::string& out) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        FILE* f = std::freopen(out.c_str(), "w", stdout);
-        (void)f;
-        f = std::freopen((out + ".err").c_str(), "w", stderr);
-        // A killed process never reaches the leak check; the one that ends keeps its caches to the
-        // end by design, so the child does not run it.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(CORVANTA_BINARY));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(CORVANTA_BINARY, argv.data());
-        _exit(127);
-    }
-    return pid;
+// The app's children: a killed one never reaches the leak check, and the one that ends keeps its
+// caches to the end by design, so none of them runs it.
+kit::RunOptions appOptions() {
+    kit::RunOptions o;
+    o.env = {"ASAN_OPTIONS=detect_leaks=0"};
+    return o;
 }
 
 // Runs the app until its bot has finished a game; true when it exited 0 with its summary line.
-bool playToTheEnd(const std::vector<std::string>& args, const std::string& out) {
-    pid_t pid = startApp(args, out);
-    int status = 0;
-    bool exited = false;
-    for (int i = 0; i < 1200 && !exited; ++i) {  // a whole game takes well under a minute
-        exited = waitpid(pid, &status, WNOHANG) == pid;
-        if (!exited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!exited) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        ADD_FAILURE() << "the game never ended";
-        return false;
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    FILE* f = std::fopen(out.c_str(), "r");
-    if (!f)
-        return false;
-    char line[256] = {};
-    const bool got = std::fgets(line, sizeof line, f) != nullptr;
-    std::fclose(f);
-    EXPECT_TRUE(got && std::string(line).rfind("autoplay: final score ", 0) == 0) << line;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got;
+bool playToTheEnd(const std::vector<std::string>& args) {
+    const kit::RunResult r = kit::run(kit::appBinary(), args, appOptions());
+    EXPECT_TRUE(r.exitedWith(0)) << r.describe();
+    const std::string line = r.out.substr(0, r.out.find('\n'));
+    EXPECT_EQ(line.rfind("autoplay: final score ", 0), 0u) << r.out;
+    return r.exitedWith(0) && line.rfind("autoplay: final score ", 0) == 0;
 }
 
 bool isNumber(const std::string& s, bool allowMinus = false) {
@@ -128,14 +97,13 @@ protected:
 
 TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
     const std::string dir = test::makeTempDir("corvanta-crash");
-    const std::string out = dir + "/stdout.txt";
     const std::vector<std::string> base = {"--headless", "--autoplay", "--data-dir",
                                            dir,          "--assets",   test::builtAssetsDir()};
     const int kRounds = std::getenv("CRASH_ROUNDS") ? std::atoi(std::getenv("CRASH_ROUNDS")) : 50;
     // A first game played to its end says how long one takes on this machine (a third of a second
     // in an optimised build, seconds under the sanitizers); the kills fall anywhere within that.
     const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_TRUE(playToTheEnd(base, out));
+    ASSERT_TRUE(playToTheEnd(base));
     const int gameMs = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
     std::mt19937 rng(20261223);
@@ -146,12 +114,11 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
         std::vector<std::string> args = base;
         args.push_back("--seed");
         args.push_back(std::to_string(round));
-        pid_t pid = startApp(args, out);
-        ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        kit::Process app;
+        ASSERT_TRUE(app.start(kit::appBinary(), args, appOptions()));
+        app.waitFor(killAfterMs(rng) / 1000.0);
+        app.kill(SIGKILL);
+        app.wait();
 
         const std::string text = readStore(dir);
         ASSERT_EQ(checkSavedText(text), "") << text;
@@ -179,7 +146,7 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
     EXPECT_GE(resumed, 5);
 
     // And the real app plays the last saved game on to its end.
-    EXPECT_TRUE(playToTheEnd(base, out));
+    EXPECT_TRUE(playToTheEnd(base));
     if (!HasFailure())
         test::removeTree(dir);
 }
@@ -187,18 +154,14 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
 TEST(AutoplayRun, SameSeedPlaysTheSameGame) {
     std::vector<std::string> lines;
     for (const char* seed : {"7", "7", "8"}) {
-        const std::string dir = test::makeTempDir("corvanta-seed");
-        const std::string out = dir + "/stdout.txt";
-        ASSERT_TRUE(playToTheEnd({"--headless", "--autoplay", "--seed", seed, "--data-dir", dir, "--assets",
-                                  test::builtAssetsDir()},
-                                 out));
-        FILE* f = std::fopen(out.c_str(), "r");
-        ASSERT_NE(f, nullptr);
-        char line[256] = {};
-        ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
-        std::fclose(f);
-        lines.push_back(line);
-        test::removeTree(dir);
+        kit::TempDir dir("corvanta-seed");
+        const kit::RunResult r = kit::run(kit::appBinary(),
+                                          {"--headless", "--autoplay", "--seed", seed, "--data-dir",
+                                           dir.path(), "--assets", kit::builtAssetsDir()},
+                                          appOptions());
+        ASSERT_TRUE(r.exitedWith(0)) << r.describe();
+        lines.push_back(r.out.substr(0, r.out.find('\n')));
+        EXPECT_EQ(lines.back().rfind("autoplay: final score ", 0), 0u) << r.out;
     }
     EXPECT_EQ(lines[0], lines[1]);
     EXPECT_NE(lines[0], lines[2]) << "another seed deals other pieces";

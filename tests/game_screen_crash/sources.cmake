@@ -5,7 +5,6 @@ corvanta_test_suite(tests_game_screen_crash slow
   ${MODULE_DIR}/SavedGameCrashTest.cpp
 )
 target_include_directories(tests_game_screen_crash PRIVATE ${MODULE_DIR}/../game_screen)
-target_compile_definitions(tests_game_screen_crash PRIVATE CORVANTA_BINARY="$<TARGET_FILE:corvanta>")
 add_dependencies(tests_game_screen_crash corvanta)
 if(TARGET authored_assets)
   add_dependencies(tests_game_screen_crash authored_assets)

@@ -3,9 +3,7 @@
 // prints fails the test that caused it.
 
 #include <chrono>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
 #include "app/GameNotify.h"
@@ -43,12 +41,7 @@ public:
 
 const ::testing::Environment* const kEnv = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kit::readFile;
 
 class JvmBridgeTest : public test::PlatformTest {
 protected:
@@ -69,7 +62,7 @@ protected:
         PlatformTest::TearDown();
     }
     void writeProperties(const std::string& text) {
-        std::ofstream(vmDataDir() + "/platform.properties", std::ios::binary) << text;
+        ASSERT_TRUE(kit::writeFile(vmDataDir() + "/platform.properties", text));
         CPlatformDelegate::updateRemoteConfig();
     }
     std::string analytics() { return readFile(vmDataDir() + "/analytics.log"); }

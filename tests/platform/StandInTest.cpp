@@ -1,7 +1,6 @@
 // The in-process platform stand-in and its settings file.
 
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "engine/JniFakeRegistry.h"
@@ -15,17 +14,12 @@ namespace {
 
 using eng::JniValue;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using kit::readFile;
 
 class StandInTest : public test::PlatformTest {
 protected:
     void writeProperties(const std::string& text) {
-        std::ofstream(dataDir() + "/platform.properties", std::ios::binary) << text;
+        ASSERT_TRUE(kit::writeFile(dataDir() + "/platform.properties", text));
     }
 };
 

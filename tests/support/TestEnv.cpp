@@ -1,11 +1,5 @@
 #include "support/TestEnv.h"
 
-#include <ftw.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <mutex>
-
 #include "engine/ArmatureCache.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/FileUtils.h"
@@ -17,32 +11,6 @@
 #include "ui/Base/ResourceHandler.h"
 
 namespace test {
-
-std::string makeTempDir(const std::string& prefix) {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        return "";
-    return buf.data();
-}
-
-void removeTree(const std::string& path) {
-    if (path.empty() || path == "/")
-        return;
-    nftw(
-        path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-        FTW_DEPTH | FTW_PHYS);
-}
-
-std::string builtAssetsDir() {
-#ifdef CORVANTA_BUILT_ASSETS
-    return CORVANTA_BUILT_ASSETS;
-#else
-    return "";
-#endif
-}
 
 void EngineTest::SetUp() {
     director()->reset();

@@ -9,14 +9,16 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "support/kit/BuildPaths.h"
+#include "support/kit/Files.h"
+#include "support/kit/TempDir.h"
 
 namespace test {
 
-// A new empty directory under the system's temporary folder; removed by removeTree.
-std::string makeTempDir(const std::string& prefix = "corvanta");
-void removeTree(const std::string& path);
-// Folder of the generated assets of this build (empty when they were not generated).
-std::string builtAssetsDir();
+// The shared helpers (tests/support/kit), under the names the suites have always used.
+using kit::builtAssetsDir;
+using kit::makeTempDir;
+using kit::removeTree;
 
 class EngineTest : public ::testing::Test {
 protected:

@@ -31,6 +31,7 @@ protected:
 
 TEST_F(DialogMgrTest, ShowAddsAtTheDialogOrderAndPlaysGetWhileClosing) {
     ProbeDialog* d = ProbeDialog::create("dialog_tips");
+    ASSERT_NE(d, nullptr);
     d->show();
     EXPECT_EQ(scene(), d->getParent());
     EXPECT_EQ(DialogMgr::kDialogZOrder, d->getLocalZOrder());
@@ -63,6 +64,87 @@ TEST_F(DialogMgrTest, OnlyTheQuitDialogOpensByNameWhileAConfirmationIsPending) {
     EXPECT_EQ(nullptr, mgr()->show("dialog_tips"));
     EXPECT_EQ(0, built);
     EXPECT_NE(nullptr, mgr()->show("dialog_quit"));
+}
+
+// Showing a dialog that is already up must leave it working: "get" runs to its end, its buttons
+// answer and it closes with "out". (Taking it out of the scene and in again used to stop its
+// timeline, so the closing flag stayed set and close() always returned false.)
+struct ShowAgainCase {
+    const char* name;
+    int framesBefore;  // between the first show and the next ones
+    int extraShows;
+};
+void PrintTo(const ShowAgainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShowAgainTest : public DialogMgrTest, public ::testing::WithParamInterface<ShowAgainCase> {};
+
+TEST_P(ShowAgainTest, LeavesTheOpenDialogWorking) {
+    const ShowAgainCase& c = GetParam();
+    ProbeDialog* d = ProbeDialog::create("dialog_tips");
+    eng::RefPtr<ProbeDialog> hold(d);
+    d->show();
+    const size_t children = d->getChildrenCount();
+    frames(c.framesBefore);
+    for (int k = 0; k < c.extraShows; ++k) d->show();
+    EXPECT_EQ(scene(), d->getParent());
+    EXPECT_EQ(children, d->getChildrenCount()) << "the view is not built twice";
+    EXPECT_TRUE(mgr()->isTracked(d));
+    EXPECT_EQ(1u, mgr()->getTrackedCount());
+    frames(20);
+    EXPECT_EQ(1, d->gets);
+    EXPECT_FALSE(d->getClosing());
+
+    eng::Node* btn = d->getNodeByPath("_root/btn_close");
+    ASSERT_NE(nullptr, btn);
+    const eng::Vec2 at = btn->getParent()->convertToWorldSpace(btn->getPosition());
+    director()->getInputDispatcher().touchBegan(0, at);
+    director()->getInputDispatcher().touchEnded(0, at);
+    ASSERT_EQ(1u, d->clicked.size()) << "its buttons still hear touches";
+    EXPECT_EQ("btn_close", d->clicked[0]);
+
+    EXPECT_TRUE(d->close());
+    frames(20);
+    EXPECT_EQ(1, d->outs);
+    EXPECT_EQ(nullptr, d->getParent());
+    EXPECT_EQ(0u, mgr()->getTrackedCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ShowAgainTest,
+                         ::testing::Values(ShowAgainCase{"DuringGet", 5, 1}, ShowAgainCase{"OnceOpen", 20, 1},
+                                           ShowAgainCase{"ThreeTimes", 20, 3}, ShowAgainCase{"AtOnce", 0, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(DialogMgrTest, ShowingAgainBringsTheDialogBackOnTop) {
+    ProbeDialog* a = ProbeDialog::create("dialog_tips");
+    ProbeDialog* b = ProbeDialog::create("dialog_rate");
+    a->show();
+    b->show();
+    frames(20);
+    a->show();
+    EXPECT_TRUE(mgr()->isTracked(a));
+    EXPECT_FALSE(mgr()->isTracked(b));
+    EXPECT_GT(a->getOrderOfArrival(), b->getOrderOfArrival()) << "drawn over b";
+    EXPECT_TRUE(a->close());
+}
+
+TEST_F(DialogMgrTest, ADialogShownFromAnotherParentMovesWithItsTimelineAndView) {
+    eng::Node* holder = eng::Node::create();
+    scene()->addChild(holder);
+    ProbeDialog* d = ProbeDialog::create("dialog_tips");
+    eng::RefPtr<ProbeDialog> hold(d);
+    holder->addChild(d);  // entered: its view is built
+    const size_t children = d->getChildrenCount();
+    d->show();
+    EXPECT_EQ(scene(), d->getParent());
+    EXPECT_EQ(children, d->getChildrenCount());
+    frames(20);
+    EXPECT_EQ(1, d->gets);
+    EXPECT_TRUE(d->close());
+    frames(20);
+    EXPECT_EQ(1, d->outs);
+    EXPECT_EQ(nullptr, d->getParent());
 }
 
 TEST_F(DialogMgrTest, ShowingForgetsTheEarlierDialog) {
@@ -185,11 +267,50 @@ TEST_F(DialogMgrTest, DestroyRemovesTrackedDialogs) {
     d->release();
 }
 
-TEST(DialogFactoryTest, AcceptsOnlyTheFactoryNames) {
-    EXPECT_TRUE(DialogFactory::isFactoryName("challenge_over"));
+class DialogFactoryTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        DialogFactory::reset();
+    }
+    void TearDown() override {
+        DialogFactory::reset();
+        EngineTest::TearDown();
+    }
+    int linesWith(const std::string& fragment) const {
+        int n = 0;
+        for (const std::string& line : logLines()) n += line.find(fragment) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(DialogFactoryTest, AcceptsOnlyTheFactoryNames) {
+    for (const char* name : {"dialog_quit", "dialog_tips", "challenge_over", "cup_display",
+                             "collection_display", "dialog_rotate"})
+        EXPECT_TRUE(DialogFactory::isFactoryName(name)) << name;
     EXPECT_FALSE(DialogFactory::registerDialog("dialog_over", [] { return BasicDialog::create(); }));
+    EXPECT_FALSE(DialogFactory::hasDialog("dialog_over"));
     EXPECT_EQ(nullptr, DialogFactory::getDialogByName("dialog_over"));
     EXPECT_EQ(nullptr, DialogFactory::getDialogByName("cup_display"));  // nothing registered
+}
+
+TEST_F(DialogFactoryTest, AMissingBuilderIsLoggedOncePerName) {
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(nullptr, DialogFactory::getDialogByName("dialog_rotate"));
+        EXPECT_EQ(nullptr, DialogFactory::getDialogByName("cup_display"));
+    }
+    EXPECT_EQ(1, linesWith("no dialog registered for \"dialog_rotate\""));
+    EXPECT_EQ(1, linesWith("no dialog registered for \"cup_display\""));
+}
+
+TEST_F(DialogFactoryTest, BuildsTheRegisteredDialogUnderItsName) {
+    ASSERT_TRUE(DialogFactory::registerDialog("dialog_rotate", [] { return BasicDialog::create(); }));
+    EXPECT_TRUE(DialogFactory::hasDialog("dialog_rotate"));
+    eng::RefPtr<BasicDialog> d(DialogFactory::getDialogByName("dialog_rotate"));
+    ASSERT_NE(nullptr, d.get());
+    EXPECT_EQ("dialog_rotate", d->getName());
+    DialogFactory::unregisterDialog("dialog_rotate");
+    EXPECT_FALSE(DialogFactory::hasDialog("dialog_rotate"));
 }
 
 }  // namespace

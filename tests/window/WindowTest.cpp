@@ -6,13 +6,13 @@
 
 #include <cstdlib>
 
-#include "engine/DesktopWindow.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/InputListener.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/Touch.h"
+#include "engine/sdl/DesktopWindow.h"
 #include "support/TestEnv.h"
 
 namespace test {

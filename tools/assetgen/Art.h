@@ -79,4 +79,12 @@ Pic trayPanel(int w, int h);
 Pic edgeDecoration(int w, int h, bool top);
 Pic logo(cairo_font_face_t* face);
 
+// Effect pictures: particle textures and the parts of the skeletal animations.
+Pic jewelFragment(const Rgb& base);  // 32 x 32, a shard of a square's stone
+Pic spark(int size, const Rgb& c);
+Pic lightningBolt(int w, int h);
+Pic treasureChest(int w, int h, bool open);
+Pic rotateArrows(int size, const Rgb& c);
+Pic drape(int w, int h, const Rgb& c);
+
 }  // namespace assetgen

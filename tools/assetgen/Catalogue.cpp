@@ -453,6 +453,32 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("flowerf_1.png", flower(64, hex(0xFF8AC8), false));
     pack.add("icon6.png", star(64, kGold));
 
+    // Effects: particle textures and the parts of the skeletal animations (their bones name these
+    // files, so an armature shows whether or not its sheet "<name>0.plist" is loaded).
+    for (int c = 1; c <= kJewelColours; ++c)
+        pack.add(fmt("particle/jewel_fall_%d.png", c), jewelFragment(jewelColour(c)));
+    pack.add("particle/zhalie.png", spark(48, hex(0xFFF6D0)));
+    pack.add("particle/levelup_star.png", star(48, kGold));
+    pack.add("particle/starsround.png", spark(40, hex(0xFFE27A)));
+    pack.add("ani/starsblast/star.png", star(128, kGold));
+    pack.add("ani/starsblast/ring.png", ring(160, 8, hex(0xFFF0B0), 0.9));
+    pack.add("ani/starsblast/flash.png", spark(96, hex(0xFFF6D0)));
+    pack.add("ani/starsblast/arrow.png", rotateArrows(96, hex(0xFFE27A)));
+    pack.add("ani/starsblast/mask.png", radialLight(128, hex(0xFFF3A0)));
+    pack.add("ani/starsblast/bolt.png", lightningBolt(64, 96));
+    pack.add("ani/rotate_add/video.png", iconOnly(80, Icon::Video, kWhite));
+    pack.add("ani/rotate_add/star_light.png", radialLight(120, hex(0xFFE9A0)));
+    pack.add("ani/rotate_add/star.png", star(48, kGold));
+    pack.add("ani/magnet/bolt.png", lightningBolt(60, 90));
+    pack.add("ani/magnet/glow.png", radialLight(120, hex(0x9FD8FF)));
+    pack.add("ani/collect/chest.png", treasureChest(120, 110, false));
+    pack.add("ani/collect/chest_open.png", treasureChest(120, 110, true));
+    pack.add("ani/collect/rays.png", rays(200, kGold));
+    pack.add("ani/collect/sparkle.png", spark(48, hex(0xFFE27A)));
+    pack.add("ani/rewardvideo/square.png", jewel(jewelColour(6)));
+    pack.add("ani/rewardvideo/arrows.png", rotateArrows(120, kWhite));
+    pack.add("ani/activity/skeleton.png", drape(256, 256, hex(0xC0304A)));
+
     // Language pictures of the default language: "total_language/lan_english/<prefix>english.png".
     for (const auto& entry : englishLabels()) {
         bool big = entry.second.size() > 10;
@@ -519,6 +545,10 @@ void buildSheets(Pack& pack) {
         join(all("level_"), join(all("flower_"), {"reward_bg.png", "reward_light.png", "reward_shadow.png",
                                                   "badge_stage_shadow.png", "guanghuan.png"})));
     pack.sheet("img/activity_home_5.plist", {"flower_n_road_6.png", "flower_flower.png"});
+    // The sheets of the skeletal animations, loaded by the loading view beside their descriptions.
+    pack.sheet("ani/starsblast/starsblast0.plist", all("ani/starsblast/"));
+    pack.sheet("ani/rotate_add/Starslight0.plist", all("ani/rotate_add/"));
+    pack.sheet("ani/rewardvideo/anim_rotatedemo0.plist", all("ani/rewardvideo/"));
     pack.sheet("plist/lan_english.plist",
                join(all("total_language/lan_english/"), {"label_btn_close_english.png"}));
 }

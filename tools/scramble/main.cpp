@@ -22,11 +22,15 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 bool readFile(const std::string& path, Bytes& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    const std::streamsize size = in.tellg();
+    if (size < 0)
+        return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return in.read(reinterpret_cast<char*>(out.data()), size) || size == 0;
 }
 
 bool writeFile(const std::string& path, const Bytes& bytes) {

@@ -3,6 +3,9 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include <cmath>
+
+#include "board/CellShapes.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -15,8 +18,8 @@ std::vector<int> intList(const rapidjson::Value& arr) {
     for (const auto& v : arr.GetArray()) {
         if (v.IsInt())
             out.push_back(v.GetInt());
-        else if (v.IsNumber())
-            out.push_back(static_cast<int>(v.GetDouble()));
+        else if (v.IsNumber() && std::fabs(v.GetDouble()) < 2147483647.0)
+            out.push_back(static_cast<int>(v.GetDouble()));  // a number past int is no piece type: skipped
     }
     return out;
 }
@@ -79,25 +82,37 @@ void BaseCellTypeMgr::init(const std::string& file) {
 void BaseCellTypeMgr::initWithFile(const std::string& file) {
     eng::FileUtils& files = eng::FileUtils::get();
     if (!files.isFileExist(file)) {
-        eng::logWarning("%s: piece configuration %s not found; single squares only", name_.c_str(),
-                        file.c_str());
+        complainOnce(true, name_ + ": piece configuration " + file + " not found; single squares only");
         return;
     }
-    initWithData(files.getString(file));
+    const std::string text = files.getString(file);
+    std::string why;
+    if (!checkConfiguration(text, why))
+        complainOnce(true, name_ + ": piece configuration " + file + " is unusable (" + why +
+                               "); pieces may be single squares only");
+    initWithData(text);
+}
+
+void BaseCellTypeMgr::complainOnce(bool error, const std::string& line) {
+    if (!complained_.insert(line).second)
+        return;
+    if (error)
+        eng::logError("%s", line.c_str());
+    else
+        eng::logWarning("%s", line.c_str());
 }
 
 void BaseCellTypeMgr::initWithData(const std::string& text) {
     rapidjson::Document doc;
     doc.Parse(text.c_str(), text.size());
     if (doc.HasParseError()) {
-        eng::logWarning("%s: %s is not JSON (%s at offset %zu); configuration unchanged", name_.c_str(),
-                        fileName_.c_str(), rapidjson::GetParseError_En(doc.GetParseError()),
-                        doc.GetErrorOffset());
+        complainOnce(false, name_ + ": " + fileName_ + " is not JSON (" +
+                                rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
+                                std::to_string(doc.GetErrorOffset()) + "); configuration unchanged");
         return;
     }
     if (!doc.IsObject()) {
-        eng::logWarning("%s: %s is not a JSON object; configuration unchanged", name_.c_str(),
-                        fileName_.c_str());
+        complainOnce(false, name_ + ": " + fileName_ + " is not a JSON object; configuration unchanged");
         return;
     }
     std::vector<std::vector<int>> groups;
@@ -160,7 +175,7 @@ std::vector<int> BaseCellTypeMgr::getRandomIds(const std::vector<int>& weights) 
     for (int w : weights) sum += w > 0 ? w : 0;
     if (sum <= 0) {
         // A range whose weights add up to nothing cannot draw; the caller moves on.
-        eng::logWarning("BaseCellTypeMgr::getRandomIds weights sum to 0, skipped");
+        complainOnce(false, "BaseCellTypeMgr::getRandomIds weights sum to 0, skipped");
         return {};
     }
     int r = eng::Random::get().nextInt(1, static_cast<int>(sum));
@@ -170,12 +185,13 @@ std::vector<int> BaseCellTypeMgr::getRandomIds(const std::vector<int>& weights) 
             continue;
         }
         if (k >= idGroups_.size()) {
-            eng::logError("config error !!!");
+            complainOnce(true, "config error !!!");
             continue;
         }
         if (idGroups_[k].empty()) {
             // The tray cannot pick from an empty group; treat it like a missing one.
-            eng::logWarning("BaseCellTypeMgr::getRandomIds group %zu is empty, skipped", k);
+            complainOnce(false,
+                         "BaseCellTypeMgr::getRandomIds group " + std::to_string(k) + " is empty, skipped");
             continue;
         }
         eng::logTrace("BaseCellTypeMgr::getRandomIds rand_weight:%d, toindex:%d", r, static_cast<int>(k));
@@ -187,7 +203,7 @@ std::vector<int> BaseCellTypeMgr::getRandomIds(const std::vector<int>& weights) 
 std::vector<int> BaseCellTypeMgr::getCanRandomIds(int score) {
     if (levels_.empty()) {
         if (fileName_.empty()) {
-            eng::logError("BaseCellTypeMgr:getCanRandomIds error!!!!!!!");
+            complainOnce(true, "BaseCellTypeMgr:getCanRandomIds error!!!!!!!");
             return {0};
         }
         initWithFile(fileName_);
@@ -223,7 +239,7 @@ std::vector<int> BaseCellTypeMgr::getForceRandomIds(int alreadyScore, int newSco
         std::vector<int> ids = getRandomIds(rule.weights);
         if (ids.empty())
             continue;
-        eng::logWarning(
+        eng::logTrace(
             "BaseCellTypeMgr.getForceRandomIds alredyScore:%d, newScore:%d, retainReviveTime:%d, range:(%d, "
             "%d), "
             "weights(%d, %d, %d, %d, %d)",
@@ -233,4 +249,146 @@ std::vector<int> BaseCellTypeMgr::getForceRandomIds(int alreadyScore, int newSco
         return ids;
     }
     return {};
+}
+
+namespace {
+
+// The first fault of a weight list, or empty.
+std::string weightFault(const rapidjson::Value& obj, const std::string& where, size_t groups, bool needDraw) {
+    auto it = obj.FindMember("group_weights");
+    if (it == obj.MemberEnd() || !it->value.IsArray())
+        return where + ".group_weights is not an array";
+    long sum = 0;
+    rapidjson::SizeType k = 0;
+    for (const auto& v : it->value.GetArray()) {
+        const std::string at = where + ".group_weights[" + std::to_string(k) + "]";
+        if (!v.IsInt())
+            return at + " is not a whole number";
+        if (v.GetInt() < 0)
+            return at + " is negative";
+        if (v.GetInt() > 0 && k >= groups)
+            return at + " weighs group " + std::to_string(k) + ", which does not exist";
+        sum += v.GetInt();
+        ++k;
+    }
+    if (needDraw && sum <= 0)
+        return where + ".group_weights add up to 0";
+    return "";
+}
+
+std::string rangeFault(const rapidjson::Value& obj, const std::string& where) {
+    for (const char* key : {"min", "max"}) {
+        auto it = obj.FindMember(key);
+        if (it == obj.MemberEnd() || !it->value.IsInt())
+            return where + "." + key + " is not a whole number";
+    }
+    const int min = obj["min"].GetInt(), max = obj["max"].GetInt();
+    if (max != -1 && max < min)
+        return where + ".max is below min";
+    return "";
+}
+
+}  // namespace
+
+bool BaseCellTypeMgr::checkConfiguration(const std::string& text, std::string& error) {
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError()) {
+        error = std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
+                std::to_string(doc.GetErrorOffset());
+        return false;
+    }
+    if (!doc.IsObject()) {
+        error = "not a JSON object";
+        return false;
+    }
+    auto g = doc.FindMember("id_groups");
+    if (g == doc.MemberEnd() || !g->value.IsArray() || g->value.Empty()) {
+        error = "id_groups is not a non-empty array";
+        return false;
+    }
+    size_t groups = 0;
+    for (const auto& grp : g->value.GetArray()) {
+        const std::string at = "id_groups[" + std::to_string(groups) + "]";
+        if (!grp.IsArray() || grp.Empty()) {
+            error = at + " is not a non-empty array";
+            return false;
+        }
+        for (const auto& id : grp.GetArray())
+            if (!id.IsInt() || id.GetInt() < 0 || id.GetInt() >= CellShapes::kTypeCount) {
+                error = at + " holds something that is not a piece type 0 to " +
+                        std::to_string(CellShapes::kTypeCount - 1);
+                return false;
+            }
+        ++groups;
+    }
+    auto l = doc.FindMember("levels");
+    if (l == doc.MemberEnd() || !l->value.IsArray() || l->value.Empty()) {
+        error = "levels is not a non-empty array";
+        return false;
+    }
+    bool coversZero = false;
+    size_t i = 0;
+    for (const auto& lv : l->value.GetArray()) {
+        const std::string at = "levels[" + std::to_string(i++) + "]";
+        if (!lv.IsObject()) {
+            error = at + " is not an object";
+            return false;
+        }
+        error = rangeFault(lv, at);
+        if (error.empty())
+            error = weightFault(lv, at, groups, true);
+        if (!error.empty())
+            return false;
+        coversZero |= inRange(0, lv["min"].GetInt(), lv["max"].GetInt());
+    }
+    if (!coversZero) {
+        error = "no level covers score 0";
+        return false;
+    }
+    auto f = doc.FindMember("force");
+    if (f != doc.MemberEnd()) {
+        if (!f->value.IsArray()) {
+            error = "force is not an array";
+            return false;
+        }
+        i = 0;
+        for (const auto& fr : f->value.GetArray()) {
+            const std::string at = "force[" + std::to_string(i++) + "]";
+            if (!fr.IsObject()) {
+                error = at + " is not an object";
+                return false;
+            }
+            error = rangeFault(fr, at);
+            if (error.empty())
+                error = weightFault(fr, at, groups, false);
+            if (!error.empty())
+                return false;
+            for (const char* key : {"need_revive", "is_all"}) {
+                auto it = fr.FindMember(key);
+                if (it != fr.MemberEnd() && !it->value.IsBool()) {
+                    error = at + "." + key + " is not true or false";
+                    return false;
+                }
+            }
+            auto t = fr.FindMember("need_revive_times");
+            if (t != fr.MemberEnd() && !t->value.IsInt()) {
+                error = at + ".need_revive_times is not a whole number";
+                return false;
+            }
+        }
+    }
+    auto sr = doc.FindMember("star_rate");
+    if (sr != doc.MemberEnd() &&
+        (!sr->value.IsNumber() || sr->value.GetDouble() < 0 || sr->value.GetDouble() > 1)) {
+        error = "star_rate is not a number from 0 to 1";
+        return false;
+    }
+    auto v = doc.FindMember("version");
+    if (v != doc.MemberEnd() && !v->value.IsInt()) {
+        error = "version is not a whole number";
+        return false;
+    }
+    error.clear();
+    return true;
 }

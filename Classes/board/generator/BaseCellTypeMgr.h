@@ -4,6 +4,7 @@
 // picks one type of it uniformly. Force rules, tried first, reshape the odds around revives.
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ public:
     const std::vector<LevelInfo>& getLevels() const { return levels_; }
     const std::vector<ForceInfo>& getForces() const { return forces_; }
 
+    // Whether `text` has the shape the draws need: an object whose "id_groups" are non-empty lists
+    // of piece types (0 to 39), whose "levels" cover score 0 and each weigh existing groups with
+    // whole, non-negative weights that add up to more than 0, and whose optional "force" rules and
+    // "star_rate" are well formed. False with the first fault (and its place) in `error`. The
+    // reader itself stays lenient; this is what `corvanta --validate-assets` and the start-up
+    // check ask.
+    static bool checkConfiguration(const std::string& text, std::string& error);
+
     // Star chance per square when a configuration has no "star_rate".
     static constexpr float kDefaultStarRate = 0.05f;
 
@@ -61,6 +70,9 @@ protected:
     explicit BaseCellTypeMgr(std::string name) : name_(std::move(name)) {}
     // Shared part of init without the version log line.
     void loadConfiguration(const std::string& file);
+    // A complaint about the configuration, logged once per instance and text: a broken file is
+    // read again at every refill, and the log must not repeat it each time.
+    void complainOnce(bool error, const std::string& line);
 
 private:
     std::function<void()> loadFinishCallback_;
@@ -73,4 +85,5 @@ private:
     bool isLoaded_ = false;
     float starRate_ = kDefaultStarRate;
     std::string name_;
+    std::set<std::string> complained_;
 };

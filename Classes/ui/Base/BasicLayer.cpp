@@ -59,9 +59,13 @@ bool BasicLayer::init() {
 
 void BasicLayer::onEnter() {
     eng::RefPtr<BasicLayer> keep(this);
-    initData();
-    initView();
-    initListeners();
+    // Built on the first entry only: a layer moved to another parent keeps what it has.
+    if (!built_) {
+        built_ = true;
+        initData();
+        initView();
+        initListeners();
+    }
     eng::Layer::onEnter();
     if (keyboardEnabled_)
         setKeyboardEnabled(true);

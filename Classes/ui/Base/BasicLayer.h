@@ -22,6 +22,7 @@ class BasicLayer : public eng::Layer {
 public:
     static BasicLayer* create();
     bool init() override;
+    // The first entry builds the layer: initData(), initView(), initListeners(), in that order.
     void onEnter() override;
     void onExit() override;
 
@@ -101,6 +102,7 @@ private:
     bool isButtonHeld(const eng::ui::Button* b) const;
     eng::KeyListener* keyListener_ = nullptr;  // retained
     bool keyboardEnabled_ = false;
+    bool built_ = false;  // initData/initView/initListeners ran
 };
 
 // The centre of the node's content size, or of the window when the node is null.

@@ -1,17 +1,29 @@
 #include "ui/Base/DialogFactory.h"
 
 #include <map>
+#include <set>
 
+#include "dialogs/DialogNames.h"
 #include "engine/Log.h"
 #include "ui/Base/BasicDialog.h"
 
 namespace {
-const char* const kFactoryNames[] = {"dialog_quit", "dialog_tips", "challenge_over", "cup_display",
-                                     "collection_display"};
+const char* const kFactoryNames[] = {DialogNames::kQuit,
+                                     DialogNames::kTips,
+                                     DialogNames::kChallengeOver,
+                                     DialogNames::kCupDisplay,
+                                     DialogNames::kCollectionDisplay,
+                                     DialogNames::kRotate};
 
 std::map<std::string, DialogFactory::Builder>& builders() {
     static std::map<std::string, DialogFactory::Builder> table;
     return table;
+}
+
+// Names asked for without a builder and already logged: a button pressed again and again logs once.
+std::set<std::string>& loggedMissing() {
+    static std::set<std::string> names;
+    return names;
 }
 }  // namespace
 
@@ -28,6 +40,7 @@ bool DialogFactory::registerDialog(const std::string& name, Builder builder) {
         return false;
     }
     builders()[name] = std::move(builder);
+    loggedMissing().erase(name);
     return true;
 }
 
@@ -35,12 +48,22 @@ void DialogFactory::unregisterDialog(const std::string& name) {
     builders().erase(name);
 }
 
+bool DialogFactory::hasDialog(const std::string& name) {
+    return builders().count(name) != 0;
+}
+
+void DialogFactory::reset() {
+    builders().clear();
+    loggedMissing().clear();
+}
+
 BasicDialog* DialogFactory::getDialogByName(const std::string& name) {
     if (!isFactoryName(name))
         return nullptr;
     auto it = builders().find(name);
     if (it == builders().end()) {
-        eng::logWarning("DialogFactory: no dialog registered for \"%s\"", name.c_str());
+        if (loggedMissing().insert(name).second)
+            eng::logWarning("DialogFactory: no dialog registered for \"%s\"", name.c_str());
         return nullptr;
     }
     BasicDialog* dialog = it->second();

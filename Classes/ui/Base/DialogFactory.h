@@ -1,6 +1,7 @@
 #pragma once
-// Builds the dialogs that can be opened by name. The dialogs' own modules register their builders;
-// only the names of the factory table are accepted.
+// Builds the dialogs that can be opened by name (DialogMgr::show(name)). Each dialog registers its
+// builder in registerGameDialogs() (app/Screens.cpp); only the names of the factory's table are
+// accepted (DialogNames.h).
 
 #include <functional>
 #include <string>
@@ -12,10 +13,13 @@ public:
     using Builder = std::function<BasicDialog*()>;
 
     // The dialog of the name, with the name as its node name; null for other names or when it
-    // cannot be built.
+    // cannot be built. A factory name without a builder gives null and one log line per name.
     static BasicDialog* getDialogByName(const std::string& name);
-    // False (with a log line) for a name outside the factory's table.
+    // False (with a log line) for a name outside the factory's table. Replaces an earlier builder.
     static bool registerDialog(const std::string& name, Builder builder);
     static void unregisterDialog(const std::string& name);
+    static bool hasDialog(const std::string& name);
     static bool isFactoryName(const std::string& name);
+    // Forgets every builder and which missing ones were already logged.
+    static void reset();
 };

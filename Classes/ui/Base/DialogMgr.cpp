@@ -69,8 +69,17 @@ void DialogMgr::show(BasicDialog* dialog) {
         eng::logWarning("DialogMgr::show: no running scene for %s", dialog->getName().c_str());
         return;
     }
+    if (dialog->getParent() == scene) {
+        // Already up: it only comes to the front and becomes the tracked one. Taking it out and in
+        // again would clean it up (its timeline and its buttons' listeners stop, so a running "get"
+        // never ends and the dialog can never close) and build its view a second time.
+        scene->reorderChild(dialog, kDialogZOrder);
+        dialogs_.emplace_back(dialog);
+        return;
+    }
+    // From another parent it moves as it is, timeline and listeners kept.
     if (dialog->getParent())
-        dialog->removeFromParent();
+        dialog->removeFromParentAndCleanup(false);
     scene->addChild(dialog, kDialogZOrder);
     eng::TimelinePlayer* timeline = dialog->getTimeline();
     if (timeline && timeline->hasAnimation("get")) {

@@ -1,5 +1,6 @@
 #include "ui/Base/LoadingView.h"
 
+#include "app/AssetCatalogue.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -17,15 +18,6 @@ constexpr float kReleaseDelay = 0.01f;
 constexpr float kLoadDelay = 0.2f;
 constexpr float kHideDelay = 0.1f;
 constexpr float kPointStep = 0.1f;
-
-const ResList kEmpty;
-
-ResList gameSheets() {
-    return {{1, "plist/new_ui_2.plist"},
-            {1, "plist/new_ui_1.plist"},
-            {1, "plist/new_ui.plist"},
-            {1, "plist/revive.plist"}};
-}
 }  // namespace
 
 LoadingView* LoadingView::create() {
@@ -33,53 +25,11 @@ LoadingView* LoadingView::create() {
 }
 
 const ResList& LoadingView::listFor(int type) {
-    static const std::map<int, ResList> lists = [] {
-        std::map<int, ResList> m;
-        m[SCENE_HOME] = {{1, "plist/new_home.plist"}};
-        ResList game = gameSheets();
-        game.insert(game.end(), {{3, "ani/starsblast/starsblast.ExportJson"},
-                                 {1, "ani/starsblast/starsblast0.plist"},
-                                 {0, "img/board/board.png"},
-                                 {0, "img/board/top_bg.png"},
-                                 {0, "img/board/touch_bg.png"},
-                                 {3, "ani/rotate_add/Starslight.ExportJson"},
-                                 {1, "ani/rotate_add/Starslight0.plist"}});
-        m[SCENE_GAME] = game;
-        ResList challengeGame = gameSheets();
-        challengeGame.insert(challengeGame.end(), {{1, "plist/new_challenge_over.plist"},
-                                                   {3, "ani/starsblast/starsblast.ExportJson"},
-                                                   {1, "ani/starsblast/starsblast0.plist"},
-                                                   {3, "ani/rewardvideo/anim_rotatedemo.ExportJson"},
-                                                   {1, "ani/rewardvideo/anim_rotatedemo0.plist"},
-                                                   {0, "img/board/board.png"},
-                                                   {0, "img/board/top_bg.png"},
-                                                   {0, "img/board/touch_bg.png"},
-                                                   {3, "ani/rotate_add/Starslight.ExportJson"},
-                                                   {1, "ani/rotate_add/Starslight0.plist"}});
-        m[SCENE_CHALLENGE_GAME] = challengeGame;
-        m[SCENE_CHALLENGE] = {{0, "img/challenge_view_bg.png"}, {0, "img/challenge_board_bg.png"},
-                              {0, "img/challenge_bg.jpg"},      {1, "plist/new_challenge.plist"},
-                              {1, "plist/cup.plist"},           {1, "plist/cup2021.plist"},
-                              {1, "plist/cup2022.plist"},       {1, "plist/cup2023.plist"}};
-        m[SCENE_LEVEL_HOME] = {{0, "img/activity_bg.jpg"},       {0, "img/num_activity_off.png"},
-                               {0, "img/num_activity_on.png"},   {0, "ani/activity/skeleton.png"},
-                               {1, "img/activity_common.plist"}, {1, "img/activity_home_5.plist"}};
-        ResList activity = {{1, "plist/level_start_end.plist"}};
-        activity.insert(activity.end(), game.begin(), game.end());
-        m[SCENE_ACTIVITY_GAME] = activity;
-        return m;
-    }();
-    auto it = lists.find(type);
-    return it == lists.end() ? kEmpty : it->second;
+    return AssetCatalogue::loadingList(type);
 }
 
 const ResList& LoadingView::sharedDialogPictures() {
-    static const ResList list = {{0, "img/bg_dialog.png"},
-                                 {0, "img/bg_dialog_small.png"},
-                                 {0, "img/rewardBg.png"},
-                                 {0, "img/revive_flash.png"},
-                                 {0, "img/bg_dialog_flag.png"}};
-    return list;
+    return AssetCatalogue::sharedDialogPictures();
 }
 
 std::vector<int> LoadingView::unloadOrderFor(int type) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AssetCatalogue.h"
 #include "app/SceneManager.h"
 #include "board/generator/ActivityCellTypeMgr.h"
 #include "board/generator/CellTypeMgr.h"
@@ -34,39 +35,7 @@ SplashLayer* SplashLayer::create() {
 }
 
 ResList SplashLayer::preloadList(bool tutorialDone) {
-    ResList l;
-    auto add = [&l](int type, const std::string& path) { l.push_back(ResInfo{type, path}); };
-    for (const char* p : {"audio/newGame.mp3", "audio/click.mp3"}) add(ResInfo::kSound, p);
-    for (int i = 0; i <= 4; ++i) add(ResInfo::kSound, "audio/blockExplode" + std::to_string(i) + ".mp3");
-    for (const char* p :
-         {"audio/blockplace.mp3", "audio/blockwrong.mp3", "audio/blocknew.mp3", "audio/over.mp3",
-          "audio/newRecord.mp3", "audio/scoreUpdate.mp3", "audio/overNewRecord.mp3", "audio/effectGood.mp3",
-          "audio/effectGreat.mp3", "audio/effectPerfect.mp3", "audio/effectAmazing.mp3", "audio/revive_1.mp3",
-          "audio/revive_2.mp3"})
-        add(ResInfo::kSound, p);
-    for (int i = 0; i <= 5; ++i) add(ResInfo::kSound, "audio/starAdd" + std::to_string(i) + ".mp3");
-    for (const char* p : {"audio/rotate.mp3", "audio/starUse.mp3", "audio/challenge_failed.mp3",
-                          "audio/select_date.mp3", "audio/popup.mp3"})
-        add(ResInfo::kSound, p);
-    for (const char* p :
-         {"img/num_score_add.png", "img/num_score_add_good.png", "img/num_score_add_great.png",
-          "img/num_score_add_pamazing.png", "img/num_score_add_perfect.png"})
-        add(ResInfo::kPicture, p);
-    add(ResInfo::kSheet, "plist/common_ui.plist");
-    add(ResInfo::kSheet, "plist/new_common.plist");
-    for (const char* p : {"ani/rotate_add/jumps.ExportJson", "ani/collect/Treasure.ExportJson",
-                          "ani/collect/Treasure_1.ExportJson", "ani/magnet/lightning.ExportJson"})
-        add(ResInfo::kArmature, p);
-    add(ResInfo::kParticle, "particle/levelup.plist");
-    if (!tutorialDone) {
-        // The first screen is then the game itself, entered without the loading view.
-        for (const char* p :
-             {"plist/new_ui_2.plist", "plist/new_ui_1.plist", "plist/new_ui.plist", "plist/revive.plist"})
-            add(ResInfo::kSheet, p);
-        add(ResInfo::kArmature, "ani/starsblast/starsblast.ExportJson");
-        add(ResInfo::kArmature, "ani/rotate_add/Starslight.ExportJson");
-    }
-    return l;
+    return AssetCatalogue::splashList(tutorialDone);
 }
 
 bool SplashLayer::init() {
@@ -94,7 +63,10 @@ void SplashLayer::initView() {
     const float W = win.width, H = win.height;
     if (!eng::FileUtils::get().isFileExist("img/bg_game.jpg")) {
         // The splash has nothing to stand on without its background; the pack is broken.
-        eng::logError("SplashLayer: img/bg_game.jpg is missing; the app ends");
+        const auto& roots = eng::FileUtils::get().getAssetRoots();
+        AssetCatalogue::reportFatal("SplashLayer: img/bg_game.jpg is missing from the asset folder " +
+                                    (roots.empty() ? std::string("(none set)") : roots.front()) +
+                                    "; the app ends");
         eng::Director::getInstance()->end();
         return;
     }
@@ -187,11 +159,11 @@ void SplashLayer::onDataStep() {
     CellTypeMgr::getInstance()->setLoadFinishCallback(join);
     ChallengeCellTypeMgr::getInstance()->setLoadFinishCallback(join);
     ActivityCellTypeMgr::getInstance()->setLoadFinishCallback(join);
-    const std::string typeStr = CPlatformDelegate::getRemoteStringValue("Types_cfg");
-    eng::logTrace("SplashLayer::updateLoad typeStr = %s", typeStr.c_str());
-    char path[256];
-    std::snprintf(path, sizeof path, "db/%s.json", typeStr.c_str());
-    CellTypeMgr::getInstance()->init(path);
+    const std::string remote = CPlatformDelegate::getRemoteStringValue("Types_cfg");
+    eng::logTrace("SplashLayer::updateLoad typeStr = %s", remote.c_str());
+    // Only the plain name of a shipped configuration is taken; anything else plays the default.
+    const std::string typeStr = CellTypeMgr::configNameFor(remote);
+    CellTypeMgr::getInstance()->init(CellTypeMgr::configPath(typeStr));
     ActivityCellTypeMgr::getInstance()->init("db/typesActivity.json");
     ChallengeCellTypeMgr::getInstance()->init("db/typesChallenge.json");
     // The language list and its sprite sheet come with the localisation work.

@@ -2,8 +2,8 @@
 // Sound effects and background music. Effects are handed out as ids (>= 1, not reused until a
 // reset); music is one stream at a time. The sound itself comes from a backend: the null
 // backend (tests, --headless) plays nothing but keeps track of what would be playing, the
-// SDL_mixer backend plays on the desktop. A sound that is missing or cannot be decoded stays
-// silent and is reported once per path.
+// SDL_mixer backend (engine_sdl: engine/sdl/SdlAudio.h) plays on the desktop. A sound that is
+// missing or cannot be decoded stays silent and is reported once per path.
 
 #include <map>
 #include <memory>
@@ -54,10 +54,6 @@ private:
     std::set<std::string> loaded_;
     std::map<int, std::string> playing_;
 };
-
-// The desktop backend on SDL_mixer; null (after one log line) when the audio device cannot be
-// opened. Only present when the engine is linked with its SDL part.
-std::unique_ptr<AudioBackend> createSdlMixerBackend();
 
 class AudioEngine {
 public:

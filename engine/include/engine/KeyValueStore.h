@@ -3,7 +3,8 @@
 // type. Every set is written through as its own transaction before it returns, so a value that was
 // set survives a crash right after. A value read with another type than it was stored with reads
 // as the caller's default. A store that cannot be opened or is corrupt is moved aside (renamed with
-// a ".corrupt-<time>" suffix) with a log line, and a fresh one is started.
+// a ".corrupt-<time>" suffix) with a log line, and a fresh one is started that carries every entry
+// that could still be read from it: only the rows on damaged pages are lost.
 
 #include <cstdint>
 #include <mutex>
@@ -68,12 +69,27 @@ public:
     // "bool", "int", "float", "text".
     static const char* typeName(Type type);
 
+    // What a store file holds, read without writing: the file and its write-ahead log are left as
+    // they were (no move, no checkpoint, no lock held after). Like any second reader of a running
+    // game it may bring the log's shared-memory index up to date.
+    struct FileContents {
+        bool found = false;          // a file is there
+        bool damaged = false;        // some of it could not be read, or it failed its check
+        std::string problem;         // what was wrong, when damaged
+        std::vector<Entry> entries;  // every entry that could be read, sorted by key
+    };
+    static FileContents readFile(const std::string& path);
+
 private:
     enum class OpenResult { Ok, Unusable, CannotCreate };
     bool openFile(const std::string& path);
     // A write found the file damaged after it opened cleanly: keep what can still be read, move the
     // file aside, start a fresh one and write the kept entries back. False when no fresh file opens.
     bool recoverFromDamage();
+    // Moves the file and its side files to a ".corrupt-<time>" name; "" when it could not be moved.
+    static std::string moveAside(const std::string& path);
+    // Writes entries read from a damaged file into the store now open.
+    void restore(const std::vector<Entry>& entries);
     bool recovering_ = false;
     OpenResult tryOpen(const std::string& path, std::string& reason);
     bool openMemory();

@@ -9,6 +9,9 @@ namespace eng {
 class Random {
 public:
     static Random& get();
+    // A second stream for decoration (particles and other effects), so how many effects a frame
+    // shows never changes the pieces a seeded game deals. Seeding `get()` seeds this one too.
+    static Random& effects();
     void seed(uint32_t s);
     uint32_t getSeed() const { return seed_; }
     // Uniform integer in [lo, hi] (inclusive); lo when hi < lo.

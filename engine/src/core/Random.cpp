@@ -7,13 +7,24 @@ Random& Random::get() {
     return instance;
 }
 
+Random& Random::effects() {
+    static Random instance;
+    return instance;
+}
+
 Random::Random() {
-    seed(std::random_device{}());
+    // Not through seed(): that looks up the streams, which may be the one being built here.
+    seed_ = std::random_device{}();
+    gen_.seed(seed_);
 }
 
 void Random::seed(uint32_t s) {
     seed_ = s;
     gen_.seed(s);
+    // Seeding the game's stream seeds the decoration stream from it too, so a seeded run repeats
+    // its effects as well; the decoration stream's own seed never touches the game's.
+    if (this == &get())
+        effects().seed(s ^ 0x9E3779B9u);
 }
 
 int Random::nextInt(int lo, int hi) {

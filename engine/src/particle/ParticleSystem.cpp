@@ -16,7 +16,7 @@ constexpr float kDegToRad = 3.14159265358979f / 180.f;
 
 // Uniform in [-1, 1].
 float spread() {
-    return Random::get().nextReal() * 2.f - 1.f;
+    return Random::effects().nextReal() * 2.f - 1.f;
 }
 
 uint8_t toByte(float c) {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 
+#include "StoreSalvage.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
@@ -132,12 +133,6 @@ KeyValueStore::Type typeFromColumn(int64_t t, bool& ok) {
     return ok ? static_cast<KeyValueStore::Type>(t) : KeyValueStore::Type::Text;
 }
 
-std::string floatText(double d) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(static_cast<float>(d)));
-    return buf;
-}
-
 std::unique_ptr<KeyValueStore>& sharedSlot() {
     static std::unique_ptr<KeyValueStore> slot;
     return slot;
@@ -217,34 +212,97 @@ bool KeyValueStore::openFile(const std::string& path) {
     if (r == OpenResult::Ok)
         return true;
 
+    // Before anything moves, read what the file still holds: most of a damaged store is intact, and
+    // the player's best score should not go with the page that broke.
+    storage::SalvageResult kept = storage::salvageStoreFile(path, storage::LogAccess::Copy);
     if (r == OpenResult::CannotCreate) {
-        logError("KeyValueStore: cannot create the store %s (%s); keeping the player's data in memory",
-                 path.c_str(), reason.c_str());
-        return openMemory();
+        logError("KeyValueStore: cannot create the store %s (%s); keeping the player's data in memory%s",
+                 path.c_str(), reason.c_str(),
+                 kept.entries.empty() ? "" : ", starting from the entries that could be read");
+        if (!openMemory())
+            return false;
+        restore(kept.entries);
+        return true;
     }
 
-    // Unusable: keep the bad bytes for inspection and start again.
-    std::string aside = asideName(path);
-    if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    // Unusable: keep the bad bytes for inspection and start again with what could be read.
+    std::string aside = moveAside(path);
+    if (aside.empty()) {
         logError(
-            "KeyValueStore: the store %s is unusable (%s) and could not be moved to %s (%s); keeping the "
+            "KeyValueStore: the store %s is unusable (%s) and could not be moved aside (%s); keeping the "
             "player's data in memory",
-            path.c_str(), reason.c_str(), aside.c_str(), std::strerror(errno));
-        return openMemory();
+            path.c_str(), reason.c_str(), std::strerror(errno));
+        if (!openMemory())
+            return false;
+        restore(kept.entries);
+        return true;
     }
+    logWarning(
+        "KeyValueStore: the store %s is unusable (%s); moved it to %s and started a fresh one with the %zu "
+        "entries that could still be read",
+        path.c_str(), reason.c_str(), aside.c_str(), kept.entries.size());
+    std::string again;
+    if (tryOpen(path, again) != OpenResult::Ok) {
+        logError("KeyValueStore: cannot start a fresh store %s (%s); keeping the player's data in memory",
+                 path.c_str(), again.c_str());
+        if (!openMemory())
+            return false;
+    }
+    restore(kept.entries);
+    return true;
+}
+
+std::string KeyValueStore::moveAside(const std::string& path) {
+    std::string aside = asideName(path);
+    if (std::rename(path.c_str(), aside.c_str()) != 0)
+        return "";
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         std::string side = path + suffix;
         if (pathExists(side))
             std::rename(side.c_str(), (aside + suffix).c_str());
     }
-    logWarning("KeyValueStore: the store %s is unusable (%s); moved it to %s and started a fresh one",
-               path.c_str(), reason.c_str(), aside.c_str());
-    std::string again;
-    if (tryOpen(path, again) == OpenResult::Ok)
-        return true;
-    logError("KeyValueStore: cannot start a fresh store %s (%s); keeping the player's data in memory",
-             path.c_str(), again.c_str());
-    return openMemory();
+    return aside;
+}
+
+void KeyValueStore::restore(const std::vector<Entry>& entries) {
+    if (entries.empty() || !db_)
+        return;
+    const bool wasRecovering = recovering_;
+    recovering_ = true;  // a failing write here must not start another recovery
+    // One transaction: the fresh store gets all of them or, should the disk fail now, none.
+    const bool batched = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (const Entry& e : entries) {
+        switch (e.type) {
+            case Type::Bool:
+                write(e.key, e.type, "", e.value == "true" ? 1 : 0, 0);
+                break;
+            case Type::Int:
+                write(e.key, e.type, "", std::strtoll(e.value.c_str(), nullptr, 10), 0);
+                break;
+            case Type::Float:
+                write(e.key, e.type, "", 0, std::strtod(e.value.c_str(), nullptr));
+                break;
+            case Type::Text:
+                write(e.key, e.type, e.value, 0, 0);
+                break;
+        }
+    }
+    if (batched && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        logError("KeyValueStore: the %zu entries read from the damaged store could not be written to %s: %s",
+                 entries.size(), path_.c_str(), sqlite3_errmsg(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    recovering_ = wasRecovering;
+}
+
+KeyValueStore::FileContents KeyValueStore::readFile(const std::string& path) {
+    storage::SalvageResult r = storage::salvageStoreFile(path, storage::LogAccess::InPlace);
+    FileContents out;
+    out.found = r.found;
+    out.damaged = r.damaged;
+    out.problem = std::move(r.problem);
+    out.entries = std::move(r.entries);
+    return out;
 }
 
 KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::string& reason) {
@@ -268,6 +326,8 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
     sqlite3_busy_timeout(db, 2000);
 
     auto fail = [&](OpenResult result) {
+        // A file we will not use is left as found: no checkpoint folds its log into it on the way out.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close(db);
         return result;
     };
@@ -290,6 +350,10 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
     if (!queryText(db, "PRAGMA integrity_check", check, reason))
         return fail(OpenResult::Unusable);
     if (check != "ok") {
+        // The check's report runs over several lines; the log line keeps to one.
+        for (char& c : check)
+            if (c == '\n')
+                c = ' ';
         reason = "integrity check: " + check;
         return fail(OpenResult::Unusable);
     }
@@ -508,44 +572,25 @@ bool KeyValueStore::recoverFromDamage() {
     if (path_.empty() || path_ == kMemoryPath)
         return false;
     recovering_ = true;
-    const std::vector<Entry> kept = allEntries();
     const std::string path = path_;
     close();
-    std::string aside = asideName(path);
-    if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-            std::string side = path + suffix;
-            if (pathExists(side))
-                std::rename(side.c_str(), (aside + suffix).c_str());
-        }
-    }
+    // Read past the damage, not only up to it: the listing of the open store stops at the first bad page.
+    const storage::SalvageResult kept = storage::salvageStoreFile(path, storage::LogAccess::Copy);
+    std::string aside = moveAside(path);
     logWarning(
         "KeyValueStore: the store %s was damaged; moved it to %s and started a fresh one with the %zu "
         "entries that could still be read",
-        path.c_str(), aside.c_str(), kept.size());
+        path.c_str(), aside.empty() ? "(nowhere: it could not be moved)" : aside.c_str(),
+        kept.entries.size());
     std::string reason;
-    bool ok = tryOpen(path, reason) == OpenResult::Ok;
+    bool ok = !aside.empty() && tryOpen(path, reason) == OpenResult::Ok;
     if (!ok) {
         logError("KeyValueStore: cannot start a fresh store %s (%s); keeping the player's data in memory",
-                 path.c_str(), reason.c_str());
+                 path.c_str(), aside.empty() ? "the damaged file is still there" : reason.c_str());
         ok = openMemory();
     }
-    for (const Entry& e : kept) {
-        switch (e.type) {
-            case Type::Bool:
-                write(e.key, e.type, "", e.value == "true" ? 1 : 0, 0);
-                break;
-            case Type::Int:
-                write(e.key, e.type, "", std::strtoll(e.value.c_str(), nullptr, 10), 0);
-                break;
-            case Type::Float:
-                write(e.key, e.type, "", 0, std::strtod(e.value.c_str(), nullptr));
-                break;
-            case Type::Text:
-                write(e.key, e.type, e.value, 0, 0);
-                break;
-        }
-    }
+    if (ok)
+        restore(kept.entries);
     recovering_ = false;
     return ok;
 }
@@ -601,33 +646,8 @@ std::vector<KeyValueStore::Entry> KeyValueStore::allEntries() {
     int rc;
     while ((rc = sqlite3_step(allStmt_)) == SQLITE_ROW) {
         Entry e;
-        const void* k = sqlite3_column_blob(allStmt_, 0);
-        e.key.assign(k ? static_cast<const char*>(k) : "",
-                     static_cast<size_t>(sqlite3_column_bytes(allStmt_, 0)));
-        bool known = false;
-        e.type = typeFromColumn(sqlite3_column_int64(allStmt_, 1), known);
-        if (!known)
-            continue;
-        switch (e.type) {
-            case Type::Bool:
-                e.value = sqlite3_column_int64(allStmt_, 2) != 0 ? "true" : "false";
-                break;
-            case Type::Int:
-                e.value = std::to_string(sqlite3_column_int64(allStmt_, 2));
-                break;
-            case Type::Float:
-                e.value = sqlite3_column_type(allStmt_, 2) == SQLITE_NULL
-                              ? "nan"
-                              : floatText(sqlite3_column_double(allStmt_, 2));
-                break;
-            case Type::Text: {
-                const void* v = sqlite3_column_blob(allStmt_, 2);
-                e.value.assign(v ? static_cast<const char*>(v) : "",
-                               static_cast<size_t>(sqlite3_column_bytes(allStmt_, 2)));
-                break;
-            }
-        }
-        out.push_back(std::move(e));
+        if (storage::entryFromRow(allStmt_, 0, e))
+            out.push_back(std::move(e));
     }
     if (rc != SQLITE_DONE)
         logWarning("KeyValueStore: listing %s: %s", path_.c_str(), sqlite3_errmsg(db_));

@@ -1,6 +1,8 @@
-#include "engine/DesktopWindow.h"
+#include "engine/sdl/DesktopWindow.h"
 
 #include <SDL.h>
+
+#include <cstring>
 
 #include "engine/Director.h"
 #include "engine/InputListener.h"
@@ -19,6 +21,17 @@ bool DesktopWindow::open(const std::string& title, int width, int height, const 
     SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         logError("DesktopWindow: no video: %s", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to a driver that shows nothing, and the game would run unseen;
+    // only a run that asked for such a driver (SDL_VIDEODRIVER) gets one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !(asked && *asked)) {
+        logError("DesktopWindow: no display: SDL found only its %s video driver, which shows nothing",
+                 driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
+#include "engine/sdl/SdlAudio.h"
 
 namespace eng {
 

@@ -13,6 +13,7 @@ import java.util.HashMap;
 import java.util.Locale;
 import java.util.Map;
 import java.util.concurrent.Executors;
+import java.util.concurrent.RejectedExecutionException;
 import java.util.concurrent.ScheduledExecutorService;
 import java.util.concurrent.TimeUnit;
 
@@ -153,16 +154,34 @@ public final class StandIn {
         return s.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
     }
 
-    /** Runs `report` on the stand-in's own thread after `seconds`. */
+    /** Runs `report` on the stand-in's own thread after `seconds`; dropped once reports are stopped. */
     public static void later(double seconds, Runnable report) {
         long ms = (long) Math.max(0, seconds * 1000.0);
-        REPORTS.schedule(() -> {
-            try {
-                report.run();
-            } catch (Throwable t) {
-                System.err.println("platform stand-in: report failed: " + t);
-            }
-        }, ms, TimeUnit.MILLISECONDS);
+        try {
+            REPORTS.schedule(() -> {
+                try {
+                    report.run();
+                } catch (Throwable t) {
+                    System.err.println("platform stand-in: report failed: " + t);
+                }
+            }, ms, TimeUnit.MILLISECONDS);
+        } catch (RejectedExecutionException e) {
+            // Stopped: the app is going away and nothing may call into it any more.
+        }
+    }
+
+    /**
+     * Stops the report thread, dropping what is pending and waiting for a report that is running,
+     * as an activity does before it ends the native game: no report reaches it after that.
+     */
+    public static void stopReports() {
+        REPORTS.shutdownNow();
+        try {
+            if (!REPORTS.awaitTermination(30, TimeUnit.SECONDS))
+                System.err.println("platform stand-in: a report is still running");
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
     }
 
     public static double adSeconds() { return getFloat("standin.ad_seconds"); }

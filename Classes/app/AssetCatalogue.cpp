@@ -1,0 +1,365 @@
+#include "app/AssetCatalogue.h"
+
+#include <cstdio>
+#include <map>
+
+#include "app/SceneType.h"
+#include "engine/Log.h"
+
+namespace {
+
+using Kind = AssetKind;
+
+std::string format1(const char* pattern, int a) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, pattern, a);
+    return buf;
+}
+std::string format2(const char* pattern, int a, int b) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, pattern, a, b);
+    return buf;
+}
+
+class Builder {
+public:
+    void add(Kind kind, const std::string& path, const std::string& pattern = "",
+             std::vector<std::string> motions = {}) {
+        if (index_.count(path))
+            return;  // a path is listed once; the first kind given wins
+        index_[path] = list_.size();
+        list_.push_back(AssetEntry{kind, path, pattern, std::move(motions)});
+    }
+    void all(Kind kind, std::initializer_list<const char*> paths) {
+        for (const char* p : paths) add(kind, p);
+    }
+    // "pattern" formatted with each number of [from, to].
+    void range(Kind kind, const char* pattern, int from, int to) {
+        for (int i = from; i <= to; ++i) add(kind, format1(pattern, i), pattern);
+    }
+    std::vector<AssetEntry> list_;
+    std::map<std::string, size_t> index_;
+};
+
+// The skin version of the squares' pictures ("cells/v%d/...").
+constexpr int kCellSkin = 1;
+
+std::vector<AssetEntry> buildEntries() {
+    Builder b;
+    // Launch: the backdrop, the loading sheet and its frames.
+    b.add(Kind::Picture, "img/bg_game.jpg");
+    b.add(Kind::Sheet, "plist/loading.plist");
+    b.all(Kind::Frame, {"img/load/logo.png", "img/load/loading.png", "img/load/progress_f.png",
+                        "img/load/progress_b.png", "img/load/load_point.png", "img/load/load_point_grey.png",
+                        "new_common/bg_game_top.png", "new_common/bg_game_bottom.png"});
+
+    // Sounds.
+    b.all(Kind::Sound, {"audio/newGame.mp3", "audio/click.mp3"});
+    b.range(Kind::Sound, "audio/blockExplode%d.mp3", 0, 4);
+    b.all(Kind::Sound,
+          {"audio/blockplace.mp3", "audio/blockwrong.mp3", "audio/blocknew.mp3", "audio/over.mp3",
+           "audio/newRecord.mp3", "audio/scoreUpdate.mp3", "audio/overNewRecord.mp3", "audio/effectGood.mp3",
+           "audio/effectGreat.mp3", "audio/effectPerfect.mp3", "audio/effectAmazing.mp3",
+           "audio/revive_1.mp3", "audio/revive_2.mp3"});
+    b.range(Kind::Sound, "audio/starAdd%d.mp3", 0, 5);
+    b.all(Kind::Sound, {"audio/rotate.mp3", "audio/starUse.mp3", "audio/challenge_failed.mp3",
+                        "audio/select_date.mp3", "audio/popup.mp3", "audio/elimitorcollect1.mp3"});
+
+    // Character maps.
+    b.all(Kind::CharMap,
+          {"img/num_score_add.png", "img/num_score_add_good.png", "img/num_score_add_great.png",
+           "img/num_score_add_pamazing.png", "img/num_score_add_perfect.png", "img/num_score.png",
+           "img/num_rotate.png", "img/num_activity_off.png", "img/num_activity_on.png"});
+
+    // Sprite sheets.
+    b.all(Kind::Sheet, {"plist/common_ui.plist",
+                        "plist/new_common.plist",
+                        "plist/new_ui_2.plist",
+                        "plist/new_ui_1.plist",
+                        "plist/new_ui.plist",
+                        "plist/revive.plist",
+                        "plist/new_home.plist",
+                        "plist/new_challenge.plist",
+                        "plist/new_challenge_over.plist",
+                        "plist/cup.plist",
+                        "plist/cup2021.plist",
+                        "plist/cup2022.plist",
+                        "plist/cup2023.plist",
+                        "plist/level_start_end.plist",
+                        "plist/policy.plist",
+                        "plist/level_enter.plist",
+                        "plist/lan_english.plist",
+                        "img/activity_common.plist",
+                        "img/activity_home_5.plist",
+                        "ani/starsblast/starsblast0.plist",
+                        "ani/rotate_add/Starslight0.plist",
+                        "ani/rewardvideo/anim_rotatedemo0.plist"});
+
+    // Skeletal animations, with the motions the code plays.
+    b.add(Kind::Armature, "ani/rotate_add/jumps.ExportJson", "", {"Animation_jumps"});
+    b.add(Kind::Armature, "ani/collect/Treasure.ExportJson", "", {"Animation1"});
+    b.add(Kind::Armature, "ani/collect/Treasure_1.ExportJson", "", {"Animation1"});
+    b.add(Kind::Armature, "ani/magnet/lightning.ExportJson", "", {"Animation1"});
+    b.add(Kind::Armature, "ani/starsblast/starsblast.ExportJson", "",
+          {"Rotate", "jiantou", "Light2", "Mask", "Light", "Shandian"});
+    b.add(Kind::Armature, "ani/rotate_add/Starslight.ExportJson", "", {"Animation1"});
+    b.add(Kind::Armature, "ani/rewardvideo/anim_rotatedemo.ExportJson", "", {"Animation1"});
+
+    // Particles and timeline effects.
+    b.all(Kind::Particle,
+          {"particle/levelup.plist", "particle/zhalie.plist", "particle/jewel_fall_1.plist",
+           "particle/starsblast.plist", "particle/starsround.plist", "particle/Starblast_1.plist"});
+    b.range(Kind::Picture, "particle/jewel_fall_%d.png", 1, 7);
+    b.add(Kind::Layout, "ui/challenge/iceblast.csb");
+    b.all(Kind::Layout, {"ui/SampleDialog.csb", "ui/SampleDialogFull.csb", "ui/SampleDialogMax.csb"});
+    // The confirmation dialog (its "Full" variant is picked on tall windows).
+    b.all(Kind::Layout, {"ui/TipsDialog.csb", "ui/TipsDialogFull.csb"});
+    b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
+
+    // Screen pictures of the loading view's lists and the shared dialog pictures.
+    b.all(Kind::Picture,
+          {"img/board/board.png", "img/board/top_bg.png", "img/board/touch_bg.png",
+           "img/challenge_view_bg.png", "img/challenge_board_bg.png", "img/challenge_bg.jpg",
+           "img/activity_bg.jpg", "ani/activity/skeleton.png", "img/bg_dialog.png", "img/bg_dialog_small.png",
+           "img/rewardBg.png", "img/revive_flash.png", "img/bg_dialog_flag.png"});
+
+    // Frames of the framework (dialogs, toasts, the ad-loading cover).
+    b.all(Kind::Frame, {"new_common/mask.9.png", "new_common/tips_bg.png", "img/load/Load.png",
+                        "img/load/loading_point.png"});
+
+    // Squares.
+    for (int c = 1; c <= 7; ++c)
+        b.add(Kind::Picture, format2("cells/v%d/jewel_%d.png", kCellSkin, c), "cells/v%d/jewel_%d.png");
+    b.add(Kind::Picture, format1("cells/v%d/jewel_disable.png", kCellSkin), "cells/v%d/jewel_disable.png");
+    b.add(Kind::Picture, format1("cells/v%d/stars.png", kCellSkin), "cells/v%d/stars.png");
+    b.add(Kind::Picture, format1("cells/v%d/stars_disable.png", kCellSkin), "cells/v%d/stars_disable.png");
+    b.range(Kind::Picture, "cells/break_ice_%d.png", 1, 3);
+    b.range(Kind::Picture, "cells/activity_cell/level_gem_%d.png", 1, 8);
+    b.all(Kind::Picture, {"cells/bg.png", "cells/guide.png", "cells/jewel_shadow.png",
+                          "cells/activity_cell/level_gem_effect.png"});
+
+    // The board's banners and sweeps.
+    b.all(Kind::Picture, {"game/effect/good.png", "game/effect/great.png", "game/effect/perfect.png",
+                          "game/effect/amazing.png", "game/light.png", "game/hand.png"});
+
+    // Game screen, score bar, power-ups and the result screen.
+    b.all(Kind::Picture, {"game/new_best/crown.png",
+                          "game/new_best/label.png",
+                          "game/new_best/light.png",
+                          "game/best_bg.png",
+                          "game/best_challenge_bg.png",
+                          "game/btn_challenge.png",
+                          "game/btn_home.png",
+                          "game/btn_pause.png",
+                          "game/btn_refresh.png",
+                          "game/btn_violet.png",
+                          "game/btn_violet_pressed.png",
+                          "game/btn_voice_off.png",
+                          "game/btn_voice_on.png",
+                          "game/challenge_star.png",
+                          "game/cup.png",
+                          "game/menu_btn_bg.png",
+                          "game/menu_pause.png",
+                          "game/menu_resume.png",
+                          "game/score_bg.png",
+                          "game/score_challenge_bg.png",
+                          "rotate/stars.png",
+                          "rotate/bg.png",
+                          "rotate/energy.png",
+                          "rotate/outer.png",
+                          "rotate/cover.png",
+                          "rotate/num_bg.png",
+                          "rotate/num_bg_2.png",
+                          "rotate/magnet_di.png",
+                          "rotate/magnet_icon.png",
+                          "over/cup.png",
+                          "over/new_best_cup.png",
+                          "new_common/challenge_btn.png",
+                          "new_common/challenge_btn_pressed.png"});
+
+    // Fonts.
+    b.all(Kind::BitmapFont,
+          {"img/Jl_num.fnt", "img/level_finish.fnt", "img/num_day.fnt", "img/num_day_on.fnt",
+           "img/num_year.fnt", "img/num_year_no.fnt", "img/num_level_1.fnt", "img/num_level_2.fnt",
+           "img/num_level_3.fnt", "img/num_level_4.fnt", "img/sz_guanka_1.fnt", "img/sz_guanka_2.fnt"});
+    b.add(Kind::SystemFont, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+
+    // Piece configurations: the classic one is "db/<Types_cfg>.json".
+    b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",
+          "db/%s.json");
+    b.all(Kind::PieceConfig, {"db/typesChallenge.json", "db/typesActivity.json"});
+    return b.list_;
+}
+
+const std::vector<std::string>& gameSheets() {
+    static const std::vector<std::string> s = {"plist/new_ui_2.plist", "plist/new_ui_1.plist",
+                                               "plist/new_ui.plist", "plist/revive.plist"};
+    return s;
+}
+
+int resType(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Sheet:
+            return ResInfo::kSheet;
+        case AssetKind::Sound:
+            return ResInfo::kSound;
+        case AssetKind::Armature:
+            return ResInfo::kArmature;
+        case AssetKind::Particle:
+            return ResInfo::kParticle;
+        default:
+            return ResInfo::kPicture;
+    }
+}
+
+// A list of catalogue paths as loader entries; the kind comes from the catalogue, so a list can
+// never load a path as something it is not.
+ResList resList(const std::vector<std::string>& paths) {
+    ResList out;
+    for (const auto& p : paths) {
+        const AssetEntry* e = AssetCatalogue::find(p);
+        if (!e) {
+            eng::logError("AssetCatalogue: %s is in a preload list but not in the catalogue", p.c_str());
+            continue;
+        }
+        out.push_back(ResInfo{resType(e->kind), p});
+    }
+    return out;
+}
+
+std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::string& fatalText() {
+    static std::string text;
+    return text;
+}
+
+}  // namespace
+
+const std::vector<AssetEntry>& AssetCatalogue::entries() {
+    static const std::vector<AssetEntry> list = buildEntries();
+    return list;
+}
+
+const AssetEntry* AssetCatalogue::find(const std::string& path) {
+    static const std::map<std::string, size_t> index = [] {
+        std::map<std::string, size_t> m;
+        const auto& all = entries();
+        for (size_t i = 0; i < all.size(); ++i) m[all[i].path] = i;
+        return m;
+    }();
+    auto it = index.find(path);
+    return it == index.end() ? nullptr : &entries()[it->second];
+}
+
+const char* AssetCatalogue::kindName(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Picture:
+            return "picture";
+        case AssetKind::Frame:
+            return "sheet frame";
+        case AssetKind::Sheet:
+            return "sprite sheet";
+        case AssetKind::Sound:
+            return "sound";
+        case AssetKind::Armature:
+            return "armature";
+        case AssetKind::Particle:
+            return "particle description";
+        case AssetKind::Layout:
+            return "layout";
+        case AssetKind::BitmapFont:
+            return "bitmap font";
+        case AssetKind::CharMap:
+            return "character map";
+        case AssetKind::SystemFont:
+            return "system font";
+        case AssetKind::PieceConfig:
+            return "piece configuration";
+    }
+    return "asset";
+}
+
+ResList AssetCatalogue::splashList(bool tutorialDone) {
+    std::vector<std::string> paths = {"audio/newGame.mp3", "audio/click.mp3"};
+    for (int i = 0; i <= 4; ++i) paths.push_back(format1("audio/blockExplode%d.mp3", i));
+    paths =
+        join(paths, {"audio/blockplace.mp3", "audio/blockwrong.mp3", "audio/blocknew.mp3", "audio/over.mp3",
+                     "audio/newRecord.mp3", "audio/scoreUpdate.mp3", "audio/overNewRecord.mp3",
+                     "audio/effectGood.mp3", "audio/effectGreat.mp3", "audio/effectPerfect.mp3",
+                     "audio/effectAmazing.mp3", "audio/revive_1.mp3", "audio/revive_2.mp3"});
+    for (int i = 0; i <= 5; ++i) paths.push_back(format1("audio/starAdd%d.mp3", i));
+    paths = join(paths, {"audio/rotate.mp3", "audio/starUse.mp3", "audio/challenge_failed.mp3",
+                         "audio/select_date.mp3", "audio/popup.mp3"});
+    paths = join(paths, {"img/num_score_add.png", "img/num_score_add_good.png", "img/num_score_add_great.png",
+                         "img/num_score_add_pamazing.png", "img/num_score_add_perfect.png"});
+    paths = join(paths, {"plist/common_ui.plist", "plist/new_common.plist"});
+    paths = join(paths, {"ani/rotate_add/jumps.ExportJson", "ani/collect/Treasure.ExportJson",
+                         "ani/collect/Treasure_1.ExportJson", "ani/magnet/lightning.ExportJson"});
+    paths.push_back("particle/levelup.plist");
+    if (!tutorialDone) {
+        // The first screen is then the game itself, entered without the loading view.
+        paths = join(paths, gameSheets());
+        paths = join(paths, {"ani/starsblast/starsblast.ExportJson", "ani/rotate_add/Starslight.ExportJson"});
+    }
+    return resList(paths);
+}
+
+const ResList& AssetCatalogue::loadingList(int sceneType) {
+    static const std::map<int, ResList> lists = [] {
+        const std::vector<std::string> boardPictures = {"img/board/board.png", "img/board/top_bg.png",
+                                                        "img/board/touch_bg.png"};
+        const std::vector<std::string> starsLight = {"ani/rotate_add/Starslight.ExportJson",
+                                                     "ani/rotate_add/Starslight0.plist"};
+        const std::vector<std::string> starsBlast = {"ani/starsblast/starsblast.ExportJson",
+                                                     "ani/starsblast/starsblast0.plist"};
+        const std::vector<std::string> game =
+            join(join(join(gameSheets(), starsBlast), boardPictures), starsLight);
+        std::map<int, std::vector<std::string>> m;
+        m[SCENE_HOME] = {"plist/new_home.plist"};
+        m[SCENE_GAME] = game;
+        m[SCENE_CHALLENGE_GAME] =
+            join(join(join(join(join(gameSheets(), {"plist/new_challenge_over.plist"}), starsBlast),
+                           {"ani/rewardvideo/anim_rotatedemo.ExportJson",
+                            "ani/rewardvideo/anim_rotatedemo0.plist"}),
+                      boardPictures),
+                 starsLight);
+        m[SCENE_CHALLENGE] = {"img/challenge_view_bg.png", "img/challenge_board_bg.png",
+                              "img/challenge_bg.jpg",      "plist/new_challenge.plist",
+                              "plist/cup.plist",           "plist/cup2021.plist",
+                              "plist/cup2022.plist",       "plist/cup2023.plist"};
+        m[SCENE_LEVEL_HOME] = {"img/activity_bg.jpg",       "img/num_activity_off.png",
+                               "img/num_activity_on.png",   "ani/activity/skeleton.png",
+                               "img/activity_common.plist", "img/activity_home_5.plist"};
+        m[SCENE_ACTIVITY_GAME] = join({"plist/level_start_end.plist"}, game);
+        std::map<int, ResList> out;
+        for (const auto& kv : m) out[kv.first] = resList(kv.second);
+        return out;
+    }();
+    static const ResList empty;
+    auto it = lists.find(sceneType);
+    return it == lists.end() ? empty : it->second;
+}
+
+const ResList& AssetCatalogue::sharedDialogPictures() {
+    static const ResList list = resList({"img/bg_dialog.png", "img/bg_dialog_small.png", "img/rewardBg.png",
+                                         "img/revive_flash.png", "img/bg_dialog_flag.png"});
+    return list;
+}
+
+void AssetCatalogue::reportFatal(const std::string& message) {
+    eng::logError("%s", message.c_str());
+    if (fatalText().empty())
+        fatalText() = message;
+}
+
+const std::string& AssetCatalogue::fatalFault() {
+    return fatalText();
+}
+
+void AssetCatalogue::clearFatal() {
+    fatalText().clear();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The engine node names of the game's dialogs. The back key, the dialog factory and the input
+// scripts (`press dialog_tips`, `expect-node dialog_tips`) find a dialog by this name.
+
+namespace DialogNames {
+
+constexpr const char* kQuit = "dialog_quit";
+constexpr const char* kTips = "dialog_tips";
+constexpr const char* kChallengeOver = "challenge_over";
+constexpr const char* kCupDisplay = "cup_display";
+constexpr const char* kCollectionDisplay = "collection_display";
+constexpr const char* kRevive = "dialog_revive";
+constexpr const char* kOver = "dialog_over";
+constexpr const char* kRate = "dialog_rate";
+constexpr const char* kRestart = "dialog_restart";
+// The rotate (and magnet) video offer.
+constexpr const char* kRotate = "dialog_rotate";
+
+}  // namespace DialogNames

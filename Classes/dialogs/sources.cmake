@@ -1,0 +1,4 @@
+list(APPEND GAME_SOURCES
+  ${MODULE_DIR}/DialogTexts.cpp
+  ${MODULE_DIR}/TipsDialog.cpp
+)

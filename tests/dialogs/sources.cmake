@@ -1,0 +1,5 @@
+corvanta_test_suite(tests_dialogs unit
+  ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp
+  ${MODULE_DIR}/TipsDialogTest.cpp
+  ${MODULE_DIR}/TipsDialogScreenTest.cpp
+)
