@@ -67,12 +67,14 @@ TEST_F(DiskPacingTest, EffectsLandInTheFileAtTheirGameTimes) {
     int place = engine().playEffect("audio/blockplace.mp3");
     advance(0.05);
     engine().stopEffect(place);  // cut after 50 ms of game time
-    advance(0.5);
+    // A long quiet stretch after the last call: the mixer writes it all before the file closes.
+    advance(30.0);
+    const double endAt = director()->getTime() - origin;
     eng::AudioEngine::get().reset();  // drains the mixer to the clock and closes the file
 
     std::vector<int16_t> left = leftChannel(file_);
     const double rate = eng::SdlMixerBackend::kRate, buffer = eng::SdlMixerBackend::kBufferFrames;
-    ASSERT_GE(left.size(), static_cast<size_t>((placeAt + 0.5) * rate)) << "the file reaches the game's end";
+    ASSERT_GE(left.size(), static_cast<size_t>(endAt * rate)) << "the file reaches the game's end";
     EXPECT_EQ(onset(left, 0), onset(left, static_cast<size_t>(clickAt * rate - buffer)))
         << "nothing sounds before the click";
     // Each start is made at the first mixer buffer boundary at or after its game time.

@@ -177,8 +177,14 @@ void SdlMixerBackend::drainToGameClock() {
     // One buffer past the clock, so a call made at this moment is made before the device closes.
     gameFrame_ = std::max(gameFrame_, gameFrame()) + kBufferFrames;
     cv_.notify_all();
-    const bool done = cv_.wait_for(lock, std::chrono::seconds(10),
-                                   [this] { return mixedFrames_ >= gameFrame_ && pending_.empty(); });
+    // A long quiet stretch at the end can take the mixer a while to write; only a mixer that makes
+    // no progress for two seconds of wall time counts as stuck.
+    auto caughtUp = [this] { return mixedFrames_ >= gameFrame_ && pending_.empty(); };
+    bool done = caughtUp();
+    for (long long seen = -1; !done && mixedFrames_ != seen;) {
+        seen = mixedFrames_;
+        done = cv_.wait_for(lock, std::chrono::seconds(2), caughtUp);
+    }
     if (!done) {
         logWarning("AudioEngine: the disk audio driver stopped following the game clock");
         stalled_ = true;
