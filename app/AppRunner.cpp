@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -163,8 +164,10 @@ int runApp(const AppOptions& o) {
         DeviceLocale::parseTag(o.lang, language, country);
         DeviceLocale::setOverride(language, country);
     }
-    // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays.
-    if (!o.headless)
+    // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays, unless
+    // CORVANTA_AUDIO=sdl_mixer asks for the mixer (on SDL's disk driver it writes what played).
+    const char* audio = std::getenv("CORVANTA_AUDIO");
+    if (!o.headless || (audio && std::string(audio) == "sdl_mixer"))
         eng::AudioEngine::get().setBackend(eng::createSdlMixerBackend());
     AppDelegate app;
     // The view factory makes the window (or the offscreen surface) when the delegate asks for a view.

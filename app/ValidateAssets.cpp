@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "ValidateSounds.h"
 #include "app/AssetCatalogue.h"
 #include "board/generator/BaseCellTypeMgr.h"
 #include "engine/ArmatureCache.h"
@@ -97,6 +98,7 @@ public:
         }
         for (const AssetEntry& e : AssetCatalogue::entries()) checkEntry(e);
         checkLanguages();
+        result_.checked += checkSounds(root_, result_.faults);  // MP3 frames, decodable
         return std::move(result_);
     }
 

@@ -8,7 +8,8 @@ packages=(
   rapidjson-dev libtinyxml2-dev libsqlite3-dev libfribidi-dev libharfbuzz-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcairo2-dev libfreetype-dev libjpeg62-turbo-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  fonts-dejavu-core fonts-noto-core fonts-noto-cjk xvfb xauth
+  libmp3lame-dev libmpg123-dev libfluidsynth-dev timgm6mb-soundfont
+  fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-dosis xvfb xauth
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
 )

@@ -43,6 +43,10 @@ void tearDown() {
     DialogMgr::destroyInstance();
     SceneManager::destroyInstance();
     SceneManager::clearScreenBuilders();
+    // The sound ends while the game clock still reads the end of the run: a mixer that follows the
+    // game clock (SDL's disk driver) writes up to that moment before its device closes.
+    Audio::purgeInstance();
+    eng::AudioEngine::get().reset();
     director->reset();
     eng::TextureCache::get().waitForQueue();
     director->drainMainThreadTasks();
@@ -55,8 +59,6 @@ void tearDown() {
     GameData::setActivitySource({});
     DailyChallengeMgr::destroyInstance();
     GameConfig::destroyInstance();
-    Audio::purgeInstance();
-    eng::AudioEngine::get().reset();
 
     // 5. Nothing asks the platform any more.
     CPlatformSetup::uninstall();

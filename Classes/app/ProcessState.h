@@ -8,11 +8,12 @@
 //      dropped and create nothing), then the stand-ins' report threads are stopped and joined,
 //      their unsent reports dropped;
 //   2. the platform facade and the report handlers go, so work a report handed over is inert;
-//   3. dialogs, the scene manager and the running scene leave; the director's schedules, actions,
-//      listeners, events and queued main-thread work are dropped (after the picture loader has
-//      finished, so nothing lands later);
-//   4. the game's single objects: square pool, running game, player data, daily challenge, screen
-//      configuration, the sound gate and the sound engine (its device closed);
+//   3. dialogs and the scene manager leave; the sound gate and the sound engine end (its device
+//      closed while the game clock still reads the end of the run); then the running scene and the
+//      director's schedules, actions, listeners, events and queued main-thread work are dropped
+//      (after the picture loader has finished, so nothing lands later);
+//   4. the game's single objects: square pool, running game, player data, daily challenge and
+//      screen configuration;
 //   5. the JNI backend is removed (the screens that left could still make their calls);
 //   6. the picture, sheet, armature and particle caches and the layout data cache, then the
 //      autorelease pool;

@@ -11,10 +11,11 @@
 #include "engine/ui/Button.h"
 #include "platform/CPlatformDelegate.h"
 #include "ui/widgets/Audio.h"
+#include "ui/widgets/GameFonts.h"
 
 namespace {
 constexpr const char* kDigits = "img/num_score.png";
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFont = GameFonts::kDisplay;
 
 eng::Label* text(const std::string& s, float size, const eng::Color4B& colour) {
     eng::Label* l = eng::Label::createWithTTF(s, kFont, size);
@@ -87,6 +88,7 @@ void NewGameOverLayer::initView() {
         eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
     if (playButton) {
         playButton->setTitleText("Play again");
+        playButton->setTitleFontName(GameFonts::kDisplay);
         playButton->setTitleFontSize(40);
         playButton->setPosition(eng::Vec2(W / 2, H * 0.30f));
         playButton->addClickEventListener([this](eng::Ref*) { onPlayAgainClicked(); });

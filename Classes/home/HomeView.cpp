@@ -13,6 +13,11 @@
 #include "ui/Base/ScreenBackground.h"
 #include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
+#include "ui/widgets/GameFonts.h"
+
+namespace {
+constexpr const char* kFont = GameFonts::kDisplay;
+}
 
 HomeView* HomeView::create() {
     auto* v = new HomeView();
@@ -52,6 +57,7 @@ void HomeView::initView() {
         eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
     if (playButton) {
         playButton->setTitleText(getLocalString(saved->hasGameSaveStatus() ? "home_continue" : "home_play"));
+        playButton->setTitleFontName(GameFonts::kDisplay);
         playButton->setTitleFontSize(48);
         playButton->setName("btn_play");
         playButton->setPosition(eng::Vec2(W / 2, H * 0.38f));

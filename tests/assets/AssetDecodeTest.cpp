@@ -52,32 +52,33 @@ TEST_F(AssetPackTest, JpegPathsHoldRealJpegs) {
     }
 }
 
-TEST_F(AssetPackTest, SoundsAreShortMonoPcmWave) {
+TEST_F(AssetPackTest, SoundsAreRealMonoMp3) {
     for (const char* f : {"audio/click.mp3", "audio/blockExplode0.mp3", "audio/blockExplode4.mp3",
                           "audio/overNewRecord.mp3"}) {
         Bytes b = test::rawFile(root_ + "/" + f);
-        ASSERT_GE(b.size(), 44u) << f;
-        EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0) << f;
-        EXPECT_EQ(std::memcmp(b.data() + 8, "WAVE", 4), 0) << f;
-        EXPECT_EQ(b[22] | (b[23] << 8), 1) << f << " channels";
-        EXPECT_EQ(b[24] | (b[25] << 8) | (b[26] << 16), 22050) << f << " rate";
+        ASSERT_GE(b.size(), 4u) << f;
+        EXPECT_NE(std::memcmp(b.data(), "RIFF", 4), 0) << f << " is a WAVE under an MP3 name";
+        // The first frame header: sync, MPEG-1 layer III, 44.1 kHz, single channel.
+        EXPECT_EQ(b[0], 0xFF) << f;
+        EXPECT_EQ(b[1] & 0xFE, 0xFA) << f << " MPEG-1 layer III";
+        EXPECT_EQ((b[2] >> 2) & 3, 0) << f << " 44.1 kHz";
+        EXPECT_EQ(b[3] >> 6, 3) << f << " mono";
+        EXPECT_GT(soundSeconds(f), 0.04) << f;
     }
 }
 
-// Zero crossings per second of a 16-bit mono WAVE: a rough measure of how high a sound sits.
-double crossingRate(const Bytes& wav) {
-    if (wav.size() < 46)
+// Zero crossings per second of a decoded sound: a rough measure of how high a sound sits.
+double crossingRate(const std::vector<int16_t>& samples) {
+    if (samples.empty())
         return 0;
-    size_t samples = (wav.size() - 44) / 2;
     int crossings = 0;
     int16_t prev = 0;
-    for (size_t i = 0; i < samples; ++i) {
-        int16_t v = static_cast<int16_t>(wav[44 + 2 * i] | (wav[45 + 2 * i] << 8));
+    for (int16_t v : samples) {
         if ((prev < 0 && v >= 0) || (prev >= 0 && v < 0))
             ++crossings;
         prev = v;
     }
-    return crossings * 22050.0 / samples;
+    return crossings * 22050.0 / samples.size();
 }
 
 TEST_F(AssetPackTest, ClimbingSoundsRiseStepByStep) {
@@ -90,7 +91,7 @@ TEST_F(AssetPackTest, ClimbingSoundsRiseStepByStep) {
         for (int i = 0; i < s.count; ++i) {
             char path[64];
             std::snprintf(path, sizeof path, s.pattern, i);
-            double rate = crossingRate(test::rawFile(root_ + "/" + path));
+            double rate = crossingRate(soundSamples(path));
             EXPECT_GT(rate, previous) << path << " is not higher than the step before";
             previous = rate;
         }

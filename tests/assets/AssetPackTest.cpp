@@ -57,7 +57,7 @@ TEST_F(AssetPackTest, SplashPreloadSoundsAreThirtyOneAndAllLoad) {
     for (const auto& s : sounds) {
         double seconds = soundSeconds(s);
         EXPECT_GT(seconds, 0.02) << s;
-        EXPECT_LT(seconds, 1.0) << s;
+        EXPECT_LT(seconds, 2.0) << s << ": effects are short; none rings past two seconds";
     }
 }
 

@@ -110,6 +110,20 @@ public:
         Mix_FreeChunk(c);
         return seconds;
     }
+    // The mixer's decoding of a sound (mono 16-bit at the suite's 22050 Hz); empty when it does not load.
+    static std::vector<int16_t> soundSamples(const std::string& path) {
+        std::vector<int16_t> out;
+        Bytes bytes = eng::FileUtils::get().getData(path);
+        if (bytes.empty() || !sdlReady_)
+            return out;
+        Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!c)
+            return out;
+        out.resize(c->alen / 2);
+        std::copy(c->abuf, c->abuf + out.size() * 2, reinterpret_cast<unsigned char*>(out.data()));
+        Mix_FreeChunk(c);
+        return out;
+    }
     static bool sdlReady() { return sdlReady_; }
 
 protected:

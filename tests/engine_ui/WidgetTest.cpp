@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -319,6 +320,37 @@ TEST_F(ListViewTest, ReloadWithFewerCellsKeepsTheOffsetInRange) {
     count = 0;
     list->reloadData();
     EXPECT_TRUE(list->getShownCells().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The display face travels in the pack; a button title set to it opens it (no fallback), a clone
+// keeps it, and an unknown face falls back with one line.
+class ButtonTitleFontTest : public test::EngineTest {};
+
+TEST_F(ButtonTitleFontTest, TitleUsesTheDisplayFaceOfThePack) {
+    ASSERT_FALSE(test::builtAssetsDir().empty());
+    eng::FileUtils::get().setAssetRoots({test::builtAssetsDir()});
+    ASSERT_FALSE(eng::FileUtils::get().fullPathForFilename("fonts/display.otf").empty());
+    auto* b = eng::ui::Button::create("new_common/challenge_btn.png");
+    ASSERT_NE(nullptr, b);
+    scene()->addChild(b);
+    b->setTitleText("Play");
+    b->setTitleFontName("fonts/display.otf");
+    frames(2);
+    EXPECT_EQ("fonts/display.otf", b->getTitleFontName());
+    EXPECT_FALSE(logged("not found")) << "the pack's display face opens";
+    auto* copy = dynamic_cast<eng::ui::Button*>(b->clone());
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ("fonts/display.otf", copy->getTitleFontName());
+    EXPECT_EQ("Play", copy->getTitleText());
+
+    b->setTitleFontName("fonts/no_such_face.otf");
+    frames(2);
+    EXPECT_TRUE(logged("fonts/no_such_face.otf")) << "an unknown face falls back with a line";
+    EXPECT_EQ("Play", b->getTitleText());
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ Pic flower(int size, const Rgb& petal, bool grey) {
 }  // namespace
 
 void buildPictures(Pack& pack, const Fonts& fonts) {
-    cairo_font_face_t* bold = fonts.bold();
+    cairo_font_face_t* bold = fonts.display();  // buttons, titles and labels in the display face
 
     // Squares.
     for (int c = 1; c <= kJewelColours; ++c)
@@ -508,7 +508,7 @@ void buildSheets(Pack& pack) {
 
 void buildTexts(Pack& pack, const Fonts& fonts) {
     TextStyle gold;
-    gold.face = fonts.bold();
+    gold.face = fonts.display();
     gold.size = 40;
     gold.top = hex(0xFFF6B8);
     gold.bottom = hex(0xFFB020);

@@ -109,7 +109,8 @@ void Button::fitRenderers() {
 void Button::setTitleText(const std::string& text) {
     titleText_ = text;
     if (!title_ && !text.empty()) {
-        title_ = Label::createWithTTF(text, "", titleSize_, Size(), TextHAlign::Center, TextVAlign::Center);
+        title_ = Label::createWithTTF(text, titleFont_, titleSize_, Size(), TextHAlign::Center,
+                                      TextVAlign::Center);
         if (title_) {
             title_->retain();
             title_->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -133,6 +134,11 @@ void Button::setTitleFontSize(float size) {
         title_ = nullptr;
         setTitleText(text);
     }
+}
+
+void Button::setTitleFontName(const std::string& font) {
+    titleFont_ = font;
+    setTitleFontSize(titleSize_);  // rebuilds the title label
 }
 
 void Button::setTitleColor(const Color3B& color) {
@@ -185,6 +191,7 @@ void Button::copySpecialProperties(const Widget* from) {
         setContentSize(size);
     zoomScale_ = b->zoomScale_;
     titleSize_ = b->titleSize_;
+    titleFont_ = b->titleFont_;
     titleColor_ = b->titleColor_;
     if (!b->titleText_.empty())
         setTitleText(b->titleText_);

@@ -34,6 +34,9 @@ public:
     std::string getTitleText() const;
     void setTitleFontSize(float size);
     float getTitleFontSize() const { return titleSize_; }
+    // The title's TrueType font (a path the file search finds); empty: the label's default face.
+    void setTitleFontName(const std::string& font);
+    const std::string& getTitleFontName() const { return titleFont_; }
     void setTitleColor(const Color3B& color);
     // Without a pressed picture a held button zooms by this much (0 turns it off).
     void setZoomScale(float scale) { zoomScale_ = scale; }
@@ -65,6 +68,7 @@ private:
     Label* title_ = nullptr;
     std::string titleText_;
     float titleSize_ = 24.f;
+    std::string titleFont_;
     Color3B titleColor_ = Color3B::WHITE;
     float zoomScale_ = 0.1f;
     bool sizeFromFile_ = true;
