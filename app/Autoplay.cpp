@@ -12,6 +12,7 @@
 #include "board/BoardBits.h"
 #include "board/Cell.h"
 #include "board/GameBoard.h"
+#include "board/RotateButton.h"
 #include "board/TouchBoard.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
@@ -28,6 +29,7 @@ constexpr int kDragFrames = 8;
 constexpr double kSettle = 0.45;   // the move resolves 0.1 s after the drop; a refill slides 0.3 s
 constexpr double kOverWait = 8.0;  // "over" to the result screen is 3.8 s
 constexpr double kStall = 60.0;    // game seconds without a move or a tap
+constexpr int kMaxTurnTaps = 8;    // the rotate button and quarter turns between two moves
 
 // The tray answers the touch points itself when it can; otherwise they follow its drag rules:
 // a picked piece is lifted above the finger by 0.6 of the tray's height plus half its own height,
@@ -165,6 +167,10 @@ void Autoplay::finish(bool ok, const std::string& why) {
 void Autoplay::startMove(double t) {
     TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
     Choice c = choose();
+    if (c.slot < 0 && turnAPiece(t)) {
+        deadSince_ = -1;
+        return;
+    }
     if (c.slot < 0) {
         // A dead board: the board's "over" follows at once, unless a stored rotation still counts.
         if (deadSince_ < 0)
@@ -182,6 +188,43 @@ void Autoplay::startMove(double t) {
     phase_ = Phase::Holding;
     phaseAt_ = t;
     frame_ = 0;
+}
+
+bool Autoplay::turnAPiece(double t) {
+    GameLayerData* d = GameLayerData::getIntance();
+    GameBoard* board = d->getGameBoard();
+    TouchBoard* tray = d->getTouchBoard();
+    RotateButton* button = tray ? tray->getRotateButton() : nullptr;
+    // A piece turned round and round still fitting nowhere would turn forever.
+    if (!board || !button || turnTaps_ >= kMaxTurnTaps)
+        return false;
+    const BoardBits::Mask freeCells = ~board->getOccupancy() & BoardBits::allCells();
+    const std::vector<Cell*>& cells = tray->getNextCellsVec();
+    int slot = -1;
+    for (int s = 0; s < static_cast<int>(cells.size()) && slot < 0; ++s)
+        for (int turn = 1; turn < 4 && slot < 0 && cells[s]; ++turn)
+            if (BoardBits::any(BoardBits::fits(cells[s]->getShape(turn), freeCells)))
+                slot = s;
+    if (slot < 0)
+        return false;
+    eng::Vec2 at;
+    if (tray->getRotateEnable()) {
+        // In rotate mode a tap turns the piece a quarter; the next move looks again.
+        if (!trayPieceTouchPoint(slot, at))
+            return false;
+    } else {
+        // A rotation to spend (a star still flying to the button does not count yet): press it.
+        if (button->getRotateNum() < 1 || !button->getParent() || button->getIsGameOver())
+            return false;
+        at = button->getParent()->convertToWorldSpace(button->getPosition());
+    }
+    auto& input = eng::Director::getInstance()->getInputDispatcher();
+    input.touchBegan(kFinger, at);
+    input.touchEnded(kFinger, at);
+    ++turnTaps_;
+    readySince_ = -1;
+    lastProgressAt_ = t;
+    return true;
 }
 
 void Autoplay::beforeFrame() {
@@ -272,6 +315,7 @@ void Autoplay::beforeFrame() {
             if (taken) {
                 ++moves_;
                 refusals_ = 0;
+                turnTaps_ = 0;
             } else if (++refusals_ >= 3) {
                 finish(false, "autoplay: the board refused the same drop three times (slot " +
                                   std::to_string(current_.slot) + " at " + std::to_string(current_.row) +

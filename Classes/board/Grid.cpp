@@ -119,7 +119,7 @@ void Grid::initView() {
     scalePictureToFit();
     if (cellType_ == CELL_TYPE_NORMAL)
         updateStarUI();
-    const bool challenge = GameData::getInstance()->getGameMode() == 1;
+    const bool challenge = GameData::getInstance()->getGameMode() == GameMode::DailyChallenge;
     if ((challenge && cellType_ != CELL_TYPE_GUIDE) || (!challenge && cellType_ == CELL_TYPE_ACTIVITY))
         updateLockState();
 }

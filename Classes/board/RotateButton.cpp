@@ -28,10 +28,10 @@ const char* const kFullEffectNames[] = {"fullEnergyRoundParticle1", "fullEnergyR
                                         "fullEnergyRingArmature", "fullEnergyEnergyMaskArmature"};
 
 bool inChallenge() {
-    return GameData::getInstance()->getGameMode() == 1;
+    return GameData::getInstance()->getGameMode() == GameMode::DailyChallenge;
 }
 bool inActivity() {
-    return GameData::getInstance()->getGameMode() == 2;
+    return GameData::getInstance()->getGameMode() == GameMode::Activity;
 }
 
 // A named effect child at the button's centre; null (and nothing added) when the asset is missing.

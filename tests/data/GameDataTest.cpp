@@ -86,13 +86,13 @@ TEST_F(GameDataTest, BoolSettersWriteOnlyAChange) {
 
 TEST_F(GameDataTest, BestScoreIsKeptOnlyInAClassicGame) {
     standIn();
-    for (int mode : {1, 2}) {
+    for (GameMode mode : {GameMode::DailyChallenge, GameMode::Activity}) {
         data()->setGameMode(mode);
         data()->setBestScoreNum(900);
-        EXPECT_EQ(data()->getBestScoreNum(), 0) << "mode " << mode;
-        EXPECT_FALSE(store().hasKey("bestScoreNum")) << "mode " << mode;
+        EXPECT_EQ(data()->getBestScoreNum(), 0) << "mode " << static_cast<int>(mode);
+        EXPECT_FALSE(store().hasKey("bestScoreNum")) << "mode " << static_cast<int>(mode);
     }
-    data()->setGameMode(0);
+    data()->setGameMode(GameMode::Classic);
     data()->setBestScoreNum(900);
     EXPECT_EQ(data()->getBestScoreNum(), 900);
     EXPECT_EQ(store().getIntegerForKey("bestScoreNum"), 900);
@@ -100,7 +100,7 @@ TEST_F(GameDataTest, BestScoreIsKeptOnlyInAClassicGame) {
 
 TEST_F(GameDataTest, ReviveScoresOfADailyChallengeStayOutOfTheStore) {
     standIn();
-    data()->setGameMode(1);
+    data()->setGameMode(GameMode::DailyChallenge);
     data()->setReviveBeforeScore(300);
     data()->setReviveLaterAddScore(40);
     EXPECT_EQ(data()->getReviveBeforeScore(), 300);
@@ -108,7 +108,7 @@ TEST_F(GameDataTest, ReviveScoresOfADailyChallengeStayOutOfTheStore) {
     EXPECT_FALSE(store().hasKey("revive_before_score"));
     EXPECT_FALSE(store().hasKey("revive_later_add_score"));
     // Back in classic mode the same values are unchanged fields, so still nothing is written.
-    data()->setGameMode(0);
+    data()->setGameMode(GameMode::Classic);
     data()->setReviveBeforeScore(300);
     EXPECT_FALSE(store().hasKey("revive_before_score"));
     data()->setReviveBeforeScore(310);
@@ -138,7 +138,7 @@ TEST_F(GameDataTest, AFirstRunStartsFromTheDefaults) {
     EXPECT_FLOAT_EQ(d->getTouchBoardMarginBottom(), director()->getWinSize().height * 0.1f);
     EXPECT_EQ(d->getNextCellsNum(), 3);
     EXPECT_EQ(d->getcellStyleNumVec(), std::vector<int>{7});
-    EXPECT_EQ(d->getGameMode(), 0);
+    EXPECT_EQ(d->getGameMode(), GameMode::Classic);
     EXPECT_EQ(d->getPreAdsState(), 0);
     EXPECT_TRUE(d->getChallengeKey().empty());
     EXPECT_FALSE(d->getIsWaitQuiting());

@@ -165,6 +165,16 @@ const char* kStarsBlast = R"({
   "additive": true, "texture": "particle/star_dot.png"
 })";
 
+// The glow that follows a cleared star on its 1.5 s flight to the rotate button: it moves with the
+// star, so short-lived sparks spread round it read as a trail.
+const char* kStarsMove = R"({
+  "version": 1, "maxParticles": 40, "duration": 1.5, "emissionRate": 50,
+  "life": 0.35, "lifeVar": 0.1, "angle": 270, "angleVar": 60, "speed": 40, "speedVar": 20,
+  "posVar": [6, 6], "startSize": 26, "startSizeVar": 6, "endSize": 4,
+  "startColor": [1, 0.9, 0.45, 0.9], "startColorVar": [0, 0.05, 0.1, 0], "endColor": [1, 0.55, 0.1, 0],
+  "additive": true, "texture": "particle/star_dot.png"
+})";
+
 const char* kStarsBlastArmature = R"({
   "version": 1, "name": "starsblast",
   "bones": [
@@ -203,12 +213,14 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "ui/SampleDialogMax.csb", sampleDialog(60));
     ok &= writeFile(out, "ui/Toast.csb", kToast);
     ok &= writeFile(out, "particle/starsblast.plist", kStarsBlast);
+    ok &= writeFile(out, "particle/starsmove.plist", kStarsMove);
     ok &= softDot(out, "particle/star_dot.png", 64);
     ok &= writeFile(out, "ani/starsblast/starsblast.ExportJson", kStarsBlastArmature);
     ok &= star(out, "ani/starsblast/star.png", 128);
     // What this generator wrote, for asset validation.
-    ok &= writeFile(out, "layout_manifest.txt",
-                    "ui/SampleDialog.csb\nui/SampleDialogFull.csb\nui/SampleDialogMax.csb\nui/Toast.csb\n"
-                    "particle/starsblast.plist\nani/starsblast/starsblast.ExportJson\n");
+    ok &= writeFile(
+        out, "layout_manifest.txt",
+        "ui/SampleDialog.csb\nui/SampleDialogFull.csb\nui/SampleDialogMax.csb\nui/Toast.csb\n"
+        "particle/starsblast.plist\nparticle/starsmove.plist\nani/starsblast/starsblast.ExportJson\n");
     return ok ? 0 : 1;
 }
