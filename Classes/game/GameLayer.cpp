@@ -475,6 +475,7 @@ void GameLayer::doStarMoveAction(eng::Ref*) {
     }
     const eng::Vec2 from = convertToNodeSpace(d->getAniStartPos());
     if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kStarTrail)) {
+        trail->setName("star_trail");
         trail->setAutoRemoveOnFinish(true);
         trail->setPosition(from);
         addChild(trail, 101);

@@ -321,4 +321,55 @@ TEST_F(ActivityLevels, AConfigurationLoadedLaterFillsTheMapOnFirstUse) {
     EXPECT_EQ(data()->getCurActivityLevel(0), 8);
 }
 
+// ---- sane ranges -------------------------------------------------------------------------------------
+
+struct StoredNumber {
+    const char* key;
+    int stored;
+    int read;
+    std::function<int(GameData*)> get;
+};
+
+TEST_F(GameDataTest, StoredNumbersAreReadIntoSaneRangesWithALogLine) {
+    standIn();
+    const int big = 2147483647;
+    const StoredNumber cases[] = {
+        {"bestScoreNum", big, GameData::kMaxScore, [](GameData* d) { return d->getBestScoreNum(); }},
+        {"revive_before_score", -5, 0, [](GameData* d) { return d->getReviveBeforeScore(); }},
+        {"revive_later_add_score", big, GameData::kMaxScore,
+         [](GameData* d) { return d->getReviveLaterAddScore(); }},
+        {"playTimes", -1, 0, [](GameData* d) { return d->getGamePlayedTimes(); }},
+        {"use_revive_times", big, GameData::kMaxCount, [](GameData* d) { return d->getUseReviveTimes(); }},
+        {"cur_spin_use_times", 7, 7, [](GameData* d) { return d->getCurGameSpinUseTimes(); }},
+        {"cur_game_used_time", -60, 0, [](GameData* d) { return d->getCurGameUsedTime(); }},
+    };
+    for (const StoredNumber& c : cases) {
+        SCOPED_TRACE(c.key);
+        store().setIntegerForKey(c.key, c.stored);
+        restart();
+        clearLog();
+        EXPECT_EQ(c.get(data()), c.read);
+        EXPECT_EQ(logged(std::string("stored ") + c.key), c.stored != c.read);
+    }
+}
+
+TEST(GameDataScores, SumsAreHeldToTheScoreRange) {
+    const int cases[][3] = {
+        {10, 20, 30},
+        {GameData::kMaxScore, 2100, GameData::kMaxScore},
+        {2147483647, 2147483647, GameData::kMaxScore},  // no signed overflow on the way
+        {-2147483647 - 1, -5, 0},
+        {5, -10, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameData::addScore(c[0], c[1]), c[2]) << c[0] << " + " << c[1];
+}
+
+TEST_F(GameDataTest, TheCurrentScoreStaysInRange) {
+    standIn();
+    data()->setCurScoreNum(2147483647);
+    EXPECT_EQ(data()->getCurScoreNum(), GameData::kMaxScore);
+    data()->setCurScoreNum(-3);
+    EXPECT_EQ(data()->getCurScoreNum(), 0);
+}
+
 }  // namespace
