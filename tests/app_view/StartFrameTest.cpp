@@ -46,7 +46,8 @@ TEST_P(StartFrameTest, TheDesignIsAPhoneScreenLetterboxedInTheFrame) {
     o.windowHeight = f.height;
     o.screenshot = dataDir() + "/shot.png";
     ASSERT_EQ(runApp(o), 0);
-    EXPECT_EQ(director()->getFrameSize(), eng::Size(static_cast<float>(f.width), static_cast<float>(f.height)));
+    EXPECT_EQ(director()->getFrameSize(),
+              eng::Size(static_cast<float>(f.width), static_cast<float>(f.height)));
     EXPECT_EQ(director()->getDesignResolutionSize(), eng::Size(f.designW, f.designH));
     EXPECT_EQ(GameConfig::getInstance()->getDesignResolutionSize(), eng::Size(f.designW, f.designH));
     EXPECT_FLOAT_EQ(GameConfig::getInstance()->getDesignWScale(), 1.f) << "never wider than the design";

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "GameScreenTestSupport.h"
 #include "Autoplay.h"
+#include "GameScreenTestSupport.h"
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
 #include "board/GameBoard.h"
