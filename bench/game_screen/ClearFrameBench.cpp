@@ -180,7 +180,8 @@ void BM_SixLineClearFrames(benchmark::State& state) {
             const double cpu0 = threadCpuMs();
             const auto t0 = std::chrono::steady_clock::now();
             s.frame();
-            const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double wall =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             const double cpu = threadCpuMs() - cpu0;
             worstWall = std::max(worstWall, wall);
             worstCpu = std::max(worstCpu, cpu);
@@ -191,7 +192,8 @@ void BM_SixLineClearFrames(benchmark::State& state) {
             sumWall += wall;
             ++frames;
             if (std::getenv("CLEAR_FRAME_TRACE"))
-                std::fprintf(stderr, "frame %2d wall %6.2f ms cpu %5.2f ms tick %5.2f ms draws %zu quads %zu%s\n", i,
+                std::fprintf(stderr,
+                             "frame %2d wall %6.2f ms cpu %5.2f ms tick %5.2f ms draws %zu quads %zu%s\n", i,
                              wall, cpu, s.lastTickCpu, s.renderer.getLastDrawCalls(),
                              s.renderer.getLastQuadCount(), s.clearedThisFrame ? "  <- move resolved" : "");
         }
@@ -209,6 +211,10 @@ void BM_SixLineClearFrames(benchmark::State& state) {
     state.counters["gl"] = s.gl ? 1 : 0;
     state.counters["jewel_fall_pictures"] = GameCache::getInstance()->getJewelfall(1) ? 1 : 0;
 }
-BENCHMARK(BM_SixLineClearFrames)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(std::getenv("CLEAR_FRAME_ITERATIONS") ? std::atoi(std::getenv("CLEAR_FRAME_ITERATIONS")) : 40);
+BENCHMARK(BM_SixLineClearFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(std::getenv("CLEAR_FRAME_ITERATIONS") ? std::atoi(std::getenv("CLEAR_FRAME_ITERATIONS"))
+                                                       : 40);
 
 }  // namespace
