@@ -5,7 +5,8 @@
 // Each iteration measures the 36 frames (0.6 s) from the drop on, every frame ticked and drawn on the
 // offscreen GL context (Mesa's software rasteriser) to completion (glFinish), and reports the worst
 // of them: its wall time as the iteration time, its main-thread CPU time as a counter.
-// CLEAR_FRAME_TRACE=1 prints every measured frame; CLEAR_FRAME_ITERATIONS=N sets the drops (40).
+// CLEAR_FRAME_TRACE=1 prints every measured frame; CLEAR_FRAME_ITERATIONS=N sets the drops (40);
+// CLEAR_FRAME_DRAW=0 skips the GL drawing; CLEAR_FRAME_STORE=memory keeps the store off the disk.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -37,6 +38,7 @@
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/Texture2D.h"
 #include "game/GameLayer.h"
 #include "game/GameLayerData.h"
 #include "platform/CPlatformSetup.h"
@@ -64,13 +66,19 @@ struct ClearScene {
         eng::setLogSink([](const std::string&) {});
         char tmpl[] = "/tmp/corvanta-bench-clear-XXXXXX";
         const char* dir = mkdtemp(tmpl);
-        eng::FileUtils::get().setWritablePath(dir ? dir : "/tmp");
+        // CLEAR_FRAME_STORE=memory keeps the player store in memory: the move's save then costs no
+        // synced disk write, which leaves the game's own work in the frame.
+        const char* storeMode = std::getenv("CLEAR_FRAME_STORE");
+        const bool memoryStore = storeMode && std::string(storeMode) == "memory";
+        eng::FileUtils::get().setWritablePath(memoryStore ? "" : (dir ? dir : "/tmp"));
         eng::FileUtils::get().setAssetRoots({CORVANTA_BUILT_ASSETS});
         ResourceHandler::setLoadInBackground(false);
         CPlatformSetup::install("stub", dir ? dir : "/tmp");
         eng::Director* d = eng::Director::getInstance();
         eng::OffscreenView* view = eng::OffscreenView::shared();
-        gl = view && view->resize(kWidth, kHeight) && renderer.init();
+        // CLEAR_FRAME_DRAW=0 builds the draw list only (the game's own work, for profiling).
+        const char* draw = std::getenv("CLEAR_FRAME_DRAW");
+        gl = !(draw && draw[0] == '0') && view && view->resize(kWidth, kHeight) && renderer.init();
         d->setFrameSize(eng::Size(kWidth, kHeight));
         GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
         GameConfig::getInstance();
@@ -86,6 +94,10 @@ struct ClearScene {
             if (name == GameEvents::kRefreshCell)
                 clearedThisFrame = true;
         });
+        // Through the splash, as the app starts: its preload puts the squares' sheet in the cache, so
+        // the board's squares draw from one texture.
+        SceneManager::getInstance()->replaceScene("SplashLayer");
+        for (int i = 0; i < 240; ++i) frame();
         SceneManager::getInstance()->replaceScene("GameLayer");
         for (int i = 0; i < 150; ++i) frame();
         layer = dynamic_cast<GameLayer*>(SceneManager::getInstance()->getCurrentLayer());
@@ -105,6 +117,14 @@ struct ClearScene {
         } else {
             eng::RenderQueue queue;
             eng::Renderer::buildQueue(d->getRunningScene(), queue);
+            if (std::getenv("CLEAR_FRAME_BATCHES")) {
+                for (const eng::DrawCommand& c : queue.getCommands())
+                    std::fprintf(stderr, "batch kind %d tex %p %dx%d quads %u stencil %d\n",
+                                 static_cast<int>(c.kind), static_cast<void*>(c.texture),
+                                 c.texture ? c.texture->getPixelsWide() : 0,
+                                 c.texture ? c.texture->getPixelsHigh() : 0, c.quadCount, c.stencilPass);
+                std::fprintf(stderr, "----\n");
+            }
         }
     }
 

@@ -84,8 +84,8 @@ TEST(StarFlightRun, TwoClearedStarsFlyAndTheStoredRotateSectionGainsThem) {
                                  "quit\n";
     const std::string events = dir + "/events.tsv";
     ASSERT_EQ(runGame({"--headless", "--seed", "1", "--clock", "1766448000", "--data-dir", dir + "/data",
-                       "--set-store", "gameInfo=text:" + starGame(), "--set-store", "toturialGuided=bool:false",
-                       "--script", script, "--events", events},
+                       "--set-store", "gameInfo=text:" + starGame(), "--set-store",
+                       "toturialGuided=bool:false", "--script", script, "--events", events},
                       dir + "/run.txt"),
               0)
         << readFile(dir + "/run.txt");
