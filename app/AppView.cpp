@@ -32,8 +32,9 @@ eng::Size designFrameFor(const eng::Size& frame) {
 }
 
 // Puts the director on the design frame for the delegate's start-up, and on the real frame from the
-// first tick on (the delegate works the design resolution out in between).
-void startOnDesignFrame(eng::Director* director, const eng::Size& real) {
+// first tick on (the delegate works the design resolution out in between). `real` is a copy: the
+// director's own frame size is often what is passed, and it changes here.
+void startOnDesignFrame(eng::Director* director, eng::Size real) {
     const eng::Size start = designFrameFor(real);
     if (start.width == real.width)
         return;
