@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "data/split.h"
 #include "engine/Director.h"
@@ -81,7 +83,11 @@ int GameData::saneRange(int value, int lo, int hi, const char* what) {
     if (value >= lo && value <= hi)
         return value;
     const int held = value < lo ? lo : hi;
-    eng::logWarning("GameData: stored %s %d is out of range %d..%d, read as %d", what, value, lo, hi, held);
+    // Once per value: the same stored text is read again at every load.
+    static std::set<std::string> warned;
+    if (warned.insert(std::string(what) + "=" + std::to_string(value)).second)
+        eng::logWarning("GameData: stored %s %d is out of range %d..%d, read as %d", what, value, lo, hi,
+                        held);
     return held;
 }
 

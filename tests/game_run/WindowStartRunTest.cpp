@@ -64,8 +64,8 @@ TEST_P(WindowStartRun, TheGameIsLetterboxedFromTheFirstFrame) {
     const std::string dir = test::makeTempDir("corvanta-window-run");
     const std::string shot = dir + "/shot.png";
     const std::string size = std::to_string(w.width) + "x" + std::to_string(w.height);
-    const int rc = runUnderXvfb({"--window", size, "--frames", "60", "--data-dir", dir + "/data", "--platform",
-                                 "none", "--screenshot", shot},
+    const int rc = runUnderXvfb({"--window", size, "--frames", "60", "--data-dir", dir + "/data",
+                                 "--platform", "none", "--screenshot", shot},
                                 dir + "/run.txt");
     std::vector<unsigned char> bytes;
     if (rc != 0 || !eng::FileUtils::readRaw(shot, bytes))
