@@ -67,8 +67,10 @@ TEST_P(WindowStartRun, TheGameIsLetterboxedFromTheFirstFrame) {
     const int rc = runUnderXvfb({"--window", size, "--frames", "60", "--data-dir", dir + "/data",
                                  "--platform", "none", "--screenshot", shot},
                                 dir + "/run.txt");
+    // The exit code is not the point here (a sanitised build's leak check flags the system's window
+    // libraries at exit); the frame the window showed is.
     std::vector<unsigned char> bytes;
-    if (rc != 0 || !eng::FileUtils::readRaw(shot, bytes))
+    if (!eng::FileUtils::readRaw(shot, bytes))
         GTEST_SKIP() << "no window could be opened here (exit " << rc << ")";
     eng::Image image;
     ASSERT_TRUE(image.decode(bytes.data(), bytes.size()));
