@@ -9,9 +9,11 @@
 #include "GameScreenTestSupport.h"
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
+#include "board/GameBoard.h"
 #include "board/RotateButton.h"
 #include "board/TouchBoard.h"
 #include "engine/FileUtils.h"
+#include "engine/InputDispatcher.h"
 #include "engine/KeyValueStore.h"
 #include "engine/ParticleSystem.h"
 #include "game/GameLayer.h"
@@ -139,6 +141,29 @@ TEST_F(StarFlightScreenTest, AMissingTrailEndsTheAppWithAClearLine) {
     EXPECT_TRUE(director()->isEnding());
     EXPECT_TRUE(logged("particle/starsmove.plist is missing"));
     EXPECT_EQ(gameLayer()->getChildByName("flying_star"), nullptr);
+}
+
+TEST_F(StarFlightScreenTest, AStarLandingBetweenADropAndItsResolutionLeavesTheSaveToTheMove) {
+    resume(nearlyFullRow(50, 0, "0&2"));
+    const std::string before = savedText();
+    TouchBoard* tray = gameLayer()->getTouchBoard();
+    eng::Vec2 from, to;
+    ASSERT_TRUE(tray->getSlotTouchPoint(0, from));
+    ASSERT_TRUE(tray->getDropTouchPoint(0, 0, 9, to));
+    eng::InputDispatcher& input = director()->getInputDispatcher();
+    input.touchBegan(3, from);
+    advance(0.15);
+    input.touchMoved(3, to);
+    input.touchEnded(3, to);
+    ASSERT_TRUE(gameLayer()->getGameBoard()->isResolvingMove());
+    // A star of an earlier move lands now: the tray is empty and row 0 full but not yet cleared.
+    GameNotify::post(GameEvents::kFlyStarFinish);
+    EXPECT_EQ(button()->getCurSteps(), 3);
+    EXPECT_EQ(savedText(), before) << "no save of the half-made move";
+    advance(0.3);
+    EXPECT_EQ(savedText().substr(0, 4), "160;");
+    EXPECT_EQ(storedRotate(), "0&3") << "the move's save carries the step";
+    EXPECT_EQ(savedText().find("-1&-1,-1&-1,-1&-1,"), std::string::npos) << "with the dealt tray";
 }
 
 }  // namespace
