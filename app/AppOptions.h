@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of the desktop executable.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct AppOptions {
     std::string logLevel = "info";  // --log: error | warning | info | trace
     std::string lang;               // --lang CODE[-COUNTRY]: the device's language for this run
     bool help = false;
+    // Not a command-line option: called once the loop has ended, while the screens, the director and
+    // the game's state still stand (before the shut-down), so tests can look at how the run ended.
+    std::function<void()> atLoopEnd;
 };
 
 // The largest values the number options take: about 115 days of game time or of frames at 60 a

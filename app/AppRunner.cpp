@@ -217,6 +217,8 @@ int runApp(const AppOptions& o) {
     }
     // The screenshot is the last frame, taken before the window closes.
     bool screenshotOk = o.screenshot.empty() || view.writeScreenshot(o.screenshot);
+    if (o.atLoopEnd)
+        o.atLoopEnd();
     view.close();
     director->getEventBus().setPostHook(nullptr);
     eng::logInfo("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "data/GameConfig.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -16,7 +17,32 @@
 
 namespace {
 constexpr std::chrono::nanoseconds kFramePeriod(16666667);
+
+// A phone screen is never wider than the design device's proportions, and the game is laid out for
+// such screens only. A wider (or square) desktop window shows one letterboxed, exactly as a window
+// widened while the game runs does. So the start-up works the design resolution out for the widest
+// phone-shaped frame of the window's height, and the window's real frame follows as a resize does.
+eng::Size designFrameFor(const eng::Size& frame) {
+    const eng::Size device = GameConfig::getDesignDeviceSize();
+    if (device.width <= 0.f || device.height <= 0.f || frame.height <= 0.f ||
+        frame.width * device.height <= frame.height * device.width)
+        return frame;
+    return eng::Size(frame.height * device.width / device.height, frame.height);
 }
+
+// Puts the director on the design frame for the delegate's start-up, and on the real frame from the
+// first tick on (the delegate works the design resolution out in between). `real` is a copy: the
+// director's own frame size is often what is passed, and it changes here.
+void startOnDesignFrame(eng::Director* director, eng::Size real) {
+    const eng::Size start = designFrameFor(real);
+    if (start.width == real.width)
+        return;
+    eng::logInfo("corvanta: a %gx%g frame is wider than a phone screen; the game is letterboxed in it",
+                 real.width, real.height);
+    director->setFrameSize(start);
+    director->runOnMainThread([director, real] { director->setFrameSize(real); });
+}
+}  // namespace
 
 struct AppView::Impl {
     AppOptions options;
@@ -69,10 +95,13 @@ void AppView::install(AppDelegate& app) {
     Impl* m = impl_.get();
     if (windowed_) {
         // The size comes from the options (the delegate asks for the phone-like default).
-        director->setViewFactory([m](const std::string& title, const eng::Size&) {
+        director->setViewFactory([m, director](const std::string& title, const eng::Size&) {
             AppDelegate::GLContextAttrs a = AppDelegate::glContextAttrs();
             eng::DesktopWindow::Attributes attrs{a.red, a.green, a.blue, a.alpha, a.depth, a.stencil};
-            return m->window.open(title, m->width, m->height, attrs);
+            if (!m->window.open(title, m->width, m->height, attrs))
+                return false;
+            startOnDesignFrame(director, director->getFrameSize());
+            return true;
         });
         m->window.onEnterBackground = [&app]() { app.applicationDidEnterBackground(); };
         m->window.onEnterForeground = [&app]() { app.applicationWillEnterForeground(); };
@@ -80,7 +109,9 @@ void AppView::install(AppDelegate& app) {
         return;
     }
     director->setViewFactory([m, director](const std::string&, const eng::Size&) {
-        director->setFrameSize(eng::Size(static_cast<float>(m->width), static_cast<float>(m->height)));
+        const eng::Size frame(static_cast<float>(m->width), static_cast<float>(m->height));
+        director->setFrameSize(frame);
+        startOnDesignFrame(director, frame);
         m->offscreen = eng::OffscreenView::shared();
         m->drawing = m->offscreen && m->offscreen->resize(m->width, m->height) && m->renderer.init();
         // Without GL the game still runs; only the pictures are missing (logged by the view).

@@ -12,6 +12,7 @@
 #include "board/BoardBits.h"
 #include "board/Cell.h"
 #include "board/GameBoard.h"
+#include "board/RotateButton.h"
 #include "board/TouchBoard.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
@@ -32,6 +33,7 @@ constexpr double kStall = 60.0;    // game seconds without a move or a tap
 // Between games the result screen waits for the interstitial, which the platform reports in wall
 // time while the headless game runs many times faster: a generous bound of game time.
 constexpr double kResultWait = 600.0;
+constexpr int kMaxTurnTaps = 8;  // the rotate button and quarter turns between two moves
 
 // The tray answers the touch points itself when it can; otherwise they follow its drag rules:
 // a picked piece is lifted above the finger by 0.6 of the tray's height plus half its own height,
@@ -238,6 +240,10 @@ void Autoplay::startNextGame() {
 void Autoplay::startMove(double t) {
     TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
     Choice c = choose();
+    if (c.slot < 0 && turnAPiece(t)) {
+        deadSince_ = -1;
+        return;
+    }
     if (c.slot < 0) {
         // A dead board: the board's "over" follows at once, unless a stored rotation still counts.
         if (deadSince_ < 0)
@@ -255,6 +261,43 @@ void Autoplay::startMove(double t) {
     phase_ = Phase::Holding;
     phaseAt_ = t;
     frame_ = 0;
+}
+
+bool Autoplay::turnAPiece(double t) {
+    GameLayerData* d = GameLayerData::getIntance();
+    GameBoard* board = d->getGameBoard();
+    TouchBoard* tray = d->getTouchBoard();
+    RotateButton* button = tray ? tray->getRotateButton() : nullptr;
+    // A piece turned round and round still fitting nowhere would turn forever.
+    if (!board || !button || turnTaps_ >= kMaxTurnTaps)
+        return false;
+    const BoardBits::Mask freeCells = ~board->getOccupancy() & BoardBits::allCells();
+    const std::vector<Cell*>& cells = tray->getNextCellsVec();
+    int slot = -1;
+    for (int s = 0; s < static_cast<int>(cells.size()) && slot < 0; ++s)
+        for (int turn = 1; turn < 4 && slot < 0 && cells[s]; ++turn)
+            if (BoardBits::any(BoardBits::fits(cells[s]->getShape(turn), freeCells)))
+                slot = s;
+    if (slot < 0)
+        return false;
+    eng::Vec2 at;
+    if (tray->getRotateEnable()) {
+        // In rotate mode a tap turns the piece a quarter; the next move looks again.
+        if (!trayPieceTouchPoint(slot, at))
+            return false;
+    } else {
+        // A rotation to spend (a star still flying to the button does not count yet): press it.
+        if (button->getRotateNum() < 1 || !button->getParent() || button->getIsGameOver())
+            return false;
+        at = button->getParent()->convertToWorldSpace(button->getPosition());
+    }
+    auto& input = eng::Director::getInstance()->getInputDispatcher();
+    input.touchBegan(kFinger, at);
+    input.touchEnded(kFinger, at);
+    ++turnTaps_;
+    readySince_ = -1;
+    lastProgressAt_ = t;
+    return true;
 }
 
 void Autoplay::beforeFrame() {
@@ -341,6 +384,7 @@ void Autoplay::beforeFrame() {
             if (taken) {
                 ++moves_;
                 refusals_ = 0;
+                turnTaps_ = 0;
                 if (moves_ >= kMoveLimit) {
                     finish(false, "autoplay: the game did not end after " + std::to_string(kMoveLimit) +
                                       " moves (a piece configuration that deals only single squares never "

@@ -5,9 +5,11 @@
 // lines (ties: the lowest slot, then the first head cell in scan order, row 0 first), and performs it
 // as a finger would: down on the tray piece, a short hold while the piece lifts, a drag over a few
 // frames, up at the drop point. It then waits for the move to resolve and the tray to settle. On the
-// home screen it taps the play button. It stops once the board has reported the end and the result
-// screen is up - or, told to play several games, taps "Play again" there and goes on until it has
-// played them all, handing each game's result line to its hook.
+// home screen it taps the play button. When nothing fits as the pieces lie but a piece would fit
+// turned, it spends a stored rotation (presses the rotate button) and taps that piece to turn it. It
+// stops once the board has reported the end and the result screen is up - or, told to play several
+// games, taps "Play again" there and goes on until it has played them all, handing each game's
+// result line to its hook.
 //
 // It gives up (not succeeded, with the reason) when a game has not ended after kMoveLimit moves
 // (a normal game is well under two hundred: a damaged piece configuration that deals only single
@@ -57,6 +59,9 @@ public:
 private:
     enum class Phase { Waiting, Holding, Dragging, Released, Over };
     void startMove(double now);
+    // Nothing fits as the pieces lie but one would fit turned: presses the rotate button, or in
+    // rotate mode taps that piece to turn it. False when there is nothing to turn or spend.
+    bool turnAPiece(double now);
     void finish(bool ok, const std::string& why);
     // Several games: counts the game that ended, then taps "Play again" until the next one runs.
     void betweenGames(double now);
@@ -72,6 +77,7 @@ private:
     eng::Vec2 from_, to_;
     int frame_ = 0;
     int refusals_ = 0;
+    int turnTaps_ = 0;
     int moves_ = 0;
     int finalScore_ = 0;
     bool overSeen_ = false;

@@ -107,7 +107,7 @@ void Cell::initView() {
             bool star = false;
             if (isRandomStar && !hasStar) {
                 const float r = rnd.nextReal();
-                if (data->getGameMode() == 1)
+                if (data->getGameMode() == GameMode::DailyChallenge)
                     star = r < ChallengeCellTypeMgr::getInstance()->getStarRate();
                 else
                     star = r >= 0.5f && r < 0.59f;

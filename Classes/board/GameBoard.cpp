@@ -416,10 +416,11 @@ void GameBoard::clearBoard() {
 
     const int bonus = getScoreAddToClearLines(lines);
     addScore += bonus;
+    // Scores come from the store too: the sums are held to the score range, never overflowed.
     if (data->getUseReviveTimes() < 1)
-        data->setReviveBeforeScore(data->getCurScoreNum() + addScore);
+        data->setReviveBeforeScore(GameData::addScore(data->getCurScoreNum(), addScore));
     else
-        data->setReviveLaterAddScore(data->getReviveLaterAddScore() + addScore);
+        data->setReviveLaterAddScore(GameData::addScore(data->getReviveLaterAddScore(), addScore));
 
     if (TouchBoard* t = tray())
         t->createNextCells(false);
@@ -445,6 +446,6 @@ void GameBoard::clearBoard() {
     data->setCurGameUsedTime(data->getCurGameUsedTime() + now - layerData->getHistoryTime());
     layerData->setHistoryTime(now);
 
-    if (!canPlay || (data->getGameMode() == 1 && data->getChallengeFinish()))
+    if (!canPlay || (data->getGameMode() == GameMode::DailyChallenge && data->getChallengeFinish()))
         GameNotify::post(GameEvents::kOver);
 }

@@ -98,6 +98,8 @@ public:
     const std::vector<Pos>& getPlaceCoods() const { return placeCoods; }
     int getAddScore() const { return addScore; }
     int getStarGirdsNum() const { return starGirdsNum; }
+    // A drop has been taken and its clearBoard is still to come (the 0.1 s gap).
+    bool isResolvingMove() const { return !dropCoods_.empty(); }
     Cell* getShadowCell() const { return shadowCell; }
     bool getIsShadowFillLine() const { return isShadowFillLine; }
     const std::vector<Grid*>& getDisableGirds() const { return disableGirds; }

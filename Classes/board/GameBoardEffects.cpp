@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/GameLayer.h"
 #include "game/GameLayerData.h"
 #include "platform/CPlatformDelegate.h"
 #include "ui/widgets/Audio.h"
@@ -71,7 +72,7 @@ void GameBoard::initView() {
         return;
     }
     CPlatformDelegate::doEventByName("game_playing");
-    if (data->getGameMode() == 1) {
+    if (data->getGameMode() == GameMode::DailyChallenge) {
         Audio::getInstance()->playEffect("audio/newGame.mp3");
         placeChallengeLayout();
     } else if (layerData->hasGameSaveStatus()) {
@@ -334,8 +335,14 @@ void GameBoard::doJewelBlastEffect(eng::Node* square) {
     if (!g)
         return;
     g->playJewelBlastEffect();
-    // A star square's flight to the rotate button (the game screen's doStarFlyAni) starts here once
-    // the game screen exists; the board already counts the star in starGirdsNum.
+    if (!g->getIsStarGrid())
+        return;
+    // The star flies from the square's centre to the rotate button, which gains a step when it lands;
+    // the board has already counted it in starGirdsNum for this move's game-over test.
+    if (GameLayer* screen = GameLayerData::getIntance()->getGameLayer()) {
+        const eng::Size s = g->getContentSize();
+        screen->doStarFlyAni(g->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2)));
+    }
 }
 
 // ---- game over and revive ----------------------------------------------------------------------------

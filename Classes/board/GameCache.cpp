@@ -106,6 +106,9 @@ eng::Texture2D* GameCache::getJewelfall(int colour) const {
 }
 
 void GameCache::releaseAll() {
+    eng::logTrace("GameCache: releasing %zu squares in use and %zu idle", usedGirds.size(), idleGirds.size());
+    // Only the pool's own references go: a square a node still shows lives on through that node
+    // (and goes when it does), and is no longer the pool's to hand out.
     for (Grid* g : usedGirds)
         if (g)
             g->release();

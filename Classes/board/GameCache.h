@@ -39,6 +39,9 @@ public:
     void pushToUnusedMap(eng::Node* node);
     // The jewel-fall texture for colour 1..7, or null.
     eng::Texture2D* getJewelfall(int colour) const;
+    // Lets go of everything pooled (the game screen does it when it leaves): idle squares and
+    // effects are freed, ones still shown by a node stay with that node, effects on screen are
+    // taken off. The pool starts empty afterwards; init() loads the jewel-fall textures again.
     void releaseAll();
 
     const std::vector<Grid*>& getUsedGirds() const { return usedGirds; }

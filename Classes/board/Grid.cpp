@@ -119,7 +119,7 @@ void Grid::initView() {
     scalePictureToFit();
     if (cellType_ == CELL_TYPE_NORMAL)
         updateStarUI();
-    const bool challenge = GameData::getInstance()->getGameMode() == 1;
+    const bool challenge = GameData::getInstance()->getGameMode() == GameMode::DailyChallenge;
     if ((challenge && cellType_ != CELL_TYPE_GUIDE) || (!challenge && cellType_ == CELL_TYPE_ACTIVITY))
         updateLockState();
 }
@@ -387,7 +387,10 @@ void Grid::setPicture(const std::string& path) {
 eng::Sprite* Grid::ensureOverlay(const std::string& name, const std::string& path, int z) {
     if (auto* s = dynamic_cast<eng::Sprite*>(getChildByName(name)))
         return s;
-    eng::Sprite* s = eng::Sprite::create(path);
+    // From the loaded sheet when it holds the picture (as the square's own picture is), so a board
+    // of starred squares still draws in one batch; from the file otherwise.
+    eng::Sprite* s = eng::Sprite::create();
+    showPicture(s, path);
     s->setPosition(kSquareSize / 2, kSquareSize / 2);
     addChild(s, z, name);
     return s;

@@ -4,6 +4,7 @@
 
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
+#include "board/GameBoard.h"
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/VideoOfferParams.h"
@@ -31,10 +32,10 @@ const char* const kFullEffectNames[] = {"fullEnergyRoundParticle1", "fullEnergyR
                                         "fullEnergyRingArmature", "fullEnergyEnergyMaskArmature"};
 
 bool inChallenge() {
-    return GameData::getInstance()->getGameMode() == 1;
+    return GameData::getInstance()->getGameMode() == GameMode::DailyChallenge;
 }
 bool inActivity() {
-    return GameData::getInstance()->getGameMode() == 2;
+    return GameData::getInstance()->getGameMode() == GameMode::Activity;
 }
 
 // A named effect child at the button's centre; null (and nothing added) when the asset is missing.
@@ -197,8 +198,12 @@ void RotateButton::addStep() {
         light->runAction(eng::Sequence::create(eng::DelayTime::create(1.f), eng::RemoveSelf::create()));
     }
     // The classic save holds the classic game only: a star in another mode must not overwrite it.
-    // The daily challenge keeps its own save, written by the holder in that mode.
-    if (!inActivity())
+    // The daily challenge keeps its own save, written by the holder in that mode. A star landing
+    // between a drop and its resolution leaves the save to that move (0.1 s later, with this step):
+    // saved now, the game would hold the dropped squares with their lines not yet cleared and an
+    // emptied tray.
+    GameBoard* board = GameLayerData::getIntance()->getGameBoard();
+    if (!inActivity() && !(board && board->isResolvingMove()))
         GameLayerData::getIntance()->saveGameInfo();
 }
 

@@ -42,7 +42,7 @@ GameBoard* board() {
 }
 
 bool inChallenge() {
-    return GameData::getInstance()->getGameMode() == 1;
+    return GameData::getInstance()->getGameMode() == GameMode::DailyChallenge;
 }
 
 }  // namespace
@@ -166,10 +166,13 @@ void TouchBoard::initSlots() {
     // normal one.
     bool restoredAny = false;
     bool postAtEnd = false;
+    // A resumed game: its board may leave no room for what the tray holds or is dealt now.
+    bool resumed = false;
     if (inChallenge()) {
         const ChallengeInfo* info = DailyChallengeMgr::getInstance()->getGameChallengeInfo(
             GameData::getInstance()->getChallengeKey());
         if (info) {
+            resumed = true;
             // Stored lists longer than the tray are cut to the slot count.
             const size_t n = std::min(
                 {info->trayTypes.size(), info->trayColours.size(), static_cast<size_t>(nextCellsNum)});
@@ -181,25 +184,29 @@ void TouchBoard::initSlots() {
             }
             restoreRotateButton(info->rotateCount, info->rotateSteps);
         }
-    } else if (GameData::getInstance()->getGameMode() == 0) {
+    } else if (GameData::getInstance()->getGameMode() == GameMode::Classic) {
+        resumed = layerData->hasGameSaveStatus();
         const std::vector<int>& types = layerData->getSavedNextTypes();
         const std::vector<int>& files = layerData->getSavedNextFileNums();
         const std::vector<std::vector<bool>>& stars = layerData->getSavedNextStars();
-        if (!types.empty() && types.size() == files.size()) {
+        const bool trayStored = !types.empty() && types.size() == files.size();
+        if (trayStored) {
             const size_t n = std::min(types.size(), static_cast<size_t>(nextCellsNum));
             for (size_t m = 0; m < n; ++m)
                 restoredAny |= restoreSlot(static_cast<int>(m), types[m], files[m],
                                            m < stars.size() ? stars[m] : std::vector<bool>());
-            restoreRotateButton(layerData->getRotateNum(), layerData->getRotateCurStep());
             postAtEnd = true;
         }
+        // The power-up's rotations and steps belong to the game, stored tray or not.
+        if (trayStored || resumed)
+            restoreRotateButton(layerData->getRotateNum(), layerData->getRotateCurStep());
     }
     if (restoredAny) {
         for (int m = 0; m < nextCellsNum; ++m) {
             nextCellsType[m] = nextCellsVec[m] ? nextCellsVec[m]->getType() : -1;
             nextCellsFileNum[m] = nextCellsVec[m] ? nextCellsVec[m]->getFileNum() : -1;
         }
-        scheduleOnce([](float) { GameNotify::post(GameEvents::kRefreshCell); }, 0.1f, "restoreRefresh");
+        scheduleOnce([this, resumed](float) { afterRestore(resumed); }, 0.1f, "restoreRefresh");
         return;
     }
     eng::Random& rnd = eng::Random::get();
@@ -210,8 +217,21 @@ void TouchBoard::initSlots() {
         nextCellsType[m] = type;
         nextCellsFileNum[m] = c ? c->getFileNum() : -1;
     }
-    if (postAtEnd)
-        scheduleOnce([](float) { GameNotify::post(GameEvents::kRefreshCell); }, 0.1f, "restoreRefresh");
+    if (postAtEnd || resumed)
+        scheduleOnce([this, resumed](float) { afterRestore(resumed); }, 0.1f, "restoreRefresh");
+}
+
+void TouchBoard::afterRestore(bool resumed) {
+    GameNotify::post(GameEvents::kRefreshCell);
+    if (!resumed || isGameOver)
+        return;
+    // No move resolves a resumed game's first deal, so its game-over test runs here: with a stored
+    // rotation or collected steps counting as in any other test.
+    GameBoard* b = board();
+    if (b && !b->getIsGameOver() && !b->testHasLoactionToPlayCells(true)) {
+        eng::logTrace("TouchBoard: nothing the resumed tray holds fits the board; the game is over");
+        GameNotify::post(GameEvents::kOver);
+    }
 }
 
 eng::Vec2 TouchBoard::slotPosition(int slot) const {

@@ -120,6 +120,8 @@ private:
     // Restores one slot from stored type, colour and star flags; false for an empty stored slot.
     bool restoreSlot(int slot, int type, int fileNum, const std::vector<bool>& stars);
     void restoreRotateButton(int num, int steps);
+    // 0.1 s after the first deal: the pieces' place status and, for a resumed game, its game-over test.
+    void afterRestore(bool resumed);
     void computeSlotLayout();
     int slotAt(float x) const;
     // Where the held piece sits for a finger at `fingerInTray`.

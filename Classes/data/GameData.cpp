@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "data/split.h"
 #include "engine/Director.h"
@@ -70,30 +72,60 @@ void GameData::setActivitySource(ActivitySource source) {
 
 GameData::GameData() = default;
 
+int GameData::addScore(int a, int b) {
+    const long long sum = static_cast<long long>(a) + static_cast<long long>(b);
+    if (sum < 0)
+        return 0;
+    return sum > kMaxScore ? kMaxScore : static_cast<int>(sum);
+}
+
+int GameData::saneRange(int value, int lo, int hi, const char* what) {
+    if (value >= lo && value <= hi)
+        return value;
+    const int held = value < lo ? lo : hi;
+    // Once per value: the same stored text is read again at every load.
+    static std::set<std::string> warned;
+    if (warned.insert(std::string(what) + "=" + std::to_string(value)).second)
+        eng::logWarning("GameData: stored %s %d is out of range %d..%d, read as %d", what, value, lo, hi,
+                        held);
+    return held;
+}
+
+void GameData::setCurScoreNum(int score) {
+    curScoreNum_ = score < 0 ? 0 : (score > kMaxScore ? kMaxScore : score);
+}
+
 void GameData::init() {
     touchBoardMarginBottom_ = eng::Director::getInstance()->getWinSize().height * 0.1f;
 
     eng::KeyValueStore& kv = store();
-    gamePlayedTimes_ = kv.getIntegerForKey("playTimes", 0);
-    bestScoreNum_ = kv.getIntegerForKey("bestScoreNum", 0);
-    cellTypeNum_ = kv.getIntegerForKey("cellTypeNum", 0);
-    useReviveTimes_ = kv.getIntegerForKey("use_revive_times", 0);
-    reviveBeforeScore_ = kv.getIntegerForKey("revive_before_score", 0);
-    reviveLaterAddScore_ = kv.getIntegerForKey("revive_later_add_score", 0);
-    remainLowTypeNum_ = kv.getIntegerForKey("remain_low_type_num", 0);
+    // Every stored number is held to a sane range: a damaged or tampered store must not carry a
+    // value into arithmetic that overflows or into a loop that never ends.
+    auto count = [&kv](const char* key) { return saneRange(kv.getIntegerForKey(key, 0), 0, kMaxCount, key); };
+    auto score = [&kv](const char* key) { return saneRange(kv.getIntegerForKey(key, 0), 0, kMaxScore, key); };
+    // Seconds since the epoch, or a duration in seconds: never negative.
+    auto seconds = [&kv](const char* key) { return saneRange(kv.getIntegerForKey(key, 0), 0, INT_MAX, key); };
+    gamePlayedTimes_ = count("playTimes");
+    bestScoreNum_ = score("bestScoreNum");
+    cellTypeNum_ = count("cellTypeNum");
+    useReviveTimes_ = count("use_revive_times");
+    reviveBeforeScore_ = score("revive_before_score");
+    reviveLaterAddScore_ = score("revive_later_add_score");
+    remainLowTypeNum_ = count("remain_low_type_num");
     isFirstRate_ = kv.getBoolForKey("is_first_rate", true);
-    showRatePlayedTimes_ = kv.getIntegerForKey("show_rate_play_times", 0);
+    showRatePlayedTimes_ = count("show_rate_play_times");
     isAlradyATT_ = kv.getBoolForKey("is_already_att", false);
+    // A packed counter whose layout the ad-click limiter owns: read as stored.
     adsClickNum_ = kv.getIntegerForKey("ads_click_num", 0);
-    curGameUsedTime_ = kv.getIntegerForKey("cur_game_used_time", 0);
-    curClassicFullTime_ = kv.getIntegerForKey("cur_classic_used_time", 0);
-    curChallengeFullTime_ = kv.getIntegerForKey("cur_challenge_used_time", 0);
-    lastRotatePackTime_ = kv.getIntegerForKey("last_rotate_pack_time", 0);
-    curGameSpinUseTimes_ = kv.getIntegerForKey("cur_spin_use_times", 0);
-    rotatePackShowTimes_ = kv.getIntegerForKey("rotate_pack_show_times", 0);
-    curMagnetNum_ = kv.getIntegerForKey("cur_magnet_num", 0);
-    curGameMagnetUseTimes_ = kv.getIntegerForKey("cur_magnet_use_times", 0);
-    curGameMagnetGetTimes_ = kv.getIntegerForKey("cur_magnet_get_times", 0);
+    curGameUsedTime_ = seconds("cur_game_used_time");
+    curClassicFullTime_ = seconds("cur_classic_used_time");
+    curChallengeFullTime_ = seconds("cur_challenge_used_time");
+    lastRotatePackTime_ = seconds("last_rotate_pack_time");
+    curGameSpinUseTimes_ = count("cur_spin_use_times");
+    rotatePackShowTimes_ = count("rotate_pack_show_times");
+    curMagnetNum_ = count("cur_magnet_num");
+    curGameMagnetUseTimes_ = count("cur_magnet_use_times");
+    curGameMagnetGetTimes_ = count("cur_magnet_get_times");
 
     // The second argument picks the element of the remote list.
     classicScoreLimit_ = CPlatformDelegate::getRemoteIntValue("classic_adi_cfg", 0);
@@ -128,7 +160,7 @@ void GameData::setGamePlayedTimes(int times) {
 }
 
 void GameData::setBestScoreNum(int score) {
-    if (gameMode_ != 0)
+    if (gameMode_ != GameMode::Classic)
         return;
     bestScoreNum_ = score;
     store().setIntegerForKey("bestScoreNum", score);
@@ -148,12 +180,12 @@ void GameData::setUseReviveTimes(int times) {
 }
 
 void GameData::setReviveBeforeScore(int score) {
-    if (changeField(reviveBeforeScore_, score) && gameMode_ != 1)
+    if (changeField(reviveBeforeScore_, score) && gameMode_ != GameMode::DailyChallenge)
         store().setIntegerForKey("revive_before_score", score);
 }
 
 void GameData::setReviveLaterAddScore(int score) {
-    if (changeField(reviveLaterAddScore_, score) && gameMode_ != 1)
+    if (changeField(reviveLaterAddScore_, score) && gameMode_ != GameMode::DailyChallenge)
         store().setIntegerForKey("revive_later_add_score", score);
 }
 

@@ -12,8 +12,25 @@
 #include <utility>
 #include <vector>
 
+// The kind of game being played, as the player store and the saved texts number it.
+enum class GameMode : int {
+    Classic = 0,         // the endless classic game
+    DailyChallenge = 1,  // a day's prescribed board and target score
+    Activity = 2,        // a level of the seasonal event
+};
+
 class GameData {
 public:
+    // Stored numbers are read into these ranges (a tampered store gets a log line and the nearest
+    // bound): scores stay far enough below the int limit that a whole game of moves cannot reach it.
+    static constexpr int kMaxScore = 999999999;
+    // Counts of rotations, magnets, games and the like.
+    static constexpr int kMaxCount = 1000000;
+    // a + b for scores and score increments, held to 0..kMaxScore without overflowing.
+    static int addScore(int a, int b);
+    // value held to lo..hi; a value outside gets one warning naming `what`.
+    static int saneRange(int value, int lo, int hi, const char* what);
+
     static GameData* getInstance();
 
     // What the activity configuration knows: ids of the activities with special levels, and the
@@ -36,7 +53,8 @@ public:
     virtual void setTouchBoardMarginBottom(float margin) { touchBoardMarginBottom_ = margin; }
     virtual int getNextCellsNum() const { return nextCellsNum_; }
     virtual int getCurScoreNum() const { return curScoreNum_; }
-    virtual void setCurScoreNum(int score) { curScoreNum_ = score; }
+    // Held to 0..kMaxScore.
+    virtual void setCurScoreNum(int score);
     virtual int getGameOverTimes() const { return gameOverTimes_; }
     virtual void setGameOverTimes(int times) { gameOverTimes_ = times; }
     virtual int getBestScoreNum() const { return bestScoreNum_; }
@@ -101,9 +119,10 @@ public:
     virtual void setCurChallengeFullTime(int epochSeconds);
 
     // ---- mode and challenge --------------------------------------------------------------------
-    // 0 classic, 1 daily challenge, 2 activity (run-time only).
-    virtual int getGameMode() const { return gameMode_; }
-    virtual void setGameMode(int mode) { gameMode_ = mode; }
+    // Run-time only.
+    virtual GameMode getGameMode() const { return gameMode_; }
+    virtual void setGameMode(GameMode mode) { gameMode_ = mode; }
+    bool isGameMode(GameMode mode) const { return getGameMode() == mode; }
     virtual const std::string& getChallengeKey() const { return challengeKey_; }
     virtual void setChallengeKey(const std::string& key) { challengeKey_ = key; }
     virtual bool getChallengeFinish() const { return challengeFinish_; }
@@ -202,7 +221,7 @@ private:
     int curClassicFullTime_ = 0;
     int curChallengeFullTime_ = 0;
 
-    int gameMode_ = 0;
+    GameMode gameMode_ = GameMode::Classic;
     std::string challengeKey_;
     bool challengeFinish_ = false;
     int classicScoreLimit_ = 0;

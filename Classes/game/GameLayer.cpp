@@ -16,6 +16,7 @@
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/WallClock.h"
 #include "game/GameLayerData.h"
@@ -29,6 +30,7 @@
 
 namespace {
 constexpr int kAdsSequenceTag = 10001;
+constexpr const char* kStarTrail = "particle/starsmove.plist";
 constexpr float kBarW = 700.f, kBarH = 155.f;
 constexpr float kTrayW = 700.f, kTrayH = 214.f;
 }  // namespace
@@ -80,6 +82,13 @@ void GameLayer::onExit() {
     unscheduleAllCallbacks();
     GameNotify::forgetAll(this);
     BasicLayer::onExit();
+    // The squares and effects pooled for this game go with the screen. It happens here, when the
+    // screen leaves the scene, and not in the destructor: a callback may keep this layer alive into
+    // the next game, whose squares the pool must not lose. Squares still shown by a node keep
+    // living through that node's reference; the pool only lets go of its own.
+    GameLayerData* d = GameLayerData::getIntance();
+    if (!d->getGameLayer() || d->getGameLayer() == this)
+        GameCache::getInstance()->releaseAll();
 }
 
 GameLayer::Layout GameLayer::layoutFor(float W, float H) {
@@ -146,7 +155,7 @@ void GameLayer::initView() {
     }
     // The board tutorial (three prepared moves) is not built yet. Until it is, a classic game counts
     // the tutorial as done, so the board and tray play normally and the start-up goes home next time.
-    if (data->getGameMode() == 0 && !layerData->getIsToturialGuided())
+    if (data->getGameMode() == GameMode::Classic && !layerData->getIsToturialGuided())
         layerData->setIsToturialGuided(true);
 
     // 4.
@@ -276,7 +285,7 @@ void GameLayer::onGameOverNotified(eng::Ref*) {
     layerData->setIsGameOver(true);
     // The saved text now carries the game-over mark: a restart from here starts a new game.
     layerData->saveGameInfo();
-    if (data->getGameMode() == 0) {
+    if (data->getGameMode() == GameMode::Classic) {
         Audio::getInstance()->playEffect("audio/over.mp3");
         data->setReviveBeforeScore(data->getCurScoreNum());
         data->setReviveLaterAddScore(0);
@@ -300,7 +309,7 @@ void GameLayer::doShowVideoReviveDialog() {
     // The revive offer (a rewarded video for a continuation) comes with the revive dialog; until it
     // does, every game over ends the game as when no video is ready.
     GameData* data = GameData::getInstance();
-    if (data->getGameMode() != 1 && useReviveTimes <= 1 && !data->getHasLoadVedioAds())
+    if (data->getGameMode() != GameMode::DailyChallenge && useReviveTimes <= 1 && !data->getHasLoadVedioAds())
         CPlatformDelegate::doEventByName("relive_no_ads");
     updateBestScoreNum();
     GameLayerData::getIntance()->cleanGameInfo();
@@ -424,13 +433,16 @@ void GameLayer::onGameNewBestNotified(eng::Ref*) {
 }
 
 void GameLayer::doStarFlyAni(const eng::Vec2& start) {
+    // The tray answers with the rotate button's screen position.
     GameNotify::post(GameEvents::kRotateGlobelPos);
     GameLayerData* d = GameLayerData::getIntance();
-    const eng::Vec2 to = d->getRotateBtnPos();
+    // The flight runs on children of this layer, which a line clear shakes: layer space, so the star
+    // shakes with the board it left.
+    const eng::Vec2 from = convertToNodeSpace(start);
     eng::BezierConfig c;
-    c.controlPoint1 = eng::Vec2(start.x - 200, start.y + 250);
-    c.controlPoint2 = eng::Vec2(start.x + 500, start.y + 250);
-    c.endPosition = to;
+    c.controlPoint1 = eng::Vec2(from.x - 200, from.y + 250);
+    c.controlPoint2 = eng::Vec2(from.x + 500, from.y + 250);
+    c.endPosition = convertToNodeSpace(d->getRotateBtnPos());
     eng::Action* fly = eng::Spawn::create(eng::EaseInOut::create(eng::BezierTo::create(1.5f, c), 0.8f),
                                           eng::RotateBy::create(1.5f, 365.f));
     // The holder keeps the flight alive until the trail has copied it.
@@ -450,20 +462,31 @@ void GameLayer::doStarMoveAction(eng::Ref*) {
     d->setStarMoveAct(nullptr);
     eng::RefPtr<eng::Action> hold(act);
     act->release();
-    auto* interval = dynamic_cast<eng::FiniteTimeAction*>(act);
-    if (!interval)
+    auto* flight = dynamic_cast<eng::FiniteTimeAction*>(act);
+    if (!flight)
         return;
-    // The trail particle comes with the particle pool's star trail; the star itself always flies.
-    eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("rotate/stars.png");
-    if (!star) {
-        eng::logWarning("GameLayer: no rotate/stars.png frame; the star reaches the button unseen");
-        GameNotify::post(GameEvents::kFlyStarFinish);
+    // The game has no star flight without its trail: a pack without it is broken, and the app ends
+    // the orderly way rather than carrying on with a power-up that can never be earned.
+    if (!eng::FileUtils::get().isFileExist(kStarTrail)) {
+        eng::logError("GameLayer: %s is missing; the star cannot fly to the rotate button, ending the app",
+                      kStarTrail);
+        eng::Director::getInstance()->end();
         return;
     }
-    star->setPosition(d->getAniStartPos());
+    const eng::Vec2 from = convertToNodeSpace(d->getAniStartPos());
+    if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kStarTrail)) {
+        trail->setName("star_trail");
+        trail->setAutoRemoveOnFinish(true);
+        trail->setPosition(from);
+        addChild(trail, 101);
+        trail->runAction(flight->clone());
+    }
+    eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("rotate/stars.png");
+    star->setName("flying_star");
+    star->setPosition(from);
     addChild(star, 101);
     star->runAction(eng::Sequence::create(
-        interval->clone(), eng::CallFunc::create([] { GameNotify::post(GameEvents::kFlyStarFinish); }),
+        flight->clone(), eng::CallFunc::create([] { GameNotify::post(GameEvents::kFlyStarFinish); }),
         eng::RemoveSelf::create()));
 }
 

@@ -23,6 +23,9 @@ GameLayerData* gInstance = nullptr;
 
 constexpr int kSide = 10;
 constexpr int kSquares = kSide * kSide;
+// Rotations a saved game may hold, and the rotate button's steps per rotation.
+constexpr int kMaxRotations = 999;
+constexpr int kStepsPerRotation = 6;
 
 // Every number of the saved text is read this way: leading white space skipped, reading stops at the
 // first character that cannot continue the number, no number at all gives 0. Values beyond int are
@@ -142,7 +145,7 @@ std::string GameLayerData::buildGameInfoText() const {
 }
 
 void GameLayerData::saveGameInfo() {
-    if (GameData::getInstance()->getGameMode() == 1) {
+    if (GameData::getInstance()->getGameMode() == GameMode::DailyChallenge) {
         saveChallengeInfo();
         return;
     }
@@ -204,7 +207,8 @@ bool GameLayerData::readGameInfoText(const std::string& text) {
                         sections.size());
         return false;
     }
-    savedGameScore = readDecimal(sections[0]);
+    // The numbers that feed arithmetic are held to sane ranges (a tampered text gets a log line).
+    savedGameScore = GameData::saneRange(readDecimal(sections[0]), 0, GameData::kMaxScore, "saved score");
 
     const std::vector<std::string> squares = split(sections[1], ",");
     for (int k = 0; k < kSquares; ++k) {
@@ -252,8 +256,10 @@ bool GameLayerData::readGameInfoText(const std::string& text) {
     if (sections.size() > 4) {
         const std::vector<std::string> rotate = split(sections[4], "&");
         if (rotate.size() >= 2) {
-            rotateNum = readDecimal(rotate[0]);
-            rotateCurStep = readDecimal(rotate[1]);
+            rotateNum = GameData::saneRange(readDecimal(rotate[0]), 0, kMaxRotations, "saved rotations");
+            // Steps run 0 to 5 on the way to the next rotation.
+            rotateCurStep =
+                GameData::saneRange(readDecimal(rotate[1]), 0, kStepsPerRotation - 1, "saved rotate steps");
         }
     }
     return true;
@@ -267,7 +273,7 @@ void GameLayerData::loadGameInfo() {
 
 void GameLayerData::cleanGameInfo() {
     GameData* data = GameData::getInstance();
-    if (data->getGameMode() == 0) {
+    if (data->getGameMode() == GameMode::Classic) {
         for (auto& row : savedFileNums)
             for (int& f : row) f = 0;
         savedGameScore = 0;

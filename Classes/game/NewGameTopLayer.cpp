@@ -39,7 +39,7 @@ bool NewGameTopLayer::init() {
         return false;
     GameData* data = GameData::getInstance();
     gameMode = data->getGameMode();
-    curScoreNum = gameMode == 0 ? GameLayerData::getIntance()->getSavedGameScore() : 0;
+    curScoreNum = gameMode == GameMode::Classic ? GameLayerData::getIntance()->getSavedGameScore() : 0;
     data->setCurScoreNum(curScoreNum);
     bestAtStart = curBestScoreNum = data->getBestScoreNum();
     score = curScoreNum;
@@ -107,10 +107,11 @@ void NewGameTopLayer::initView() {
 }
 
 void NewGameTopLayer::onScoreUpdated(eng::Ref* payload) {
-    const int points = GameNotify::intOf(payload, 0);
+    // Held to the score range, so a stray payload cannot overflow the roll-up arithmetic below.
+    const int points = GameData::addScore(GameNotify::intOf(payload, 0), 0);
     GameData* data = GameData::getInstance();
-    score += points;
-    if (gameMode == 0 && GameLayerData::getIntance()->getIsToturialGuided() && !isNewRecord &&
+    score = GameData::addScore(score, points);
+    if (gameMode == GameMode::Classic && GameLayerData::getIntance()->getIsToturialGuided() && !isNewRecord &&
         bestAtStart > 0 && score > bestAtStart) {
         isNewRecord = true;
         Audio::getInstance()->playEffect("audio/newRecord.mp3");
@@ -139,7 +140,7 @@ void NewGameTopLayer::onScoreUpdating(float) {
     }
     if (scoreLabel)
         scoreLabel->setString(std::to_string(curScoreNum));
-    if (bestLabel && gameMode == 0 && bestStep > 0)
+    if (bestLabel && gameMode == GameMode::Classic && bestStep > 0)
         bestLabel->setString(std::to_string(curBestScoreNum));
     if (curScoreNum >= score)
         unschedule("score_roll");

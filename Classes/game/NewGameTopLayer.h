@@ -7,6 +7,7 @@
 // This is the bar without its pause menu: the menu (calendar, restart, sound, home), the daily
 // challenge's target panel and the score milestones come with the score bar work.
 
+#include "data/GameData.h"
 #include "engine/Node.h"
 
 namespace eng {
@@ -48,7 +49,7 @@ private:
     int scoreStep = 0;
     int bestStep = 0;
     int bestAtStart = 0;
-    int gameMode = 0;
+    GameMode gameMode = GameMode::Classic;
     eng::Label* scoreLabel = nullptr;
     eng::Label* bestLabel = nullptr;
 };

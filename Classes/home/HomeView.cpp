@@ -53,6 +53,9 @@ void HomeView::initView() {
         }
     }
     GameLayerData* saved = GameLayerData::getIntance();
+    // The label follows the stored game, not what was read at start-up: a game left for home with
+    // the back key was saved move by move since then.
+    saved->loadGameInfo();
     playButton =
         eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
     if (playButton) {
@@ -78,7 +81,7 @@ void HomeView::onPlayClicked() {
     Audio::getInstance()->playEffect("audio/click.mp3");
     // The store may hold a newer saved game than the one read at start-up (a game left for home).
     GameLayerData::getIntance()->loadGameInfo();
-    GameData::getInstance()->setGameMode(0);
+    GameData::getInstance()->setGameMode(GameMode::Classic);
     SceneManager::getInstance()->replaceScene("GameLayer");
     CPlatformDelegate::doEventByName("home_classicmode_click");
 }

@@ -77,7 +77,7 @@ public:
         tray_->getRotateButton()->setCurSteps(5);
         saved->setGameBoard(board_);
         saved->setTouchBoard(tray_);
-        GameData::getInstance()->setGameMode(0);
+        GameData::getInstance()->setGameMode(GameMode::Classic);
         GameData::getInstance()->setCurScoreNum(123456);
         eng::AutoreleasePool::get().drain();
         ok_ = !eng::KeyValueStore::get().isInMemory();

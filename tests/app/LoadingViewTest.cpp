@@ -8,7 +8,7 @@ namespace {
 class LoadingViewTest : public test::SceneManagerTestBase {
 protected:
     void TearDown() override {
-        GameData::getInstance()->setGameMode(0);
+        GameData::getInstance()->setGameMode(GameMode::Classic);
         SceneManagerTestBase::TearDown();
     }
 };
@@ -54,11 +54,11 @@ TEST_F(LoadingViewTest, OldScreenGoesAtFifteenHundredthsButNonLayersStay) {
 }
 
 TEST_F(LoadingViewTest, ClassicGameInChallengeModeLoadsTheChallengeList) {
-    GameData::getInstance()->setGameMode(1);
+    GameData::getInstance()->setGameMode(GameMode::DailyChallenge);
     LoadingView* view = sm->getLoadingView();
     view->enterImmediately(SCENE_GAME, nullptr);
     EXPECT_EQ(view->getSceneType(), SCENE_CHALLENGE_GAME);
-    GameData::getInstance()->setGameMode(0);
+    GameData::getInstance()->setGameMode(GameMode::Classic);
     view->enterImmediately(SCENE_GAME, nullptr);
     EXPECT_EQ(view->getSceneType(), SCENE_GAME);
 }

@@ -95,7 +95,7 @@ protected:
 };
 
 TEST_F(StartLayoutTest, ChallengeLayoutToleratesShortLists) {
-    GameData::getInstance()->setGameMode(1);
+    GameData::getInstance()->setGameMode(GameMode::DailyChallenge);
     GameData::getInstance()->setChallengeKey("2026,12,23");
     ChallengeInfo info;
     info.dateKey = "2026,12,23";

@@ -95,7 +95,7 @@ TEST_F(GridTest, ActivityCodesGiveKindAndIce) {
 }
 
 TEST_F(GridTest, TwoIceLayersSurviveTwoHitsShownAfterTheirDelay) {
-    GameData::getInstance()->setGameMode(1);  // ice is a daily-challenge square
+    GameData::getInstance()->setGameMode(GameMode::DailyChallenge);  // ice is a daily-challenge square
     Grid* g = put(0, 4, false, 2);
     board->setGird(0, 4, nullptr);
     auto* lock = dynamic_cast<eng::Sprite*>(g->getChildByName("mLockState"));
@@ -173,7 +173,7 @@ TEST_F(GridTest, BlastEffectsComeFromThePoolAndGoBackWhenDone) {
 }
 
 TEST_F(GridTest, IceBreakEffectPlaysOnceAndGoesBackToThePool) {
-    GameData::getInstance()->setGameMode(1);
+    GameData::getInstance()->setGameMode(GameMode::DailyChallenge);
     ::mkdir((dataDir() + "/ui").c_str(), 0755);
     ::mkdir((dataDir() + "/ui/challenge").c_str(), 0755);
     std::ofstream(dataDir() + "/ui/challenge/iceblast.csb")

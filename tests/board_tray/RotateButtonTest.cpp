@@ -82,7 +82,7 @@ TEST_F(RotateButtonTest, SixStarsGiveOneRotationAndTheSeventhStartsAgain) {
 class StarSaveTest : public RotateButtonTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
 
 TEST_P(StarSaveTest, WritesTheClassicSaveOnlyInClassicMode) {
-    GameData::getInstance()->setGameMode(GetParam().first);
+    GameData::getInstance()->setGameMode(static_cast<GameMode>(GetParam().first));
     GameData::getInstance()->setChallengeKey("20261223");
     eng::KeyValueStore::get().setStringForKey("gameInfo", "kept");
     button->addStep();

@@ -120,7 +120,7 @@ TEST_F(TrayRefillTest, UnusableStoredSlotsStayEmptyAndAllEmptyMeansNewPieces) {
 }
 
 TEST_F(TrayRefillTest, ASavedChallengeTrayLongerThanTheSlotsIsCut) {
-    GameData::getInstance()->setGameMode(1);
+    GameData::getInstance()->setGameMode(GameMode::DailyChallenge);
     GameData::getInstance()->setChallengeKey("20261223");
     ChallengeInfo saved;
     saved.dateKey = "20261223";

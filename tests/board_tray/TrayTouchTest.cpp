@@ -150,7 +150,7 @@ TEST_F(TrayTouchTest, ATrayLeavingUnderAFingerFreesTheOtherControls) {
 }
 
 TEST_F(TrayTouchTest, TheFirstPieceEverPlacedInADailyChallengeIsReportedOnce) {
-    GameData::getInstance()->setGameMode(1);
+    GameData::getInstance()->setGameMode(GameMode::DailyChallenge);
     GameData::getInstance()->setChallengeKey("20261223");
     for (int m = 0; m < 3; ++m) trayPiece(m, 0);
     touch->refreshCellsPlaceStatus();

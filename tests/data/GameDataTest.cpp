@@ -86,13 +86,13 @@ TEST_F(GameDataTest, BoolSettersWriteOnlyAChange) {
 
 TEST_F(GameDataTest, BestScoreIsKeptOnlyInAClassicGame) {
     standIn();
-    for (int mode : {1, 2}) {
+    for (GameMode mode : {GameMode::DailyChallenge, GameMode::Activity}) {
         data()->setGameMode(mode);
         data()->setBestScoreNum(900);
-        EXPECT_EQ(data()->getBestScoreNum(), 0) << "mode " << mode;
-        EXPECT_FALSE(store().hasKey("bestScoreNum")) << "mode " << mode;
+        EXPECT_EQ(data()->getBestScoreNum(), 0) << "mode " << static_cast<int>(mode);
+        EXPECT_FALSE(store().hasKey("bestScoreNum")) << "mode " << static_cast<int>(mode);
     }
-    data()->setGameMode(0);
+    data()->setGameMode(GameMode::Classic);
     data()->setBestScoreNum(900);
     EXPECT_EQ(data()->getBestScoreNum(), 900);
     EXPECT_EQ(store().getIntegerForKey("bestScoreNum"), 900);
@@ -100,7 +100,7 @@ TEST_F(GameDataTest, BestScoreIsKeptOnlyInAClassicGame) {
 
 TEST_F(GameDataTest, ReviveScoresOfADailyChallengeStayOutOfTheStore) {
     standIn();
-    data()->setGameMode(1);
+    data()->setGameMode(GameMode::DailyChallenge);
     data()->setReviveBeforeScore(300);
     data()->setReviveLaterAddScore(40);
     EXPECT_EQ(data()->getReviveBeforeScore(), 300);
@@ -108,7 +108,7 @@ TEST_F(GameDataTest, ReviveScoresOfADailyChallengeStayOutOfTheStore) {
     EXPECT_FALSE(store().hasKey("revive_before_score"));
     EXPECT_FALSE(store().hasKey("revive_later_add_score"));
     // Back in classic mode the same values are unchanged fields, so still nothing is written.
-    data()->setGameMode(0);
+    data()->setGameMode(GameMode::Classic);
     data()->setReviveBeforeScore(300);
     EXPECT_FALSE(store().hasKey("revive_before_score"));
     data()->setReviveBeforeScore(310);
@@ -138,7 +138,7 @@ TEST_F(GameDataTest, AFirstRunStartsFromTheDefaults) {
     EXPECT_FLOAT_EQ(d->getTouchBoardMarginBottom(), director()->getWinSize().height * 0.1f);
     EXPECT_EQ(d->getNextCellsNum(), 3);
     EXPECT_EQ(d->getcellStyleNumVec(), std::vector<int>{7});
-    EXPECT_EQ(d->getGameMode(), 0);
+    EXPECT_EQ(d->getGameMode(), GameMode::Classic);
     EXPECT_EQ(d->getPreAdsState(), 0);
     EXPECT_TRUE(d->getChallengeKey().empty());
     EXPECT_FALSE(d->getIsWaitQuiting());
@@ -319,6 +319,57 @@ TEST_F(ActivityLevels, AConfigurationLoadedLaterFillsTheMapOnFirstUse) {
     data();  // created before the activity configuration is known
     useActivities({3}, 3);
     EXPECT_EQ(data()->getCurActivityLevel(0), 8);
+}
+
+// ---- sane ranges -------------------------------------------------------------------------------------
+
+struct StoredNumber {
+    const char* key;
+    int stored;
+    int read;
+    std::function<int(GameData*)> get;
+};
+
+TEST_F(GameDataTest, StoredNumbersAreReadIntoSaneRangesWithALogLine) {
+    standIn();
+    const int big = 2147483647;
+    const StoredNumber cases[] = {
+        {"bestScoreNum", big, GameData::kMaxScore, [](GameData* d) { return d->getBestScoreNum(); }},
+        {"revive_before_score", -5, 0, [](GameData* d) { return d->getReviveBeforeScore(); }},
+        {"revive_later_add_score", big, GameData::kMaxScore,
+         [](GameData* d) { return d->getReviveLaterAddScore(); }},
+        {"playTimes", -1, 0, [](GameData* d) { return d->getGamePlayedTimes(); }},
+        {"use_revive_times", big, GameData::kMaxCount, [](GameData* d) { return d->getUseReviveTimes(); }},
+        {"cur_spin_use_times", 7, 7, [](GameData* d) { return d->getCurGameSpinUseTimes(); }},
+        {"cur_game_used_time", -60, 0, [](GameData* d) { return d->getCurGameUsedTime(); }},
+    };
+    for (const StoredNumber& c : cases) {
+        SCOPED_TRACE(c.key);
+        store().setIntegerForKey(c.key, c.stored);
+        restart();
+        clearLog();
+        EXPECT_EQ(c.get(data()), c.read);
+        EXPECT_EQ(logged(std::string("stored ") + c.key), c.stored != c.read);
+    }
+}
+
+TEST(GameDataScores, SumsAreHeldToTheScoreRange) {
+    const int cases[][3] = {
+        {10, 20, 30},
+        {GameData::kMaxScore, 2100, GameData::kMaxScore},
+        {2147483647, 2147483647, GameData::kMaxScore},  // no signed overflow on the way
+        {-2147483647 - 1, -5, 0},
+        {5, -10, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GameData::addScore(c[0], c[1]), c[2]) << c[0] << " + " << c[1];
+}
+
+TEST_F(GameDataTest, TheCurrentScoreStaysInRange) {
+    standIn();
+    data()->setCurScoreNum(2147483647);
+    EXPECT_EQ(data()->getCurScoreNum(), GameData::kMaxScore);
+    data()->setCurScoreNum(-3);
+    EXPECT_EQ(data()->getCurScoreNum(), 0);
 }
 
 }  // namespace

@@ -149,9 +149,9 @@ TEST_F(GameInfoTextTest, NumbersAreReadUpToTheFirstNonDigit) {
     EXPECT_TRUE(d->getIsGameOver());
     EXPECT_EQ(d->getRotateNum(), 4);
     EXPECT_EQ(d->getRotateCurStep(), 5);
-    // Numbers beyond the int range are clamped, not wrapped.
+    // Numbers beyond the int range are clamped, not wrapped, and a score to the score range.
     load("99999999999999999999;" + board("1&0") + ";;0");
-    EXPECT_EQ(d->getSavedGameScore(), 2147483647);
+    EXPECT_EQ(d->getSavedGameScore(), GameData::kMaxScore);
 }
 
 // Damaged texts: each must load without crashing and leave every field in range of its rules.

@@ -225,7 +225,7 @@ TEST_F(SavedGameWithScreenTest, HoldersStaleMarkDoesNotEndANewGamesSave) {
 
 TEST_F(SavedGameTest, ChallengeSaveGoesToTheDaysRecordAndNeverTouchesTheClassicText) {
     eng::KeyValueStore::get().setStringForKey("gameInfo", phoneExample());
-    data()->setGameMode(1);
+    data()->setGameMode(GameMode::DailyChallenge);
     data()->setChallengeKey("2026,12,23");
     ChallengeInfo old;
     old.transferType = 4;
@@ -312,7 +312,7 @@ TEST_F(SavedGameTest, CleanInClassicForgetsTheGameAndTheReviveBookkeeping) {
 TEST_F(SavedGameTest, CleanInChallengeKeepsTheClassicGameAndOnlyRestartsTheClock) {
     eng::KeyValueStore::get().setStringForKey("gameInfo", phoneExample());
     saved()->loadGameInfo();
-    data()->setGameMode(1);
+    data()->setGameMode(GameMode::DailyChallenge);
     data()->setUseReviveTimes(1);
     data()->setChallengeFinish(true);
     eng::WallClock::advanceBy(77);

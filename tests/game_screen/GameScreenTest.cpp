@@ -109,7 +109,7 @@ TEST_F(GameScreenTest, NewGameResetsThePerGameCounters) {
 
 TEST_F(GameScreenTest, ScoreBarKeepsTheStoreCurrentAndAnnouncesANewBestOnce) {
     GameLayerData::getIntance()->setIsToturialGuided(true);
-    GameData::getInstance()->setGameMode(0);
+    GameData::getInstance()->setGameMode(GameMode::Classic);
     GameData::getInstance()->setBestScoreNum(100);
     open("GameLayer");
     ASSERT_NE(gameLayer(), nullptr);

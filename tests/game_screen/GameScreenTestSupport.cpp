@@ -4,10 +4,12 @@
 
 #include "app/Screens.h"
 #include "board/GameCache.h"
+#include "board/TouchBoard.h"
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/FileUtils.h"
+#include "engine/InputDispatcher.h"
 #include "engine/KeyValueStore.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
@@ -46,6 +48,36 @@ GameLayer* GameScreenTest::gameLayer() const {
 
 std::string GameScreenTest::savedText() const {
     return eng::KeyValueStore::get().getStringForKey("gameInfo", "");
+}
+
+bool GameScreenTest::placePiece(int slot, int row, int col) {
+    GameLayer* layer = gameLayer();
+    TouchBoard* tray = layer ? layer->getTouchBoard() : nullptr;
+    eng::Vec2 from, to;
+    if (!tray || !tray->getSlotTouchPoint(slot, from) || !tray->getDropTouchPoint(slot, row, col, to))
+        return false;
+    eng::InputDispatcher& input = director()->getInputDispatcher();
+    input.touchBegan(3, from);
+    advance(0.15);
+    for (int k = 1; k <= 4; ++k) {
+        input.touchMoved(3, from + (to - from) * (k / 4.f));
+        frames(1);
+    }
+    input.touchEnded(3, to);
+    advance(0.5);
+    return true;
+}
+
+std::string boardSection(const std::function<std::string(int, int)>& fill) {
+    std::string board;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) board += fill(r, c) + (r == 9 && c == 9 ? "" : ",");
+    return board;
+}
+
+std::string savedGameText(int score, const std::string& board, const std::string& tray,
+                          const std::string& rotate) {
+    return std::to_string(score) + ";" + board + ";" + tray + ";0;" + rotate;
 }
 
 std::string savedGameText(int score, const std::vector<std::pair<int, int>>& cells, bool over) {

@@ -2,5 +2,7 @@ corvanta_test_suite(tests_game_screen unit
   ${MODULE_DIR}/GameScreenTestSupport.cpp
   ${MODULE_DIR}/GameScreenTest.cpp
   ${MODULE_DIR}/AutoplayTest.cpp
+  ${MODULE_DIR}/StarFlightTest.cpp
+  ${MODULE_DIR}/GameLifecycleTest.cpp
 )
 target_link_libraries(tests_game_screen PRIVATE corvanta_app)

@@ -139,7 +139,19 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
         open("GameLayer");
         ASSERT_NE(gameLayer(), nullptr);
         d->saveGameInfo();
-        EXPECT_EQ(eng::KeyValueStore::get().getStringForKey("gameInfo", ""), text);
+        const std::string back = eng::KeyValueStore::get().getStringForKey("gameInfo", "");
+        std::vector<std::string> was = split(text, ";"), now = split(back, ";");
+        if (was[2] == "-1&-1,-1&-1,-1&-1,") {
+            // Saved between a drop that emptied the tray and that move's resolution (a star landing
+            // saves too): the resumed game deals a new tray; everything else comes back unchanged.
+            ASSERT_EQ(now.size(), 5u) << back;
+            EXPECT_EQ(checkSavedText(back), "") << back;
+            EXPECT_EQ(now[2].find("-1&-1"), std::string::npos) << "a dealt tray: " << back;
+            was[2] = now[2];
+            EXPECT_EQ(now, was);
+        } else {
+            EXPECT_EQ(back, text);
+        }
         ++resumed;
         sm()->replaceScene("HomeLayer");
         advance(1.5);

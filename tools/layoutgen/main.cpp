@@ -165,6 +165,16 @@ const char* kStarsBlast = R"({
   "additive": true, "texture": "particle/star_dot.png"
 })";
 
+// The glow that follows a cleared star on its 1.5 s flight to the rotate button: it moves with the
+// star, so short-lived sparks spread round it read as a trail.
+const char* kStarsMove = R"({
+  "version": 1, "maxParticles": 40, "duration": 1.5, "emissionRate": 50,
+  "life": 0.35, "lifeVar": 0.1, "angle": 270, "angleVar": 60, "speed": 40, "speedVar": 20,
+  "posVar": [6, 6], "startSize": 26, "startSizeVar": 6, "endSize": 4,
+  "startColor": [1, 0.9, 0.45, 0.9], "startColorVar": [0, 0.05, 0.1, 0], "endColor": [1, 0.55, 0.1, 0],
+  "additive": true, "texture": "particle/star_dot.png"
+})";
+
 // Particles the board and the power-ups play. Textures are drawn by the asset generator
 // (particle/*.png) or above (star_dot).
 const char* kJewelBurst = R"({
@@ -584,6 +594,7 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "ui/TipsDialog.csb", tipsDialog());
     ok &= writeFile(out, "ui/TipsDialogFull.csb", tipsDialog());
     ok &= writeFile(out, "particle/starsblast.plist", kStarsBlast);
+    ok &= writeFile(out, "particle/starsmove.plist", kStarsMove);
     ok &= softDot(out, "particle/star_dot.png", 64);
     ok &= writeFile(out, "particle/zhalie.plist", kJewelBurst);
     ok &= writeFile(out, "particle/jewel_fall_1.plist", kJewelFall);
@@ -602,7 +613,8 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "layout_manifest.txt",
                     "ui/SampleDialog.csb\nui/SampleDialogFull.csb\nui/SampleDialogMax.csb\nui/Toast.csb\n"
                     "ui/TipsDialog.csb\nui/TipsDialogFull.csb\n"
-                    "ui/challenge/iceblast.csb\nparticle/starsblast.plist\nparticle/zhalie.plist\n"
+                    "ui/challenge/iceblast.csb\nparticle/starsblast.plist\nparticle/"
+                    "starsmove.plist\nparticle/zhalie.plist\n"
                     "particle/jewel_fall_1.plist\nparticle/levelup.plist\nparticle/starsround.plist\n"
                     "particle/Starblast_1.plist\nani/starsblast/starsblast.ExportJson\n"
                     "ani/rotate_add/jumps.ExportJson\nani/rotate_add/Starslight.ExportJson\n"

@@ -109,7 +109,7 @@ void LoadingView::beginSwitch(eSceneType type, EnterCallback callback) {
     loadIndex_ = -1;
     isDialogResUnloaded_ = false;
     sceneType_ = type;
-    if (type == SCENE_GAME && GameData::getInstance()->getGameMode() == 1)
+    if (type == SCENE_GAME && GameData::getInstance()->getGameMode() == GameMode::DailyChallenge)
         sceneType_ = SCENE_CHALLENGE_GAME;
     enterCallback_ = std::move(callback);
 }

@@ -1,0 +1,241 @@
+// The heaviest frames of a classic game: one drop of the 3 x 3 piece completes three rows and three
+// columns at once on a board otherwise full in those lines, with the idle light sweeping. The move's
+// resolution clears 51 squares (their blasts and falling jewels, the starred ones flying to the
+// rotate button), shows the "amazing" banner and the points, shakes the screen and saves the game.
+// Each iteration measures the 36 frames (0.6 s) from the drop on, every frame ticked and drawn on the
+// offscreen GL context (Mesa's software rasteriser) to completion (glFinish), and reports the worst
+// of them: its wall time as the iteration time, its main-thread CPU time as a counter.
+// CLEAR_FRAME_TRACE=1 prints every measured frame; CLEAR_FRAME_ITERATIONS=N sets the drops (40);
+// CLEAR_FRAME_DRAW=0 skips the GL drawing; CLEAR_FRAME_STORE=memory keeps the store off the disk.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "app/GameEvents.h"
+#include "app/SceneManager.h"
+#include "app/Screens.h"
+#include "board/Cell.h"
+#include "board/GameBoard.h"
+#include "board/GameCache.h"
+#include "board/Grid.h"
+#include "board/TouchBoard.h"
+#include "board/generator/ActivityCellTypeMgr.h"
+#include "board/generator/CellTypeMgr.h"
+#include "board/generator/ChallengeCellTypeMgr.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/OffscreenView.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/Texture2D.h"
+#include "game/GameLayer.h"
+#include "game/GameLayerData.h"
+#include "platform/CPlatformSetup.h"
+#include "support/kit/BuildPaths.h"
+#include "ui/Base/ResourceHandler.h"
+
+namespace {
+
+constexpr int kWidth = 720, kHeight = 1280;
+constexpr int kMeasuredFrames = 36;
+constexpr int kNinePiece = 17;  // the 3 x 3 square, head square in its middle
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct ClearScene {
+    eng::Renderer renderer;
+    bool gl = false;
+    GameLayer* layer = nullptr;
+    bool clearedThisFrame = false;
+
+    ClearScene() {
+        eng::setLogSink([](const std::string&) {});
+        char tmpl[] = "/tmp/corvanta-bench-clear-XXXXXX";
+        const char* dir = mkdtemp(tmpl);
+        // CLEAR_FRAME_STORE=memory keeps the player store in memory: the move's save then costs no
+        // synced disk write, which leaves the game's own work in the frame.
+        const char* storeMode = std::getenv("CLEAR_FRAME_STORE");
+        const bool memoryStore = storeMode && std::string(storeMode) == "memory";
+        eng::FileUtils::get().setWritablePath(memoryStore ? "" : (dir ? dir : "/tmp"));
+        eng::FileUtils::get().setAssetRoots({kit::builtAssetsDir()});
+        ResourceHandler::setLoadInBackground(false);
+        CPlatformSetup::install("stub", dir ? dir : "/tmp");
+        eng::Director* d = eng::Director::getInstance();
+        eng::OffscreenView* view = eng::OffscreenView::shared();
+        // CLEAR_FRAME_DRAW=0 builds the draw list only (the game's own work, for profiling).
+        const char* draw = std::getenv("CLEAR_FRAME_DRAW");
+        gl = !(draw && draw[0] == '0') && view && view->resize(kWidth, kHeight) && renderer.init();
+        d->setFrameSize(eng::Size(kWidth, kHeight));
+        GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
+        GameConfig::getInstance();
+        GameConfig::adpativeScreen();
+        registerGameScreens();
+        CellTypeMgr::getInstance()->init("db/types_v1.json");
+        ChallengeCellTypeMgr::getInstance()->init("db/typesChallenge.json");
+        ActivityCellTypeMgr::getInstance()->init("db/typesActivity.json");
+        eng::KeyValueStore::get().setBoolForKey("toturialGuided", true);
+        eng::Random::get().seed(11);
+        GameLayerData::getIntance()->loadGameInfo();
+        d->getEventBus().setPostHook([this](const std::string& name, eng::Ref*) {
+            if (name == GameEvents::kRefreshCell)
+                clearedThisFrame = true;
+        });
+        // Through the splash, as the app starts: its preload puts the squares' sheet in the cache, so
+        // the board's squares draw from one texture.
+        SceneManager::getInstance()->replaceScene("SplashLayer");
+        for (int i = 0; i < 240; ++i) frame();
+        SceneManager::getInstance()->replaceScene("GameLayer");
+        for (int i = 0; i < 150; ++i) frame();
+        layer = dynamic_cast<GameLayer*>(SceneManager::getInstance()->getCurrentLayer());
+    }
+
+    // One frame as the app runs it: the tick, then the drawing to completion.
+    double lastTickCpu = 0;
+    void frame() {
+        eng::Director* d = eng::Director::getInstance();
+        const double c0 = threadCpuMs();
+        d->tick(eng::Director::kFixedStep);
+        lastTickCpu = threadCpuMs() - c0;
+        if (gl) {
+            eng::OffscreenView::shared()->makeCurrent();
+            renderer.render(d->getRunningScene(), kWidth, kHeight);
+            glFinish();
+        } else {
+            eng::RenderQueue queue;
+            eng::Renderer::buildQueue(d->getRunningScene(), queue);
+            if (std::getenv("CLEAR_FRAME_BATCHES")) {
+                for (const eng::DrawCommand& c : queue.getCommands())
+                    std::fprintf(stderr, "batch kind %d tex %p %dx%d quads %u stencil %d\n",
+                                 static_cast<int>(c.kind), static_cast<void*>(c.texture),
+                                 c.texture ? c.texture->getPixelsWide() : 0,
+                                 c.texture ? c.texture->getPixelsHigh() : 0, c.quadCount, c.stencilPass);
+                std::fprintf(stderr, "----\n");
+            }
+        }
+    }
+
+    // Rows 0-2 and columns 0-2 full but for their shared 3 x 3 corner; a starred square in eight.
+    void prepareBoard() {
+        GameBoard* board = layer->getGameBoard();
+        GameCache* pool = GameCache::getInstance();
+        int n = 0;
+        for (int r = 0; r < GameBoard::kSide; ++r)
+            for (int c = 0; c < GameBoard::kSide; ++c) {
+                if (Grid* old = board->getGird(r, c)) {
+                    board->setGird(r, c, nullptr);
+                    pool->pushGrid(old);
+                }
+                const bool inLines = r < 3 || c < 3;
+                const bool corner = r < 3 && c < 3;
+                if (!inLines || corner)
+                    continue;
+                Grid* g = pool->getGrid(1 + n % 7, n % 8 == 3, 0, CELL_TYPE_NORMAL, 1);
+                ++n;
+                g->setPosition(GameBoard::getPositionByRowCol(r, c));
+                board->addChild(g, 1);
+                board->setGird(r, c, g);
+            }
+        TouchBoard* tray = layer->getTouchBoard();
+        tray->setCellAt(0, Cell::create(kNinePiece, 2, ROTATE_DIRECTION_0, true));
+        tray->setCellAt(1, Cell::create(0, 4, ROTATE_DIRECTION_0, true));
+        tray->setCellAt(2, Cell::create(0, 5, ROTATE_DIRECTION_0, true));
+        board->playLightAnimal();
+    }
+
+    // The drop the tray makes when the finger lets go over the corner.
+    bool drop() {
+        GameBoard* board = layer->getGameBoard();
+        TouchBoard* tray = layer->getTouchBoard();
+        Cell* piece = tray->getNextCellsVec()[0];
+        const eng::Vec2 inBoard = GameBoard::getPositionByRowCol(1, 1) - piece->getHeadPosition();
+        piece->setScale(1.f);
+        piece->setPosition(tray->convertToNodeSpace(board->convertToWorldSpace(inBoard)));
+        if (!board->addCell(piece))
+            return false;
+        tray->removeCellAt(0);
+        return true;
+    }
+};
+
+ClearScene& scene() {
+    static ClearScene s;
+    return s;
+}
+
+void BM_SixLineClearFrames(benchmark::State& state) {
+    ClearScene& s = scene();
+    if (!s.layer) {
+        state.SkipWithError("the game screen did not open");
+        return;
+    }
+    // Per iteration: the worst frame's CPU time and the CPU time of the frame that resolves the move;
+    // reported as their means over the iterations.
+    double worstCpuSum = 0, clearCpuSum = 0, sumWall = 0;
+    long frames = 0, iterations = 0;
+    double clearTickCpuSum = 0;
+    for (auto _ : state) {
+        s.prepareBoard();
+        s.frame();
+        if (!s.drop()) {
+            state.SkipWithError("the board refused the drop");
+            return;
+        }
+        double worstWall = 0, worstCpu = 0, clearCpu = 0;
+        for (int i = 0; i < kMeasuredFrames; ++i) {
+            s.clearedThisFrame = false;
+            const double cpu0 = threadCpuMs();
+            const auto t0 = std::chrono::steady_clock::now();
+            s.frame();
+            const double wall =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double cpu = threadCpuMs() - cpu0;
+            worstWall = std::max(worstWall, wall);
+            worstCpu = std::max(worstCpu, cpu);
+            if (s.clearedThisFrame) {
+                clearCpu = std::max(clearCpu, cpu);
+                clearTickCpuSum += s.lastTickCpu;
+            }
+            sumWall += wall;
+            ++frames;
+            if (std::getenv("CLEAR_FRAME_TRACE"))
+                std::fprintf(stderr,
+                             "frame %2d wall %6.2f ms cpu %5.2f ms tick %5.2f ms draws %zu quads %zu%s\n", i,
+                             wall, cpu, s.lastTickCpu, s.renderer.getLastDrawCalls(),
+                             s.renderer.getLastQuadCount(), s.clearedThisFrame ? "  <- move resolved" : "");
+        }
+        state.SetIterationTime(worstWall / 1e3);
+        worstCpuSum += worstCpu;
+        clearCpuSum += clearCpu;
+        ++iterations;
+        // The stars land, the banner goes and the light sweep ends its pass before the next drop.
+        for (int i = 0; i < 150; ++i) s.frame();
+    }
+    state.counters["worst_frame_cpu_ms"] = iterations ? worstCpuSum / iterations : 0;
+    state.counters["clear_frame_cpu_ms"] = iterations ? clearCpuSum / iterations : 0;
+    state.counters["mean_frame_ms"] = frames ? sumWall / frames : 0;
+    state.counters["clear_tick_cpu_ms"] = iterations ? clearTickCpuSum / iterations : 0;
+    state.counters["gl"] = s.gl ? 1 : 0;
+    state.counters["jewel_fall_pictures"] = GameCache::getInstance()->getJewelfall(1) ? 1 : 0;
+}
+BENCHMARK(BM_SixLineClearFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(std::getenv("CLEAR_FRAME_ITERATIONS") ? std::atoi(std::getenv("CLEAR_FRAME_ITERATIONS"))
+                                                       : 40);
+
+}  // namespace

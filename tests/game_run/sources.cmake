@@ -1,0 +1,5 @@
+# The real corvanta binary: the power-ups driven by input scripts, and the start in a wide window.
+corvanta_test_suite(tests_game_run integration ${MODULE_DIR}/StarFlightRunTest.cpp
+  ${MODULE_DIR}/WindowStartRunTest.cpp)
+target_compile_definitions(tests_game_run PRIVATE CORVANTA_EXE="$<TARGET_FILE:corvanta>")
+add_dependencies(tests_game_run corvanta)
