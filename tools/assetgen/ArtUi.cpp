@@ -522,11 +522,11 @@ Pic trayPanel(int w, int h) {
 Pic edgeDecoration(int w, int h, bool top) {
     auto p = std::make_unique<Picture>(w, h);
     cairo_t* cr = p->cr();
-    // A band of overlapping hills fading into the background; drawn bottom-up, mirrored for the top.
-    if (!top) {
-        cairo_translate(cr, 0, h);
-        cairo_scale(cr, 1, -1);
-    }
+    // A band of overlapping hills fading into the background, rising from the picture's bottom edge.
+    // The screens show the top one flipped upside down, so its hills hang from the top of the screen
+    // and leave the board below clear.
+    cairo_translate(cr, 0, h);
+    cairo_scale(cr, 1, -1);
     Lcg rnd(top ? 7 : 8);
     for (int layer = 0; layer < 3; ++layer) {
         double base = h * (0.25 + 0.22 * layer);
