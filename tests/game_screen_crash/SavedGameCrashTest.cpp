@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameScreenTestSupport.h"
+#include "board/GameBoard.h"
 #include "data/GameData.h"
 #include "data/split.h"
 #include "engine/FileUtils.h"
@@ -148,6 +149,13 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
             EXPECT_EQ(checkSavedText(back), "") << back;
             EXPECT_EQ(now[2].find("-1&-1"), std::string::npos) << "a dealt tray: " << back;
             was[2] = now[2];
+            EXPECT_EQ(now, was);
+        } else if (now.size() == 5 && was[3] == "0" && now[3] == "1") {
+            // Killed after the move was saved but before its game-over test ran: the resumed game
+            // runs that test itself and finds no place for the tray, so it is saved as over.
+            ASSERT_NE(gameLayer()->getGameBoard(), nullptr);
+            EXPECT_TRUE(gameLayer()->getGameBoard()->getIsGameOver()) << back;
+            was[3] = now[3];
             EXPECT_EQ(now, was);
         } else {
             EXPECT_EQ(back, text);

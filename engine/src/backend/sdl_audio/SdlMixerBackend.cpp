@@ -1,6 +1,7 @@
 #include "SdlMixerBackend.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -151,6 +152,17 @@ void SdlMixerBackend::afterMix(void* self, Uint8*, int len) {
 // here are safe): wait until the game has reached the boundary, then make the calls that are due.
 void SdlMixerBackend::waitForGameClock(long long frames) {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (!counting_) {
+        // While the device is opened and before it is unpaused, SDL's audio thread already writes
+        // silent buffers to the file without calling the mixer; on a busy machine there can be
+        // several. The file holds them (this buffer is written only after this call), so the count
+        // starts from the file's size and the file's samples stay on the game clock.
+        counting_ = true;
+        const char* file = SDL_getenv("SDL_DISKAUDIOFILE");
+        struct stat st {};
+        if (::stat(file && *file ? file : "sdlaudio.raw", &st) == 0 && st.st_size > 0)
+            mixedFrames_ = static_cast<long long>(st.st_size) / frameBytes_;
+    }
     mixedFrames_ += frames;
     const long long boundary = mixedFrames_;
     for (;;) {

@@ -83,7 +83,8 @@ private:
     int frameBytes_ = 4;
     mutable std::mutex mutex_;
     std::condition_variable cv_;
-    long long mixedFrames_ = 0;  // frames the mixer has produced
+    long long mixedFrames_ = 0;  // frames the file holds up to the end of the buffer being mixed
+    bool counting_ = false;      // the first buffer has been counted
     long long gameFrame_ = 0;    // the game clock as last told, in frames from the origin
     bool closing_ = false;
     bool stalled_ = false;  // the mixer stopped following; calls go straight to it
