@@ -81,10 +81,16 @@ TEST_F(DiskPacingTest, EffectsLandInTheFileAtTheirGameTimes) {
     long c = onset(left, 0), p = onset(left, static_cast<size_t>((placeAt - 0.1) * rate));
     ASSERT_GE(c, 0);
     ASSERT_GE(p, 0);
-    EXPECT_GE(c / rate, clickAt - 0.002);
-    EXPECT_LE(c / rate, clickAt + buffer / rate + 0.002);
-    EXPECT_GE(p / rate, placeAt - 0.002);
-    EXPECT_LE(p / rate, placeAt + buffer / rate + 0.002);
+    // Where the file starts is known to a buffer: SDL's device thread writes and drops the odd
+    // buffer around opening and closing that the mixer never sees (the backend trims what it can
+    // count), so the file's origin may sit one buffer either way. The distance between two starts
+    // does not depend on it and is exact to the boundary.
+    const double slack = buffer / rate + 0.002;
+    EXPECT_GE(c / rate, clickAt - slack);
+    EXPECT_LE(c / rate, clickAt + buffer / rate + slack);
+    EXPECT_GE(p / rate, placeAt - slack);
+    EXPECT_LE(p / rate, placeAt + buffer / rate + slack);
+    EXPECT_NEAR((p - c) / rate, placeAt - clickAt, buffer / rate + 0.002);
     // The stop came 50 ms of game time later: silence well before the sound's own 170 ms.
     const long quiet = onset(left, static_cast<size_t>(p + (0.05 * rate) + 2 * buffer));
     EXPECT_TRUE(quiet < 0 || quiet > p + 0.4 * rate) << "still sounding at " << quiet / rate;

@@ -1,11 +1,13 @@
 #include "SdlMixerBackend.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -76,10 +78,10 @@ SdlMixerBackend::SdlMixerBackend() {
 SdlMixerBackend::~SdlMixerBackend() {
     if (!open_)
         return;
-    if (paced_) {
+    // Paced, the post-mix hook stays until the device has closed: once drained it only counts, so the
+    // count covers every buffer the mixer wrote.
+    if (paced_)
         drainToGameClock();
-        Mix_SetPostMix(nullptr, nullptr);
-    }
     Mix_HaltChannel(-1);
     if (music_) {
         Mix_HaltMusic();
@@ -89,6 +91,10 @@ SdlMixerBackend::~SdlMixerBackend() {
     for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
     chunks_.clear();
     Mix_CloseAudio();
+    if (paced_) {
+        Mix_SetPostMix(nullptr, nullptr);
+        trimLeadIn();
+    }
     if (mp3_)
         Mix_Quit();
     if (ownsSubsystem_)
@@ -152,17 +158,6 @@ void SdlMixerBackend::afterMix(void* self, Uint8*, int len) {
 // here are safe): wait until the game has reached the boundary, then make the calls that are due.
 void SdlMixerBackend::waitForGameClock(long long frames) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!counting_) {
-        // While the device is opened and before it is unpaused, SDL's audio thread already writes
-        // silent buffers to the file without calling the mixer; on a busy machine there can be
-        // several. The file holds them (this buffer is written only after this call), so the count
-        // starts from the file's size and the file's samples stay on the game clock.
-        counting_ = true;
-        const char* file = SDL_getenv("SDL_DISKAUDIOFILE");
-        struct stat st {};
-        if (::stat(file && *file ? file : "sdlaudio.raw", &st) == 0 && st.st_size > 0)
-            mixedFrames_ = static_cast<long long>(st.st_size) / frameBytes_;
-    }
     mixedFrames_ += frames;
     const long long boundary = mixedFrames_;
     for (;;) {
@@ -182,6 +177,39 @@ void SdlMixerBackend::waitForGameClock(long long frames) {
         call();
     }
     cv_.notify_all();
+}
+
+// While the device is opened and before it is unpaused, SDL's audio thread already writes silent
+// buffers to the file without calling the mixer - on a busy machine many, while the game clock
+// stands still. Every later buffer went through the mixer and was counted, so the file's surplus
+// over that count is this lead-in; without it the file's first sample is the origin again.
+void SdlMixerBackend::trimLeadIn() {
+    const char* name = SDL_getenv("SDL_DISKAUDIOFILE");
+    const std::string path = name && *name ? name : "sdlaudio.raw";
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in)
+        return;
+    std::vector<char> bytes;
+    char buf[65536];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+    std::fclose(in);
+    const long long fileFrames = static_cast<long long>(bytes.size()) / frameBytes_;
+    const long long lead = fileFrames - mixedFrames_;
+    if (lead <= 0) {
+        if (lead < 0)
+            logWarning("AudioEngine: %s holds %lld frames, fewer than the %lld mixed", path.c_str(),
+                       fileFrames, mixedFrames_);
+        return;
+    }
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        logWarning("AudioEngine: cannot rewrite %s without its lead-in", path.c_str());
+        return;
+    }
+    const size_t skip = static_cast<size_t>(lead) * static_cast<size_t>(frameBytes_);
+    std::fwrite(bytes.data() + skip, 1, bytes.size() - skip, out);
+    std::fclose(out);
+    logTrace("AudioEngine: dropped %lld frames of lead-in silence from %s", lead, path.c_str());
 }
 
 void SdlMixerBackend::drainToGameClock() {

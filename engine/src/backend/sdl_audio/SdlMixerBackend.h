@@ -63,6 +63,8 @@ private:
     long long gameFrame() const;  // the game clock as a sample count from the origin
     static void afterMix(void* self, Uint8* stream, int len);
     void waitForGameClock(long long mixedFrames);
+    // After the device closed: drops the silence SDL wrote ahead of the mixer's first buffer.
+    void trimLeadIn();
     // Lets the mixer catch up with the game clock (before closing), bounded by a wall-clock wait.
     void drainToGameClock();
     // Starts a chunk on a free channel under the engine's id (on the mixer's side when paced).
@@ -83,8 +85,7 @@ private:
     int frameBytes_ = 4;
     mutable std::mutex mutex_;
     std::condition_variable cv_;
-    long long mixedFrames_ = 0;  // frames the file holds up to the end of the buffer being mixed
-    bool counting_ = false;      // the first buffer has been counted
+    long long mixedFrames_ = 0;  // frames the mixer has produced
     long long gameFrame_ = 0;    // the game clock as last told, in frames from the origin
     bool closing_ = false;
     bool stalled_ = false;  // the mixer stopped following; calls go straight to it
