@@ -1,0 +1,5 @@
+corvanta_test_suite(tests_challenge unit
+  ${MODULE_DIR}/ChallengeDataTest.cpp
+  ${MODULE_DIR}/ChallengeStoreTest.cpp
+  ${MODULE_DIR}/ChallengePackTest.cpp
+)
