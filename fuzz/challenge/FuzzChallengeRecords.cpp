@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int y = month.first / 100, m = month.first % 100;
             if (day.first < 1 || day.first > DailyChallengeMgr::getDaysInMonth(y, m))
                 std::abort();
-            if (!day.second.levels.empty() && (day.second.levels.size() != 100 || day.second.colours.size() != 100))
+            if (!day.second.levels.empty() &&
+                (day.second.levels.size() != 100 || day.second.colours.size() != 100))
                 std::abort();
             if (!day.second.levels.empty())
                 ++records;

@@ -95,8 +95,9 @@ struct ClampCase {
 
 TEST_F(ChallengeDataTest, TodayIsClampedToTheLastRecord) {
     // The data ends on 2022-05-20.
-    const ClampCase cases[] = {{2022, 7, 2, "2022,5,20"},  {2022, 5, 10, "2022,5,10"}, {2022, 5, 25, "2022,5,20"},
-                               {2023, 1, 1, "2022,5,20"},  {2021, 12, 31, "2021,12,31"}, {2022, 4, 30, "2022,4,30"}};
+    const ClampCase cases[] = {{2022, 7, 2, "2022,5,20"},    {2022, 5, 10, "2022,5,10"},
+                               {2022, 5, 25, "2022,5,20"},   {2023, 1, 1, "2022,5,20"},
+                               {2021, 12, 31, "2021,12,31"}, {2022, 4, 30, "2022,4,30"}};
     for (const ClampCase& c : cases) {
         SCOPED_TRACE(c.today);
         mgr()->setToday(c.y, c.m, c.d);
@@ -128,9 +129,10 @@ TEST_F(ChallengeDataTest, DateKeysAndMonthLengths) {
     EXPECT_EQ(DailyChallengeMgr::getDateKey(2030, 12, 31), std::make_pair(203012, 31));
     for (const char* bad : {"", "2021,3", "2021,3,15,1", "a,b,c", "2021;3;15"})
         EXPECT_EQ(DailyChallengeMgr::getDateKey(bad), std::make_pair(0, 0)) << bad;
-    const int lengths[][3] = {{2024, 2, 29}, {2100, 2, 28}, {2000, 2, 29}, {2023, 2, 28},
+    const int lengths[][3] = {{2024, 2, 29}, {2100, 2, 28},  {2000, 2, 29}, {2023, 2, 28},
                               {2021, 4, 30}, {2021, 12, 31}, {2021, 13, 0}};
-    for (const auto& l : lengths) EXPECT_EQ(DailyChallengeMgr::getDaysInMonth(l[0], l[1]), l[2]) << l[0] << "-" << l[1];
+    for (const auto& l : lengths)
+        EXPECT_EQ(DailyChallengeMgr::getDaysInMonth(l[0], l[1]), l[2]) << l[0] << "-" << l[1];
 }
 
 TEST_F(ChallengeDataTest, TheSelectionMovesAcrossYears) {

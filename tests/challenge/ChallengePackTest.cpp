@@ -28,7 +28,8 @@ TEST_F(ChallengePackTest, EveryDayIsThereInOrderWithAPlayableBoard) {
     int weekday = 4;  // 2021-01-01 was a Friday (0 = Monday)
     for (int y = 2021; y <= 2030; ++y)
         for (int m = 1; m <= 12; ++m)
-            for (int d = 1; d <= DailyChallengeMgr::getDaysInMonth(y, m); ++d, ++i, weekday = (weekday + 1) % 7) {
+            for (int d = 1; d <= DailyChallengeMgr::getDaysInMonth(y, m);
+                 ++d, ++i, weekday = (weekday + 1) % 7) {
                 ASSERT_LT(i * 208, bytes.size()) << y << "-" << m << "-" << d << " is missing";
                 const unsigned char* r = bytes.data() + i * 208;
                 const int mn = r[0] | (r[1] << 8) | (r[2] << 16) | (r[3] << 24);
@@ -52,7 +53,8 @@ TEST_F(ChallengePackTest, EveryDayIsThereInOrderWithAPlayableBoard) {
                 }
                 ++daysByWeekday[weekday];
                 EXPECT_GT(filled, 0);
-                for (int k = 0; k < 10; ++k) ASSERT_FALSE(rowFull[k] || colFull[k]) << "a full line in record " << i;
+                for (int k = 0; k < 10; ++k)
+                    ASSERT_FALSE(rowFull[k] || colFull[k]) << "a full line in record " << i;
             }
     EXPECT_EQ(i * 208, bytes.size()) << "nothing after 2030-12-31";
     // Ice grows over the week: Sunday's boards carry more than Monday's.

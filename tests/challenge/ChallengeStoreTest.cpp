@@ -119,8 +119,9 @@ TEST_F(ChallengeStoreTest, EveryMonthOfTheDataHasItsCup) {
     const struct {
         int month;
         const char* id;
-    } known[] = {{202101, "corvanta.cup.202101"}, {202207, "corvanta.cup.202207"}, {202312, "corvanta.cup.202312"},
-                 {202401, "corvanta.cup.202401"}, {202612, "corvanta.cup.202612"}, {203012, "corvanta.cup.203012"}};
+    } known[] = {{202101, "corvanta.cup.202101"}, {202207, "corvanta.cup.202207"},
+                 {202312, "corvanta.cup.202312"}, {202401, "corvanta.cup.202401"},
+                 {202612, "corvanta.cup.202612"}, {203012, "corvanta.cup.203012"}};
     for (const auto& k : known) {
         SCOPED_TRACE(k.month);
         EXPECT_EQ(DailyChallengeMgr::achievementIdOf(k.month), k.id);

@@ -434,7 +434,8 @@ DayPlan planDay(int year, int month, int day, const DrawConfig& config) {
     plan.day = day;
     plan.board = designBoard(year, month, day, &plan.pattern, &plan.iceSquares, &plan.maxLevel);
     std::vector<int> scores;
-    for (int s = 0; s < kDesignSeeds; ++s) scores.push_back(playBot(plan.board, config, daySeed(year, month, day, 100 + s)));
+    for (int s = 0; s < kDesignSeeds; ++s)
+        scores.push_back(playBot(plan.board, config, daySeed(year, month, day, 100 + s)));
     std::sort(scores.begin(), scores.end());
     // The target is the score three of the five design games reach: within reach, not a given.
     const int keep = kDesignSeeds - (kDesignSeeds * 3 + 4) / 5;  // index of the 3rd best of 5
@@ -443,7 +444,8 @@ DayPlan planDay(int year, int month, int day, const DrawConfig& config) {
     plan.target = static_cast<int16_t>(target);
     for (int v : scores) plan.reached += v >= target ? 1 : 0;
     for (int s = 0; s < kCheckSeeds; ++s)
-        plan.checkReached += playBot(plan.board, config, daySeed(year, month, day, 900 + s)) >= target ? 1 : 0;
+        plan.checkReached +=
+            playBot(plan.board, config, daySeed(year, month, day, 900 + s)) >= target ? 1 : 0;
     return plan;
 }
 

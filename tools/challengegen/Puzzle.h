@@ -34,7 +34,7 @@ struct DayPlan {
     const char* pattern = "";
     int iceSquares = 0;
     int maxLevel = 0;
-    int reached = 0;      // design games that reached the target
+    int reached = 0;       // design games that reached the target
     int checkReached = 0;  // check games (other seeds) that reached it
 };
 

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
             to = std::atoi(argv[i + 1]);
     }
     if (config.empty() || out.empty() || from < 2000 || to < from || to > 2100) {
-        std::fprintf(stderr, "usage: challengegen --config FILE --out FILE [--report FILE] [--from Y] [--to Y]\n");
+        std::fprintf(stderr,
+                     "usage: challengegen --config FILE --out FILE [--report FILE] [--from Y] [--to Y]\n");
         return 2;
     }
     std::ifstream in(config);
@@ -104,8 +105,8 @@ int main(int argc, char** argv) {
         i = j;
     }
     char total[160];
-    std::snprintf(total, sizeof total, "all  %zu days  reached(design) %.1f%%  reached(check) %.1f%%\n", days.size(),
-                  100.0 * allReached / (static_cast<double>(days.size()) * kDesignSeeds),
+    std::snprintf(total, sizeof total, "all  %zu days  reached(design) %.1f%%  reached(check) %.1f%%\n",
+                  days.size(), 100.0 * allReached / (static_cast<double>(days.size()) * kDesignSeeds),
                   100.0 * allCheck / (static_cast<double>(days.size()) * kCheckSeeds));
     lines += total;
     if (!report.empty())
