@@ -32,8 +32,8 @@ TEST(ChallengeAppTest, TheSplashReadsThePackAndTodayFollowsTheClock) {
         const char* clock;
         const char* line;
     } cases[] = {
-        {"1784073600", "DailyChallengeMgr: 3652 days read, today is 2026,7,15"},  // 2026-07-15 00:00 UTC
-        {"1609459200", "DailyChallengeMgr: 3652 days read, today is 2021,1,1"},   // the first day
+        {"1784073600", "DailyChallengeMgr: 3652 days read, today is 2026,7,15"},   // 2026-07-15 00:00 UTC
+        {"1609459200", "DailyChallengeMgr: 3652 days read, today is 2021,1,1"},    // the first day
         {"1984073600", "DailyChallengeMgr: 3652 days read, today is 2030,12,31"},  // 2032: after the data
     };
     for (const auto& c : cases) {

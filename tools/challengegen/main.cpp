@@ -104,6 +104,16 @@ int main(int argc, char** argv) {
         allCheck += check;
         i = j;
     }
+    lines += "\nday         weekday  pattern    ice  top-level  target  design  check\n";
+    static const char* kWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    for (const DayPlan& p : days) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d  %s      %-9s  %3d  %9d  %6d  %d/%d     %d/%d\n",
+                      p.year, p.month, p.day, kWeekdays[weekday(p.year, p.month, p.day)], p.pattern,
+                      p.iceSquares, p.maxLevel, p.target, p.reached, kDesignSeeds, p.checkReached,
+                      kCheckSeeds);
+        lines += buf;
+    }
     char total[160];
     std::snprintf(total, sizeof total, "all  %zu days  reached(design) %.1f%%  reached(check) %.1f%%\n",
                   days.size(), 100.0 * allReached / (static_cast<double>(days.size()) * kDesignSeeds),
