@@ -188,6 +188,8 @@ std::vector<AssetEntry> buildEntries() {
 
     // The languages on offer and the English text table every language falls back to.
     b.all(Kind::DataFile, {"db/language_support.json", "config/strMap.xml"});
+    // The daily puzzles, written by tools/challengegen.
+    b.add(Kind::DataFile, "db/DailyChallenge.bin");
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",

@@ -281,7 +281,7 @@ int TouchBoard::getNextCellKind() const {
                                      : static_cast<BaseCellTypeMgr*>(CellTypeMgr::getInstance());
     mgr->setAdsLoadState(CAdsDelegate::isRewardedAdLoaded());
     std::vector<int> ids =
-        challenge ? mgr->getForceRandomIds(data->getCurScoreNum(), 0, 2)
+        challenge ? ChallengeCellTypeMgr::getInstance()->getForceRandomIdsAtScore(data->getCurScoreNum())
                   : mgr->getForceRandomIds(data->getReviveBeforeScore(), data->getReviveLaterAddScore(),
                                            2 - data->getUseReviveTimes());
     if (ids.empty())

@@ -152,7 +152,8 @@ TEST_F(AppExitTest, ReportsStillWaitingAtTheExitAreDroppedAndDoNotHoldItUp) {
     const AppRun run = start("report in ten minutes", "standin.ad_seconds=600\n",
                              {"--autoplay", "--seconds", "8", "--log", "trace"});
     const std::string err = finish(run);
-    EXPECT_NE(err.find("platform: stand-in stopped; dropped 1 unsent report"), std::string::npos) << err;
+    // The banner asked for at 5 s and the network date asked for while loading.
+    EXPECT_NE(err.find("platform: stand-in stopped; dropped 2 unsent report"), std::string::npos) << err;
 }
 
 TEST_F(AppExitTest, SeveralGamesInARowPrintOneResultLineEachAndEndWithExitZero) {

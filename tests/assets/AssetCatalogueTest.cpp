@@ -106,7 +106,7 @@ TEST(AssetCatalogue, EachPathOnceWithAKindThatFitsItsName) {
                 EXPECT_TRUE(ends(".ttf")) << e.path;
                 break;
             case AssetKind::DataFile:
-                EXPECT_TRUE((ends(".json") || ends(".xml")) &&
+                EXPECT_TRUE((ends(".json") || ends(".xml") || ends(".bin")) &&
                             (e.path.rfind("db/", 0) == 0 || e.path.rfind("config/", 0) == 0))
                     << e.path;
                 break;

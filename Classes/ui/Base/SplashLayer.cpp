@@ -8,6 +8,7 @@
 #include "board/generator/ActivityCellTypeMgr.h"
 #include "board/generator/CellTypeMgr.h"
 #include "board/generator/ChallengeCellTypeMgr.h"
+#include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -140,11 +141,14 @@ void SplashLayer::updateLoad(float) {
         updateProgress();
         return;
     }
-    // The daily-challenge data comes with the challenge work; its load-finish callback is the data
-    // step, which is therefore run directly, once.
+    // The daily-challenge data's load-finish callback is the data step; it runs even when the data
+    // file is missing or empty.
     if (!dataStepDone) {
         dataStepDone = true;
-        onDataStep();
+        DailyChallengeMgr* challenges = DailyChallengeMgr::getInstance();
+        challenges->setLoadFinishCallback([this] { onDataStep(); });
+        challenges->loadConfig();
+        challenges->setLoadFinishCallback(nullptr);
     }
 }
 
