@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(ChallengeTrayTest, TheStartRuleOfTheChallengeConfigurationEndsWithItsScoreRange) {
-    GameData::getInstance()->setGameMode(1);
+    GameData::getInstance()->setGameMode(GameMode::DailyChallenge);
     ChallengeCellTypeMgr::getInstance()->initWithData(R"({"id_groups": [[0], [9]],
         "levels": [{"min": 0, "max": -1, "group_weights": [0, 1]}],
         "force": [{"desc": "start", "need_revive": false, "need_revive_times": 0, "is_all": false,
