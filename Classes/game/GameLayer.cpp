@@ -11,6 +11,8 @@
 #include "board/GameCache.h"
 #include "board/TouchBoard.h"
 #include "data/GameData.h"
+#include "dialogs/DialogNames.h"
+#include "dialogs/TipsDialog.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -24,8 +26,10 @@
 #include "game/NewGameTopLayer.h"
 #include "platform/CAdsDelegate.h"
 #include "platform/CPlatformDelegate.h"
+#include "ui/Base/DialogFactory.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ScreenBackground.h"
+#include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
 
 namespace {
@@ -376,9 +380,32 @@ void GameLayer::onkeyBack() {
         CPlatformDelegate::doEventByName("quit_ignore");
         return;
     }
-    // The "back home" confirmation comes with the confirmation dialogs; the game is saved after
-    // every move, so going home at once loses nothing.
-    SceneManager::getInstance()->replaceScene("HomeLayer");
+    // Nothing placed yet: nothing to confirm.
+    if (GameData::getInstance()->getCurScoreNum() < 1) {
+        SceneManager::getInstance()->replaceScene("HomeLayer");
+        return;
+    }
+    auto* tips = dynamic_cast<TipsDialog*>(DialogFactory::getDialogByName(DialogNames::kTips));
+    if (!tips) {
+        // No dialog to ask with: the game is saved after every move, so going home loses nothing.
+        SceneManager::getInstance()->replaceScene("HomeLayer");
+        return;
+    }
+    tips->setContent(getLocalString("back_home_tip"));
+    tips->setOkCallback([] {
+        if (GameData::getInstance()->isGameMode(GameMode::DailyChallenge)) {
+            if (CPlatformDelegate::isFullAdFinished()) {
+                CPlatformDelegate::getInstance()->setFullAdClosedCallback(
+                    [] { SceneManager::getInstance()->replaceScene("HomeLayer"); });
+                CPlatformDelegate::setGameInfo("challengemode", "others", "");
+                CPlatformDelegate::doShowInterstitialAd();
+                return;
+            }
+            CPlatformDelegate::doEventByName("ad_fullscreen_blank");
+        }
+        SceneManager::getInstance()->replaceScene("HomeLayer");
+    });
+    DialogMgr::getInstance()->show(tips);
 }
 
 void GameLayer::onGameCleanLine(eng::Ref*) {
