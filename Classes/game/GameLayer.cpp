@@ -31,8 +31,11 @@
 #include "ui/Base/ScreenBackground.h"
 #include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
+#include "ui/widgets/ShakeAction.h"
 
 namespace {
+// The line-clear shake, so a new one replaces one still running.
+constexpr int kShakeTag = 20001;
 constexpr int kAdsSequenceTag = 10001;
 constexpr const char* kStarTrail = "particle/starsmove.plist";
 constexpr float kBarW = 700.f, kBarH = 155.f;
@@ -410,15 +413,14 @@ void GameLayer::onkeyBack() {
 
 void GameLayer::onGameCleanLine(eng::Ref*) {
     const int lines = GameLayerData::getIntance()->getCleanLine();
-    // A small shake that grows with the lines cleared; it ends where it started.
-    const float step = (0.1f * (lines + 1)) / 4.f;
-    const float d = static_cast<float>(lines + 5);
-    stopAllActionsByTag(20001);
+    // The whole screen shakes, longer and harder with the lines cleared, and ends where it started.
+    stopAllActionsByTag(kShakeTag);
     setPosition(0, 0);
-    eng::Action* shake = eng::Sequence::create(
-        eng::MoveBy::create(step, eng::Vec2(d, d * 0.5f)), eng::MoveBy::create(step, eng::Vec2(-2 * d, -d)),
-        eng::MoveBy::create(step, eng::Vec2(2 * d, d * 0.5f)), eng::MoveTo::create(step, eng::Vec2(0, 0)));
-    shake->setTag(20001);
+    ShakeAction* shake =
+        ShakeAction::create(0.1f * static_cast<float>(lines + 1), static_cast<float>(lines + 5));
+    if (!shake)
+        return;
+    shake->setTag(kShakeTag);
     runAction(shake);
 }
 

@@ -1,5 +1,5 @@
-// The real binary in a real window (under xvfb-run when it is installed): a window wider than a phone
-// screen starts with the game letterboxed in it, as a window widened while running shows it.
+// The real binary in a real window (under an X server of its own when Xvfb is installed): a window wider than
+// a phone screen starts with the game letterboxed in it, as a window widened while running shows it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "support/TestEnv.h"
+#include "support/kit/BuildPaths.h"
 
 namespace {
 
@@ -36,12 +37,13 @@ int runUnderXvfb(const std::vector<std::string>& gameArgs, const std::string& ou
             dup2(fd, 1);
             dup2(fd, 2);
         }
-        std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", CORVANTA_EXE};
+        // An X server of its own: "xvfb-run -a" can hand two runs started together the same display.
+        std::vector<std::string> args = {"bash", kit::sourceDir() + "/scripts/with-xvfb.sh", CORVANTA_EXE};
         args.insert(args.end(), gameArgs.begin(), gameArgs.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execvp("xvfb-run", argv.data());
+        execvp("bash", argv.data());
         _exit(127);
     }
     int status = 0;
@@ -58,8 +60,8 @@ struct WindowCase {
 class WindowStartRun : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(WindowStartRun, TheGameIsLetterboxedFromTheFirstFrame) {
-    if (!onPath("xvfb-run"))
-        GTEST_SKIP() << "no xvfb-run";
+    if (!onPath("Xvfb"))
+        GTEST_SKIP() << "no Xvfb";
     const WindowCase& w = GetParam();
     const std::string dir = test::makeTempDir("corvanta-window-run");
     const std::string shot = dir + "/shot.png";

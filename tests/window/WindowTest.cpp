@@ -26,7 +26,12 @@ protected:
         if (!display || !*display)
             GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
         director()->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
-        ASSERT_TRUE(window_.open("Corvanta", 360, 780, eng::DesktopWindow::Attributes()));
+        ASSERT_TRUE(window_.open("Corvanta", 360, 780, eng::DesktopWindow::Attributes())) << loggedText();
+    }
+    std::string loggedText() const {
+        std::string all;
+        for (const std::string& line : logLines()) all += line + "\n";
+        return all;
     }
     void TearDown() override {
         window_.close();

@@ -4,9 +4,10 @@
 #include "engine/Random.h"
 
 namespace {
-// A uniform number in [lo, hi] from the engine's random source.
+// A uniform number in [lo, hi] from the engine's decoration stream (a shake never changes the pieces
+// a seeded game deals).
 float uniform(float lo, float hi) {
-    return lo + (hi - lo) * eng::Random::get().nextReal();
+    return lo + (hi - lo) * eng::Random::effects().nextReal();
 }
 }  // namespace
 
