@@ -81,11 +81,9 @@ TEST_F(DiskPacingTest, EffectsLandInTheFileAtTheirGameTimes) {
     long c = onset(left, 0), p = onset(left, static_cast<size_t>((placeAt - 0.1) * rate));
     ASSERT_GE(c, 0);
     ASSERT_GE(p, 0);
-    // Where the file starts is known to a buffer: SDL's device thread writes and drops the odd
-    // buffer around opening and closing that the mixer never sees (the backend trims what it can
-    // count), so the file's origin may sit one buffer either way. The distance between two starts
-    // does not depend on it and is exact to the boundary.
-    const double slack = buffer / rate + 0.002;
+    // The file holds exactly the mixer's buffers from the origin on (the backend writes it), so
+    // each start is exact to the boundary, and so is the distance between two starts.
+    const double slack = 0.002;
     EXPECT_GE(c / rate, clickAt - slack);
     EXPECT_LE(c / rate, clickAt + buffer / rate + slack);
     EXPECT_GE(p / rate, placeAt - slack);

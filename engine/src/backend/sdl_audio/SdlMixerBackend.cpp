@@ -40,14 +40,29 @@ SdlMixerBackend::SdlMixerBackend() {
     if (paced_) {
         // The game clock paces the file, so the driver's own real-time sleep is only a brake.
         SDL_setenv("SDL_DISKAUDIODELAY", "0", 0);
+        // The file is written here, from the mixer's own buffers: SDL's device thread also writes
+        // buffers the mixer never sees (silence while the device is opened, more on a busy
+        // machine), so its own file would not keep to the game clock. It writes to nowhere instead.
+        const char* asked = SDL_getenv("SDL_DISKAUDIOFILE");
+        const std::string path = asked && *asked ? asked : "sdlaudio.raw";
+        capture_ = std::fopen(path.c_str(), "wb");
+        if (!capture_)
+            logWarning("AudioEngine: cannot write the disk audio file %s", path.c_str());
+        SDL_setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        capturePath_ = path;
         origin_ = Director::getInstance()->getTime();
         // Installed before the device starts, so the count of mixed frames starts with the file.
         Mix_SetPostMix(&SdlMixerBackend::afterMix, this);
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+    const int opened = Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames);
+    if (paced_)
+        SDL_setenv("SDL_DISKAUDIOFILE", capturePath_.c_str(), 1);
+    if (opened != 0) {
         logWarning("AudioEngine: the audio device cannot be opened (%s); sound is off", Mix_GetError());
-        if (paced_)
+        if (paced_) {
             Mix_SetPostMix(nullptr, nullptr);
+            closeCapture();
+        }
         paced_ = false;
         if (mp3_)
             Mix_Quit();
@@ -93,7 +108,7 @@ SdlMixerBackend::~SdlMixerBackend() {
     Mix_CloseAudio();
     if (paced_) {
         Mix_SetPostMix(nullptr, nullptr);
-        trimLeadIn();
+        closeCapture();
     }
     if (mp3_)
         Mix_Quit();
@@ -149,8 +164,10 @@ void SdlMixerBackend::mixerNow(const std::function<void()>& call) {
     }
 }
 
-void SdlMixerBackend::afterMix(void* self, Uint8*, int len) {
+void SdlMixerBackend::afterMix(void* self, Uint8* stream, int len) {
     auto* b = static_cast<SdlMixerBackend*>(self);
+    if (b->capture_ && len > 0)
+        std::fwrite(stream, 1, static_cast<size_t>(len), b->capture_);
     b->waitForGameClock(len / b->frameBytes_);
 }
 
@@ -179,37 +196,12 @@ void SdlMixerBackend::waitForGameClock(long long frames) {
     cv_.notify_all();
 }
 
-// While the device is opened and before it is unpaused, SDL's audio thread already writes silent
-// buffers to the file without calling the mixer - on a busy machine many, while the game clock
-// stands still. Every later buffer went through the mixer and was counted, so the file's surplus
-// over that count is this lead-in; without it the file's first sample is the origin again.
-void SdlMixerBackend::trimLeadIn() {
-    const char* name = SDL_getenv("SDL_DISKAUDIOFILE");
-    const std::string path = name && *name ? name : "sdlaudio.raw";
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in)
+void SdlMixerBackend::closeCapture() {
+    if (!capture_)
         return;
-    std::vector<char> bytes;
-    char buf[65536];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
-    std::fclose(in);
-    const long long fileFrames = static_cast<long long>(bytes.size()) / frameBytes_;
-    const long long lead = fileFrames - mixedFrames_;
-    if (lead <= 0) {
-        if (lead < 0)
-            logWarning("AudioEngine: %s holds %lld frames, fewer than the %lld mixed", path.c_str(),
-                       fileFrames, mixedFrames_);
-        return;
-    }
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) {
-        logWarning("AudioEngine: cannot rewrite %s without its lead-in", path.c_str());
-        return;
-    }
-    const size_t skip = static_cast<size_t>(lead) * static_cast<size_t>(frameBytes_);
-    std::fwrite(bytes.data() + skip, 1, bytes.size() - skip, out);
-    std::fclose(out);
-    logTrace("AudioEngine: dropped %lld frames of lead-in silence from %s", lead, path.c_str());
+    if (std::fclose(capture_) != 0)
+        logWarning("AudioEngine: the disk audio file %s may be incomplete", capturePath_.c_str());
+    capture_ = nullptr;
 }
 
 void SdlMixerBackend::drainToGameClock() {

@@ -16,6 +16,7 @@
 #include <SDL_mixer.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
@@ -63,8 +64,8 @@ private:
     long long gameFrame() const;  // the game clock as a sample count from the origin
     static void afterMix(void* self, Uint8* stream, int len);
     void waitForGameClock(long long mixedFrames);
-    // After the device closed: drops the silence SDL wrote ahead of the mixer's first buffer.
-    void trimLeadIn();
+    // Paced: the file of what was mixed, written from the post-mix hook (closed once the device is).
+    void closeCapture();
     // Lets the mixer catch up with the game clock (before closing), bounded by a wall-clock wait.
     void drainToGameClock();
     // Starts a chunk on a free channel under the engine's id (on the mixer's side when paced).
@@ -82,6 +83,8 @@ private:
     // Pacing (disk driver). The mutex guards everything below and the channel maps above.
     bool paced_ = false;
     double origin_ = 0;  // game time of the file's first sample
+    std::FILE* capture_ = nullptr;
+    std::string capturePath_;
     int frameBytes_ = 4;
     mutable std::mutex mutex_;
     std::condition_variable cv_;
