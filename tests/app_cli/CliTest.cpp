@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "support/TestEnv.h"
-
-extern char** environ;
+#include "support/kit/Files.h"
+#include "support/kit/Process.h"
 
 namespace {
 
@@ -45,15 +45,9 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The environment of this test without any display, plus `extra` (NAME=VALUE).
+// Changes to this test's environment for a child: no display at all, plus `extra` (NAME=VALUE).
 std::vector<std::string> environmentWithoutDisplay(const std::vector<std::string>& extra) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string kv = *e;
-        std::string name = kv.substr(0, kv.find('='));
-        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER")
-            env.push_back(kv);
-    }
+    std::vector<std::string> env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
@@ -61,31 +55,14 @@ std::vector<std::string> environmentWithoutDisplay(const std::vector<std::string
 // Runs the game (no shell) and waits for it; output goes to `outFile`.
 RunResult runGame(const std::vector<std::string>& args, const std::string& outFile,
                   const std::vector<std::string>& extraEnv = {}) {
-    std::vector<std::string> env = environmentWithoutDisplay(extraEnv);
+    kit::RunOptions options;
+    options.env = environmentWithoutDisplay(extraEnv);
+    options.mergeStderr = true;
+    const kit::RunResult run = kit::run(CORVANTA_EXE, args, options);
+    kit::writeFile(outFile, run.out);
     RunResult r;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        std::string exe = CORVANTA_EXE;
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv{exe.data()};
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        execve(exe.c_str(), argv.data(), envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid > 0)
-        waitpid(pid, &status, 0);
-    r.exitCode = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = readFile(outFile);
+    r.exitCode = run.exitedWith(run.exitCode) ? run.exitCode : -1;
+    r.out = run.out;
     return r;
 }
 

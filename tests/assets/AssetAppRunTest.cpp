@@ -14,6 +14,8 @@
 
 #include "AssetTestSupport.h"
 #include "support/TestEnv.h"
+#include "support/kit/Files.h"
+#include "support/kit/Process.h"
 
 namespace {
 
@@ -33,30 +35,13 @@ struct GameRun {
 
 // Runs the game (no shell) and waits for it; the runs here end by themselves or by --seconds.
 GameRun runGame(const std::vector<std::string>& args, const std::string& outFile) {
+    kit::RunOptions options;
+    options.mergeStderr = true;
+    const kit::RunResult run = kit::run(CORVANTA_EXE, args, options);
+    kit::writeFile(outFile, run.out);
     GameRun r;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        std::string exe = CORVANTA_EXE;
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv = {exe.data()};
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid > 0)
-        waitpid(pid, &status, 0);
-    r.exitCode = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(outFile, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    r.out = s.str();
+    r.exitCode = run.exitedWith(run.exitCode) ? run.exitCode : -1;
+    r.out = run.out;
     return r;
 }
 

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "support/TestEnv.h"
+#include "support/kit/Files.h"
+#include "support/kit/Process.h"
 
 namespace {
 
@@ -34,27 +36,12 @@ std::string readFile(const std::string& path) {
 // Runs the game with these arguments and extra environment; stdout and stderr go to `outFile`.
 int runGame(const std::vector<std::string>& args, const std::vector<std::string>& env,
             const std::string& outFile) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        std::string exe = CORVANTA_EXE;
-        argv.push_back(exe.data());
-        std::vector<std::string> copy = args;
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid > 0)
-        waitpid(pid, &status, 0);
-    return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    kit::RunOptions options;
+    options.env = env;
+    options.mergeStderr = true;
+    const kit::RunResult r = kit::run(CORVANTA_EXE, args, options);
+    kit::writeFile(outFile, r.out);
+    return r.exitedWith(r.exitCode) ? r.exitCode : -1;
 }
 
 // Row 0 full but for its last cell, and three single squares in the tray: the first drop clears it.

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "support/TestEnv.h"
+#include "support/kit/Files.h"
+#include "support/kit/Process.h"
 
 namespace {
 
@@ -22,32 +24,14 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// Runs a program (the game, or a wrapper such as xvfb-run, looked up on PATH) with these arguments
-// (no shell: the saved text holds quotes); returns its exit code and leaves its output in outFile.
-int runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& outFile) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        std::vector<std::string> copy = args;
-        std::string exe = program;
-        std::vector<char*> argv{exe.data()};
-        for (auto& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execvp(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid > 0)
-        waitpid(pid, &status, 0);
-    return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
+// Runs the game (no shell: the saved text holds quotes); returns its exit code and leaves its output
+// in outFile.
 int runGame(const std::vector<std::string>& args, const std::string& outFile) {
-    return runProgram(CORVANTA_EXE, args, outFile);
+    kit::RunOptions options;
+    options.mergeStderr = true;
+    const kit::RunResult r = kit::run(CORVANTA_EXE, args, options);
+    kit::writeFile(outFile, r.out);
+    return r.exitedWith(r.exitCode) ? r.exitCode : -1;
 }
 
 // Score 50; row 0 full but for its last cell, with stars in columns 3 and 6; a single square in the
