@@ -3,11 +3,13 @@
 #   scripts/with-xvfb.sh COMMAND [ARGS...]     (XVFB_SCREEN=WxHxDEPTH, default 1280x1024x24)
 # Xvfb picks a free display number itself (-displayfd), so runs started side by side never race for
 # the same number the way "xvfb-run -a" can (one run then talks to another's server, which goes
-# away under it).
+# away under it). -noreset: an X server resets when its last client leaves, and a program that
+# closes its window and opens another (the window tests do, test after test) would otherwise knock
+# on a server in the middle of its reset and find no display.
 set -uo pipefail
 screen="${XVFB_SCREEN:-1280x1024x24}"
 tmp="$(mktemp -d)"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
 server=$!
 cleanup() {
     kill "$server" 2>/dev/null
