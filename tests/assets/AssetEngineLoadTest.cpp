@@ -22,26 +22,7 @@ protected:
 
 TEST_F(AssetEngineLoadTest, EverySheetLoadsAndItsNamedFramesResolve) {
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::get();
-    for (const char* sheet : {"plist/loading.plist",
-                              "plist/common_ui.plist",
-                              "plist/new_common.plist",
-                              "plist/new_ui.plist",
-                              "plist/new_ui_1.plist",
-                              "plist/new_ui_2.plist",
-                              "plist/revive.plist",
-                              "plist/new_home.plist",
-                              "plist/new_challenge.plist",
-                              "plist/new_challenge_over.plist",
-                              "plist/cup.plist",
-                              "plist/cup2021.plist",
-                              "plist/cup2022.plist",
-                              "plist/cup2023.plist",
-                              "plist/level_start_end.plist",
-                              "plist/policy.plist",
-                              "plist/level_enter.plist",
-                              "plist/lan_english.plist",
-                              "img/activity_common.plist",
-                              "img/activity_home_5.plist"})
+    for (const std::string& sheet : test::catalogueSheets())
         EXPECT_TRUE(frames.addSpriteFramesWithFile(sheet)) << sheet;
     for (const char* name :
          {"img/load/logo.png", "img/load/progress_f.png", "new_common/bg_game_top.png",

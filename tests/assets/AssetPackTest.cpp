@@ -146,26 +146,7 @@ TEST_F(AssetPackTest, SheetsParseAndHoldTheFramesTheScreensAskFor) {
          {"total_language/lan_english/label_play_english.png",
           "total_language/lan_english/lable_congrats_english.png", "label_btn_close_english.png"}},
     };
-    const std::vector<std::string> sheets = {"plist/loading.plist",
-                                             "plist/common_ui.plist",
-                                             "plist/new_common.plist",
-                                             "plist/new_ui.plist",
-                                             "plist/new_ui_1.plist",
-                                             "plist/new_ui_2.plist",
-                                             "plist/revive.plist",
-                                             "plist/new_home.plist",
-                                             "plist/new_challenge.plist",
-                                             "plist/new_challenge_over.plist",
-                                             "plist/cup.plist",
-                                             "plist/cup2021.plist",
-                                             "plist/cup2022.plist",
-                                             "plist/cup2023.plist",
-                                             "plist/level_start_end.plist",
-                                             "plist/policy.plist",
-                                             "plist/level_enter.plist",
-                                             "plist/lan_english.plist",
-                                             "img/activity_common.plist",
-                                             "img/activity_home_5.plist"};
+    const std::vector<std::string> sheets = test::catalogueSheets();
     int failures = 0;
     for (const auto& sheet : sheets) {
         std::vector<std::string> names = checkSheet(sheet, failures);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AssetCatalogue.h"
 #include "engine/FileUtils.h"
 #include "support/TestEnv.h"
 #include "ui/Base/DataDecode.h"
@@ -19,6 +20,15 @@
 namespace test {
 
 using Bytes = std::vector<unsigned char>;
+
+// Every sprite sheet the game asks for, from the one catalogue (never a list of the tests' own).
+inline std::vector<std::string> catalogueSheets() {
+    std::vector<std::string> out;
+    for (const AssetEntry& e : AssetCatalogue::entries())
+        if (e.kind == AssetKind::Sheet)
+            out.push_back(e.path);
+    return out;
+}
 
 inline std::vector<std::string> readLines(const std::string& file) {
     std::vector<std::string> out;
