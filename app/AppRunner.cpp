@@ -12,6 +12,7 @@
 #include "AppView.h"
 #include "Autoplay.h"
 #include "EventTrace.h"
+#include "LeaderboardOverlay.h"
 #include "ScriptRunner.h"
 #include "StoreTools.h"
 #include "ValidateAssets.h"
@@ -159,6 +160,8 @@ int runApp(const AppOptions& o) {
 
     // The platform answers from the first call on, so it is chosen before the game starts.
     CPlatformSetup::install(o.platform, dataDir);
+    // The desktop shows the stand-ins' leaderboard itself, over whatever screen is running.
+    LeaderboardOverlay::installHook();
     if (!o.lang.empty()) {
         std::string language, country;
         DeviceLocale::parseTag(o.lang, language, country);
@@ -225,6 +228,7 @@ int runApp(const AppOptions& o) {
     // Everything ends here, in order, while the process is whole (the audio device closes too), so
     // the sanitised binary ends owning nothing and no platform thread outlives the game.
     ProcessState::shutDown();
+    LeaderboardOverlay::uninstallHook();
     if (bot) {
         if (bot->isFinished() && o.autoplayGames <= 1)
             std::printf("%s\n", bot->summary().c_str());

@@ -18,6 +18,7 @@
 #include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/CPlatformSetup.h"
+#include "platform/GameCenterPlatform.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/widgets/Audio.h"
@@ -34,6 +35,7 @@ void tearDown() {
     // 2. What reports handed over finds no facade and no handler: it does nothing.
     CPlatformCallbacks::clearHandlers();
     CPlatformDelegate::destroyInstance();
+    GameCenterPlatform::destroyInstance();
     CJavaHelper::setAlertHandler(nullptr);
 
     // 3. Pictures still loading reach the screens while they exist; then the screens go, and the
@@ -51,8 +53,9 @@ void tearDown() {
     eng::TextureCache::get().waitForQueue();
     director->drainMainThreadTasks();
 
-    // 4. The game's single objects. A screen that left may have asked for the facade again.
+    // 4. The game's single objects. A screen that left may have asked for the facades again.
     CPlatformDelegate::destroyInstance();
+    GameCenterPlatform::destroyInstance();
     GameCache::destroyInstance();
     GameLayerData::destroyInstance();
     GameData::destroyInstance();

@@ -2,9 +2,10 @@
 // The in-process desktop stand-in of the platform layer (--platform stub): the methods of the four
 // Java classes, defined in a fake JNI registry, behaving as the Java stand-in does - a friendly phone
 // with the network on, ads always filled, remote configuration from "<data dir>/platform.properties"
-// over built-in defaults, analytics appended to "<data dir>/analytics.log". Ads, videos and game
-// services report back from the stand-in's own thread after the configured delay, through the same
-// entry points the Java VM's native methods use.
+// over built-in defaults, analytics appended to "<data dir>/analytics.log", the game service's boards,
+// cups and shares kept in the game's store (StandInBoard). Ads, videos and game services report back from the
+// stand-in's own thread after the configured delay, through the same entry points the Java VM's native
+// methods use.
 
 #include <chrono>
 #include <condition_variable>
@@ -46,6 +47,14 @@ public:
     // Reports waiting for their time.
     size_t pendingReports();
 
+    // "standin.game_service": "true" a signed-in player (connected from the start), "sign_in" signed
+    // in by the first connectForcely, "false" signed out (connecting reports onUnFinished),
+    // "failing" (every answer empty, no report ever). Reports come "standin.game_service_seconds"
+    // after the call.
+    enum class GameServiceMode { SignedIn, SignInOnRequest, SignedOut, Failing };
+    static GameServiceMode parseGameServiceMode(const std::string& value);
+    GameServiceMode gameServiceMode() const;
+
 private:
     void later(double seconds, std::function<void()> report);
     void logEvent(const std::string& method, const std::vector<std::string>& args);
@@ -59,8 +68,8 @@ private:
     std::map<std::string, std::string> overrides_;
     std::mutex logMutex_;
 
-    std::map<std::string, int> scores_;
-    bool gameServiceConnected_ = false;
+    bool gameServiceConnected() const;
+    bool signedInBySession_ = false;  // "sign_in": connectForcely has signed the player in
 
     struct Pending {
         std::chrono::steady_clock::time_point due;

@@ -6,6 +6,9 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/CPlatformDelegate.cpp
   ${MODULE_DIR}/CPlatformSetup.cpp
   ${MODULE_DIR}/CPlatformStandIn.cpp
+  ${MODULE_DIR}/GameCenterPlatform.cpp
+  ${MODULE_DIR}/RankBoard.cpp
+  ${MODULE_DIR}/StandInBoard.cpp
   ${MODULE_DIR}/PlatformProperties.cpp
 )
 # The build tree's jar of the Java stand-in (platform/java), the last place the game looks for it.
