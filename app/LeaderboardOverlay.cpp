@@ -25,7 +25,8 @@ constexpr float kPanelHeight = 780.f;
 constexpr float kRowHeight = 48.f;
 
 eng::Label* text(const std::string& s, float size, eng::TextHAlign align, const eng::Color4B& color) {
-    eng::Label* label = eng::Label::createWithTTF(s, kFont, size, eng::Size(), align, eng::TextVAlign::Center);
+    eng::Label* label =
+        eng::Label::createWithTTF(s, kFont, size, eng::Size(), align, eng::TextVAlign::Center);
     if (!label)
         return nullptr;
     label->setTextColor(color);
@@ -136,7 +137,8 @@ bool LeaderboardOverlay::initWithBoard(const std::string& board) {
     float y = origin.y + kPanelHeight - 170.f;
     // The best kMaxRows; a player ranked below them takes the last row, under the real rank.
     std::vector<size_t> order;
-    for (size_t k = 0; k < entries.size() && order.size() < static_cast<size_t>(kMaxRows); ++k) order.push_back(k);
+    for (size_t k = 0; k < entries.size() && order.size() < static_cast<size_t>(kMaxRows); ++k)
+        order.push_back(k);
     for (size_t k = order.size(); k < entries.size(); ++k)
         if (entries[k].player)
             order.back() = k;
@@ -146,8 +148,8 @@ bool LeaderboardOverlay::initWithBoard(const std::string& board) {
         const int rank = static_cast<int>(k) + 1;
         const std::string prefix = "leaderboard_row_" + std::to_string(shown);
         if (e.player) {
-            if (eng::LayerColor* mark = eng::LayerColor::create(eng::Color4B(255, 214, 90, 90), right - left + 30.f,
-                                                                kRowHeight - 6.f)) {
+            if (eng::LayerColor* mark = eng::LayerColor::create(eng::Color4B(255, 214, 90, 90),
+                                                                right - left + 30.f, kRowHeight - 6.f)) {
                 mark->setPosition(left - 15.f, y - (kRowHeight - 6.f) / 2.f);
                 mark->setName("leaderboard_player_row");
                 addChild(mark, 1);

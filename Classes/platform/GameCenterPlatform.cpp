@@ -122,8 +122,8 @@ void GameCenterPlatform::connectForcely() {
 
 void GameCenterPlatform::submitScore(const std::string& leaderboard, int score) {
     JniValue r;
-    call("submitScore", std::string("(") + kS + "I)V", {JniValue::ofString(leaderboard), JniValue::ofInt(score)},
-         r);
+    call("submitScore", std::string("(") + kS + "I)V",
+         {JniValue::ofString(leaderboard), JniValue::ofInt(score)}, r);
 }
 
 void GameCenterPlatform::showLeaderboard(const std::string& leaderboard) {

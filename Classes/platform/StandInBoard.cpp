@@ -43,7 +43,8 @@ void warnOnce(const std::string& key) {
     static std::set<std::string> seen;
     std::lock_guard<std::mutex> lock(mutex);
     if (seen.insert(key).second)
-        eng::logWarning("platform stand-in: %s holds entries that do not read; they are left out", key.c_str());
+        eng::logWarning("platform stand-in: %s holds entries that do not read; they are left out",
+                        key.c_str());
 }
 
 std::vector<std::string> unlockedIds() {
@@ -179,8 +180,8 @@ std::string StandInBoard::cupList(const std::string& configured) {
     for (const std::string& id : unlocked) {
         if (named.count(id))
             continue;
-        out += (out.empty() ? "" : kEntrySep) + id + kFieldSep + "Cup" + kFieldSep + "Month complete" + kFieldSep +
-               "1" + kFieldSep + "1" + kFieldSep + "0";
+        out += (out.empty() ? "" : kEntrySep) + id + kFieldSep + "Cup" + kFieldSep + "Month complete" +
+               kFieldSep + "1" + kFieldSep + "1" + kFieldSep + "0";
     }
     return out;
 }

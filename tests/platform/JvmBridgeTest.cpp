@@ -52,7 +52,7 @@ protected:
         // As a new start in this process: the last test's reset stopped the Java stand-in's reports.
         ASSERT_TRUE(CPlatformSetup::useJvm(vm_));
         // Reports come at once; every test starts from the default settings and an empty log.
-        writeProperties("standin.ad_seconds=0\nstandin.video_seconds=0\n");
+        writeProperties("standin.ad_seconds=0\nstandin.video_seconds=0\nstandin.game_service_seconds=0\n");
         std::remove((vmDataDir() + "/analytics.log").c_str());
         eng::JniVm::clearVmOutput();
     }
@@ -194,8 +194,9 @@ TEST_F(JvmBridgeTest, EveryAdsGameServiceAndConsentMethodIsFound) {
     call(kGame, "showLeaderboard", "(" + S + ")V", {JniValue::ofString("classic")});
     call(kGame, "unlockAchievement", "(" + S + ")V", {JniValue::ofString("cup_2025_12")});
     call(kGame, "showAchievement", "()V");
-    EXPECT_EQ(call(kGame, "getLeaderboardRank", "(" + S + ")" + S, {JniValue::ofString("classic")}).s, "1");
-    EXPECT_EQ(call(kGame, "getTopScore", "(" + S + ")" + S, {JniValue::ofString("classic")}).s, "900");
+    // The player's own entry, and the board's best (a seeded rival).
+    EXPECT_EQ(call(kGame, "getLeaderboardRank", "(" + S + ")" + S, {JniValue::ofString("classic")}).s, "900");
+    EXPECT_EQ(call(kGame, "getTopScore", "(" + S + ")" + S, {JniValue::ofString("classic")}).s, "812400");
 
     EXPECT_TRUE(call(kConsent, "isConsentInfoReceived", "()Z").b);
     EXPECT_FALSE(call(kConsent, "isLocationInEeaOrUnknown", "()Z").b);
