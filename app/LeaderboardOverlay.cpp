@@ -13,10 +13,11 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "platform/StandInBoard.h"
+#include "ui/widgets/GameFonts.h"
 
 namespace {
 
-constexpr const char* kFont = "fonts/arialbd.ttf";
+constexpr const char* kFont = GameFonts::kDisplay;
 constexpr const char* kPanel = "img/bg_dialog.png";
 constexpr const char* kButton = "game/btn_violet.png";
 constexpr const char* kButtonPressed = "game/btn_violet_pressed.png";

@@ -34,13 +34,14 @@ protected:
             registry().define(kGs, m, "()Z", [connected](const std::vector<JniValue>&) {
                 return JniValue::ofBool(connected);
             });
-        for (const char* m : {"reConnectGameService", "connectForcely", "getAchievementInfos", "getWebsiteDatetime",
-                              "showAchievement"})
+        for (const char* m : {"reConnectGameService", "connectForcely", "getAchievementInfos",
+                              "getWebsiteDatetime", "showAchievement"})
             registry().define(kGs, m, "()V", [](const std::vector<JniValue>&) { return JniValue(); });
         registry().define(kGs, "submitScore", "(" + S + "I)V",
                           [](const std::vector<JniValue>&) { return JniValue(); });
         for (const char* m : {"showLeaderboard", "unlockAchievement"})
-            registry().define(kGs, m, "(" + S + ")V", [](const std::vector<JniValue>&) { return JniValue(); });
+            registry().define(kGs, m, "(" + S + ")V",
+                              [](const std::vector<JniValue>&) { return JniValue(); });
         for (const char* m : {"getLeaderboardRank", "getTopScore"})
             registry().define(kGs, m, "(" + S + ")" + S,
                               [text](const std::vector<JniValue>&) { return JniValue::ofString(text); });
@@ -66,9 +67,14 @@ protected:
              {JniValue::ofString("cup.1")},
              [](GameCenterPlatform* g) { g->unlockAchievement("cup.1"); }},
             {"showAchievement", "()V", {}, [](GameCenterPlatform* g) { g->showAchievements(); }},
-            {"getAchievementInfos", "()V", {}, [](GameCenterPlatform* g) { g->getAchievementInfos(nullptr); }},
+            {"getAchievementInfos",
+             "()V",
+             {},
+             [](GameCenterPlatform* g) { g->getAchievementInfos(nullptr); }},
             {"getWebsiteDatetime", "()V", {}, [](GameCenterPlatform* g) { g->getNetworkTime(nullptr); }},
-            {"isGooglePlayServicesAvailable", "()Z", {},
+            {"isGooglePlayServicesAvailable",
+             "()Z",
+             {},
              [](GameCenterPlatform* g) { g->isGooglePlayServicesAvailable(); }},
             {"reConnectGameService", "()V", {}, [](GameCenterPlatform* g) { g->reConnectGameService(); }},
             {"getTopScore",
@@ -91,7 +97,8 @@ TEST_F(GameCenterPlatformTest, EveryCallReachesItsJavaMethodWithItsArguments) {
         EXPECT_EQ(calls[0].method, c.method);
         EXPECT_EQ(calls[0].signature, c.signature) << c.method;
         ASSERT_EQ(calls[0].args.size(), c.args.size()) << c.method;
-        for (size_t i = 0; i < c.args.size(); ++i) EXPECT_TRUE(calls[0].args[i] == c.args[i]) << c.method << " " << i;
+        for (size_t i = 0; i < c.args.size(); ++i)
+            EXPECT_TRUE(calls[0].args[i] == c.args[i]) << c.method << " " << i;
     }
     EXPECT_TRUE(gc()->isConnected());
     EXPECT_EQ(gc()->getRank("x"), "12");
@@ -111,7 +118,8 @@ TEST_F(GameCenterPlatformTest, AMissingClassAnswersDefaultsAndNeverAlerts) {
 
 TEST_F(GameCenterPlatformTest, AMethodMissingFromAPresentClassAnswersItsDefaultWithoutAlert) {
     // The class is there, but not the score method: the one helper signature that alerts elsewhere.
-    registry().define(kGs, "isConnected", "()Z", [](const std::vector<JniValue>&) { return JniValue::ofBool(true); });
+    registry().define(kGs, "isConnected", "()Z",
+                      [](const std::vector<JniValue>&) { return JniValue::ofBool(true); });
     gc()->submitScore("board", 600000);
     EXPECT_TRUE(alerts().empty());
     EXPECT_TRUE(registry().callsTo("submitScore").empty());
@@ -136,7 +144,9 @@ TEST_F(GameCenterPlatformTest, ReportsFromAnotherThreadRunTheirSlotsOnTheMainThr
             CPlatformCallbacks::report(R::GameServiceFinish);
             CPlatformCallbacks::report(R::GameServiceUnFinished);
             CPlatformCallbacks::report(R::GameServiceConnected);
-            CPlatformCallbacks::report(T::AchievementInfos, "a\xE2\x94\x83" "b");
+            CPlatformCallbacks::report(T::AchievementInfos,
+                                       "a\xE2\x94\x83"
+                                       "b");
             CPlatformCallbacks::report(T::UpdateNetworkTime, "2026-12-24 10:00:00");
         }
     });
@@ -147,7 +157,10 @@ TEST_F(GameCenterPlatformTest, ReportsFromAnotherThreadRunTheirSlotsOnTheMainThr
     EXPECT_EQ(finished, 2);
     EXPECT_EQ(unfinished, 2);
     EXPECT_EQ(connected, 2) << "a callback stays in its slot after it ran";
-    EXPECT_EQ(cups, (std::vector<std::string>{"a\xE2\x94\x83" "b", "a\xE2\x94\x83" "b"}));
+    EXPECT_EQ(cups, (std::vector<std::string>{"a\xE2\x94\x83"
+                                              "b",
+                                              "a\xE2\x94\x83"
+                                              "b"}));
     EXPECT_EQ(times, (std::vector<std::string>{"2026-12-24 10:00:00", "2026-12-24 10:00:00"}));
 }
 

@@ -25,7 +25,8 @@ protected:
         PlatformTest::SetUp();
         registry().define(kGs, "isConnected", "()Z",
                           [this](const std::vector<JniValue>&) { return JniValue::ofBool(connected); });
-        registry().define(kGs, "connectForcely", "()V", [](const std::vector<JniValue>&) { return JniValue(); });
+        registry().define(kGs, "connectForcely", "()V",
+                          [](const std::vector<JniValue>&) { return JniValue(); });
         registry().define(kGs, "submitScore", "(" + S + "I)V",
                           [](const std::vector<JniValue>&) { return JniValue(); });
         registry().define(kGs, "showLeaderboard", "(" + S + ")V",
@@ -73,7 +74,8 @@ TEST_P(RankBoardChoiceTest, TheButtonSubmitsTheBestScoreAndOpensTheChosenBoard) 
     EXPECT_EQ(submitted(), (std::vector<std::pair<std::string, int>>{{c.submittedTo, c.best}}));
     EXPECT_EQ(shown(), std::vector<std::string>{c.opened});
     ASSERT_EQ(registry().callsTo("getLeaderboardRank").size(), 1u);
-    EXPECT_EQ(registry().callsTo("getLeaderboardRank")[0].args[0].s, kHigh) << "the entry is read on the high board";
+    EXPECT_EQ(registry().callsTo("getLeaderboardRank")[0].args[0].s, kHigh)
+        << "the entry is read on the high board";
     EXPECT_TRUE(logged("showRankBoard strBest = " + c.entry));
     EXPECT_TRUE(registry().callsTo("connectForcely").empty());
 }
@@ -82,17 +84,17 @@ const std::string kOverlong = "9" + std::string(40, '9');
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, RankBoardChoiceTest,
-    ::testing::Values(ChoiceCase{"exactly 500,000, no entry", 500000, "", kRegular, kRegular},
-                      ChoiceCase{"exactly 500,000, entry 500,000", 500000, "500000", kRegular, kRegular},
-                      ChoiceCase{"1,000 with a high entry of 500,001", 1000, "500001", kRegular, kHigh},
-                      ChoiceCase{"600,000 with an empty entry", 600000, "", kHigh, kHigh},
-                      ChoiceCase{"600,000 with an entry of 7", 600000, "7", kHigh, kHigh},
-                      ChoiceCase{"400,000 with a text entry", 400000, "rank #1", kRegular, kRegular},
-                      ChoiceCase{"400,000 with an entry of digits then text", 400000, "700000 pts", kRegular,
-                                 kHigh},
-                      ChoiceCase{"400,000 with an overlong entry", 400000, kOverlong, kRegular, kHigh},
-                      ChoiceCase{"400,000 with a negative entry", 400000, "-900000", kRegular, kRegular},
-                      ChoiceCase{"400,000 with a blank before the digits", 400000, " 900000", kRegular, kRegular}),
+    ::testing::Values(
+        ChoiceCase{"exactly 500,000, no entry", 500000, "", kRegular, kRegular},
+        ChoiceCase{"exactly 500,000, entry 500,000", 500000, "500000", kRegular, kRegular},
+        ChoiceCase{"1,000 with a high entry of 500,001", 1000, "500001", kRegular, kHigh},
+        ChoiceCase{"600,000 with an empty entry", 600000, "", kHigh, kHigh},
+        ChoiceCase{"600,000 with an entry of 7", 600000, "7", kHigh, kHigh},
+        ChoiceCase{"400,000 with a text entry", 400000, "rank #1", kRegular, kRegular},
+        ChoiceCase{"400,000 with an entry of digits then text", 400000, "700000 pts", kRegular, kHigh},
+        ChoiceCase{"400,000 with an overlong entry", 400000, kOverlong, kRegular, kHigh},
+        ChoiceCase{"400,000 with a negative entry", 400000, "-900000", kRegular, kRegular},
+        ChoiceCase{"400,000 with a blank before the digits", 400000, " 900000", kRegular, kRegular}),
     [](const ::testing::TestParamInfo<ChoiceCase>& param) {
         std::string name;
         for (const char* p = param.param.what; *p; ++p)
@@ -107,9 +109,10 @@ TEST(RankBoardNumber, TheLeadingNumberIsReadUpToTheFirstOtherCharacter) {
         long long value;
     };
     const Case cases[] = {
-        {"", false, 0},          {"abc", false, 0},   {"+", false, 0},       {"12", true, 12},
-        {"+12x", true, 12},      {"-3", true, -3},    {"007", true, 7},      {"1,234", true, 1},
-        {kOverlong, true, LLONG_MAX}, {" 5", false, 0}, {"\xEF\xBC\x95", false, 0},
+        {"", false, 0},   {"abc", false, 0},          {"+", false, 0},
+        {"12", true, 12}, {"+12x", true, 12},         {"-3", true, -3},
+        {"007", true, 7}, {"1,234", true, 1},         {kOverlong, true, LLONG_MAX},
+        {" 5", false, 0}, {"\xEF\xBC\x95", false, 0},
     };
     for (const Case& c : cases) {
         long long v = 0;

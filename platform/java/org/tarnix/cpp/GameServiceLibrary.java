@@ -44,6 +44,9 @@ public final class GameServiceLibrary {
         return StandIn.parseBool(t) ? Mode.SIGNED_IN : Mode.SIGNED_OUT;
     }
 
+    /** A new game in this VM: a "sign_in" player is signed out again until asked. */
+    static void newSession() { signedInBySession = false; }
+
     public static boolean isGooglePlayServicesAvailable() {
         Mode m = mode();
         return m == Mode.SIGNED_IN || m == Mode.SIGN_IN_ON_REQUEST;

@@ -199,6 +199,7 @@ public final class StandIn {
     /** A new game in the same VM: reports are sent again. */
     public static synchronized void resumeReports() {
         stopped = false;
+        GameServiceLibrary.newSession();
     }
 
     // ---- the game's store, through the desktop game's natives ------------------------------------
