@@ -102,7 +102,8 @@ TEST_F(LeaderboardOverlayTest, TheButtonOpensTheStoredBoardBestFirstWithThePlaye
 
 TEST_F(LeaderboardOverlayTest, ThePlayerBelowTheShownRowsTakesTheLastRowUnderTheRealRank) {
     std::string rivals;
-    for (int i = 0; i < 14; ++i) rivals += (i ? "|" : "") + std::string("R") + std::to_string(i) + ":" + std::to_string(900000 - i);
+    for (int i = 0; i < 14; ++i)
+        rivals += (i ? "|" : "") + std::string("R") + std::to_string(i) + ":" + std::to_string(900000 - i);
     eng::KeyValueStore::get().setStringForKey(StandInBoard::boardKey("corvanta.classic"), rivals);
     RankBoard::onRankButton();
     settle();
