@@ -98,11 +98,10 @@ bool LeaderboardOverlay::initWithBoard(const std::string& board) {
         return false;
     board_ = board;
     setName(kName);
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    const eng::Size win = scene ? scene->getContentSize() : eng::Director::getInstance()->getWinSize();
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
     setContentSize(win);
 
-    if (eng::LayerColor* dim = eng::LayerColor::create(eng::Color4B(0, 0, 0, 170), win.width, win.height))
+    if (eng::LayerColor* dim = eng::LayerColor::create(eng::Color4B(0, 0, 0, 190), win.width, win.height))
         addChild(dim, -1);
 
     // The panel: the dialog picture, or a plain block when the pack lacks it.
@@ -149,14 +148,15 @@ bool LeaderboardOverlay::initWithBoard(const std::string& board) {
         const int rank = static_cast<int>(k) + 1;
         const std::string prefix = "leaderboard_row_" + std::to_string(shown);
         if (e.player) {
-            if (eng::LayerColor* mark = eng::LayerColor::create(eng::Color4B(255, 214, 90, 90),
+            if (eng::LayerColor* mark = eng::LayerColor::create(eng::Color4B(255, 196, 40, 210),
                                                                 right - left + 30.f, kRowHeight - 6.f)) {
                 mark->setPosition(left - 15.f, y - (kRowHeight - 6.f) / 2.f);
                 mark->setName("leaderboard_player_row");
                 addChild(mark, 1);
             }
         }
-        const eng::Color4B colour = e.player ? gold : white;
+        // The player's row: dark text on the gold mark.
+        const eng::Color4B colour = e.player ? eng::Color4B(70, 34, 0, 255) : white;
         char rankText[16];
         std::snprintf(rankText, sizeof rankText, "%d.", rank);
         if (eng::Label* l = text(rankText, 30.f, eng::TextHAlign::Left, colour)) {

@@ -41,10 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // No folder to write to: the store runs in memory, so every run is quick and leaves nothing.
         eng::FileUtils::get().setWritablePath("/nonexistent/corvanta-fuzz/");
         auto r = std::make_shared<eng::JniFakeRegistry>();
-        r->define(kGs, "isConnected", "()Z", [](const std::vector<eng::JniValue>&) { return eng::JniValue::ofBool(true); });
+        r->define(kGs, "isConnected", "()Z",
+                  [](const std::vector<eng::JniValue>&) { return eng::JniValue::ofBool(true); });
         for (const char* m : {"getAchievementInfos", "getWebsiteDatetime"})
             r->define(kGs, m, "()V", [](const std::vector<eng::JniValue>&) { return eng::JniValue(); });
-        r->define(kGs, "showLeaderboard", "(" + S + ")V", [](const std::vector<eng::JniValue>&) { return eng::JniValue(); });
+        r->define(kGs, "showLeaderboard", "(" + S + ")V",
+                  [](const std::vector<eng::JniValue>&) { return eng::JniValue(); });
         r->define(kGs, "getLeaderboardRank", "(" + S + ")" + S,
                   [](const std::vector<eng::JniValue>&) { return eng::JniValue::ofString(rankAnswer); });
         r->setCallLimit(8);

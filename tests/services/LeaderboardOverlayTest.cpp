@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "LeaderboardOverlay.h"
 #include "app/SceneType.h"
+#include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/InputDispatcher.h"
 #include "engine/InputListener.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
+#include "engine/OffscreenView.h"
+#include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 #include "game/GameLayerData.h"
 #include "game_screen/GameScreenTestSupport.h"
@@ -190,3 +196,105 @@ TEST_F(LeaderboardOverlayTest, ASecondShowReplacesTheOpenOverlay) {
 }
 
 }  // namespace
+
+// The overlay drawn by the real renderer on the offscreen context over the home screen, at the
+// desktop's window size. CORVANTA_RENDER_DUMP=DIR keeps the frames as PNG.
+class LeaderboardOverlayRenderTest : public LeaderboardOverlayTest {
+protected:
+    static constexpr int kWidth = 360, kHeight = 780;
+    void SetUp() override {
+        screentest::GameScreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        view = eng::OffscreenView::shared();
+        if (!view)
+            GTEST_SKIP() << "no offscreen GL context: " << eng::OffscreenView::unavailableReason();
+        ASSERT_TRUE(view->resize(kWidth, kHeight));
+        static eng::Renderer r;
+        if (!r.isReady()) {
+            ASSERT_TRUE(r.init());
+        }
+        renderer = &r;
+        director()->setFrameSize(eng::Size(kWidth, kHeight));
+        GameConfig::destroyInstance();
+        GameConfig::getInstance();
+        GameConfig::adpativeScreen();
+        CPlatformSetup::standIn()->set("standin.game_service_seconds", "0");
+        LeaderboardOverlay::installHook();
+        eng::FileUtils& files = eng::FileUtils::get();
+        files.setDecodeHook(vok_DataDecodeFun);
+        files.enableDecode("png", assetDecodeKey());
+        files.enableDecode("jpg", assetDecodeKey());
+        eng::TextureCache::get().removeAllTextures();
+        GameLayerData::getIntance()->setIsToturialGuided(true);
+        GameData::getInstance()->setBestScoreNum(45000);
+        open("SplashLayer");
+        advance(3.0);
+        ASSERT_EQ(sm()->getCurrentType(), SCENE_HOME);
+    }
+    void TearDown() override {
+        LeaderboardOverlayTest::TearDown();
+        GameConfig::destroyInstance();
+    }
+    std::vector<uint8_t> render(const std::string& name) {
+        view->makeCurrent();
+        renderer->render(director()->getRunningScene(), kWidth, kHeight);
+        std::vector<uint8_t> px;
+        EXPECT_TRUE(view->readPixels(px));
+        const char* dir = std::getenv("CORVANTA_RENDER_DUMP");
+        eng::Image::writePng((dir && *dir ? std::string(dir) : dataDir()) + "/" + name + ".png", kWidth,
+                             kHeight, px);
+        return px;
+    }
+    // Mean colour of a 9 x 9 square around a design point.
+    static eng::Color4B colourAt(const std::vector<uint8_t>& px, const eng::Vec2& design,
+                                 const eng::Size& win) {
+        const int cx = static_cast<int>(design.x / win.width * kWidth);
+        const int cy = kHeight - 1 - static_cast<int>(design.y / win.height * kHeight);
+        int sum[3] = {0, 0, 0}, n = 0;
+        for (int y = cy - 4; y <= cy + 4; ++y)
+            for (int x = cx - 4; x <= cx + 4; ++x) {
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+                    continue;
+                const size_t i = (static_cast<size_t>(y) * kWidth + x) * 4;
+                for (int k = 0; k < 3; ++k) sum[k] += px[i + k];
+                ++n;
+            }
+        if (!n)
+            return eng::Color4B(0, 0, 0, 0);
+        return eng::Color4B(static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n),
+                            static_cast<uint8_t>(sum[2] / n), 255);
+    }
+    static int brightness(const eng::Color4B& c) { return c.r + c.g + c.b; }
+
+    eng::OffscreenView* view = nullptr;
+    eng::Renderer* renderer = nullptr;
+};
+
+TEST_F(LeaderboardOverlayRenderTest, DrawsThePanelOverTheDimmedScreenWithThePlayersRowMarked) {
+    const eng::Size win = director()->getWinSize();
+    const std::vector<uint8_t> home = render("leaderboard_0_home");
+    RankBoard::onRankButton();
+    settle();
+    LeaderboardOverlay* overlay = LeaderboardOverlay::current();
+    ASSERT_NE(overlay, nullptr);
+    const std::vector<uint8_t> open = render("leaderboard_1_open");
+    EXPECT_FALSE(logged("is missing, drawing a plain panel")) << "the panel picture is in the pack";
+
+    // Outside the panel the home screen shows through, dimmed.
+    const eng::Vec2 corner(30, 60);
+    EXPECT_LT(brightness(colourAt(open, corner, win)) * 2, brightness(colourAt(home, corner, win)) + 10);
+    // The player's row is marked gold against the panel's violet; a rival's row is not.
+    eng::Node* mark = overlay->getChildByName("leaderboard_player_row");
+    ASSERT_NE(mark, nullptr);
+    const eng::Vec2 markAt(win.width / 2 - 40.f, mark->getPositionY() + mark->getContentSize().height / 2);
+    const eng::Vec2 rivalAt(markAt.x, markAt.y + 48.f * 2);
+    const eng::Color4B player = colourAt(open, markAt, win), rival = colourAt(open, rivalAt, win);
+    EXPECT_GT(player.r + player.g, 2 * player.b)
+        << "gold at " << markAt.x << "," << markAt.y << " of " << win.width << "x" << win.height;
+    EXPECT_LT(rival.r + rival.g, 2 * rival.b) << "the panel's violet";
+
+    tap(overlay->getChildByName(LeaderboardOverlay::kCloseName));
+    const std::vector<uint8_t> closed = render("leaderboard_2_closed");
+    EXPECT_NEAR(brightness(colourAt(closed, corner, win)), brightness(colourAt(home, corner, win)), 6);
+}
