@@ -5,6 +5,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/ProcessState.h"
 #include "challenge/DailyChallengeMgr.h"
 #include "platform/GameCenterPlatform.h"
 #include "platform/PlatformTestSupport.h"
@@ -241,6 +242,23 @@ TEST_F(GameCenterPlatformTest, TheDailyChallengeGoesThroughTheFacade) {
     CPlatformCallbacks::report(T::AchievementInfos, "late");
     director()->drainMainThreadTasks();
     EXPECT_TRUE(alerts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameCenterPlatformTest, TheShutDownEndsTheFacadeAndItsHandlers) {
+    int connected = 0;
+    gc()->setConnectedCallback([&] { ++connected; });
+    ProcessState::shutDown();
+    EXPECT_EQ(GameCenterPlatform::peekInstance(), nullptr);
+    ProcessState::reset();
+    // The gate is open again, but nothing handles the game service until a facade is made.
+    CPlatformCallbacks::report(R::GameServiceConnected);
+    director()->drainMainThreadTasks();
+    EXPECT_EQ(connected, 0);
+    EXPECT_EQ(GameCenterPlatform::peekInstance(), nullptr);
 }
 
 }  // namespace
