@@ -53,8 +53,9 @@ void QuitGameDialog::initView() {
     }
     if (eng::Node* box = getNodeByPath("dialog_bg/content")) {
         const eng::Size size = box->getContentSize();
-        contentLabel = eng::Label::createWithTTF(DialogTexts::text("quit_dialog_desc"), DialogTexts::font(), 38.f,
-                                                 size, eng::TextHAlign::Center, eng::TextVAlign::Center);
+        contentLabel =
+            eng::Label::createWithTTF(DialogTexts::text("quit_dialog_desc"), DialogTexts::font(), 38.f, size,
+                                      eng::TextHAlign::Center, eng::TextVAlign::Center);
         if (contentLabel) {
             contentLabel->setTextColor(eng::Color4B(140, 35, 5, 255));
             contentLabel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
