@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
@@ -12,7 +13,9 @@
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/TipsDialog.h"
 #include "engine/Director.h"
+#include "engine/InputDispatcher.h"
 #include "engine/Label.h"
+#include "home/HomeView.h"
 #include "ui/Base/DialogFactory.h"
 #include "ui/Base/DialogMgr.h"
 
@@ -166,6 +169,63 @@ TEST_F(QuitGameDialogTest, OverALeaveQuestionOnlyTheQuitQuestionOpens) {
     BasicDialog* quit = mgr->show(DialogNames::kQuit);
     ASSERT_NE(nullptr, dynamic_cast<QuitGameDialog*>(quit));
     EXPECT_EQ(scene(), quit->getParent());
+}
+
+}  // namespace
+
+namespace {
+
+// The home screen's back key, on the real home screen under the scene manager.
+class HomeBackKeyTest : public dialogtest::PackTest {
+protected:
+    void SetUp() override {
+        PackTest::SetUp();
+        if (IsSkipped())
+            return;
+        home = HomeView::create();
+        ASSERT_NE(nullptr, home);
+        SceneManager::getInstance()->enterNextSingleSceneImmediately(SCENE_HOME, home);
+        frames(2);
+    }
+    void TearDown() override {
+        DialogMgr::destroyInstance();
+        SceneManager::destroyInstance();
+        PackTest::TearDown();
+    }
+    void back() {
+        director()->getInputDispatcher().keyPressed(eng::KeyCode::Back);
+        director()->getInputDispatcher().keyReleased(eng::KeyCode::Back);
+    }
+    eng::Node* mainScene() { return SceneManager::getInstance()->getMainScene(); }
+    HomeView* home = nullptr;
+};
+
+TEST_F(HomeBackKeyTest, AsksToQuitAndTheNextPressTakesTheQuestionAway) {
+    back();
+    auto* quit = dynamic_cast<QuitGameDialog*>(mainScene()->getChildByName(DialogNames::kQuit));
+    ASSERT_NE(nullptr, quit);
+    EXPECT_TRUE(DialogMgr::getInstance()->isTracked(quit));
+    frames(15);
+    back();
+    EXPECT_TRUE(quit->getClosing()) << "a second press closes the top dialog";
+    frames(13);
+    EXPECT_EQ(nullptr, mainScene()->getChildByName(DialogNames::kQuit));
+    EXPECT_FALSE(director()->isEnding());
+    back();
+    EXPECT_NE(nullptr, mainScene()->getChildByName(DialogNames::kQuit)) << "and a third asks again";
+}
+
+TEST_F(HomeBackKeyTest, TakesAnOpenRatingPromptAwayFirst) {
+    for (eng::Node* holder : {static_cast<eng::Node*>(home), mainScene()}) {
+        eng::Node* rate = eng::Node::create();
+        rate->setName(DialogNames::kRate);
+        holder->addChild(rate, 101);
+        clearLog();
+        back();
+        EXPECT_EQ(nullptr, holder->getChildByName(DialogNames::kRate));
+        EXPECT_TRUE(logged("doEventByName: quit_ignore"));
+        EXPECT_EQ(nullptr, mainScene()->getChildByName(DialogNames::kQuit)) << "no question over the prompt";
+    }
 }
 
 }  // namespace

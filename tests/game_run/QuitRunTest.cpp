@@ -34,9 +34,9 @@ TEST(QuitRun, TheHomeBackKeyAsksAndQuitEndsTheAppCleanly) {
                                    "# the app ends here; a script that went on would fail below\n"
                                    "expect-node no_such_node 30\n"));
     const kit::RunResult run = kit::run(
-        kit::appBinary(), {"--headless", "--seed", "3", "--clock", "1766448000", "--data-dir", data, "--set-store",
-                           "toturialGuided=bool:true", "--set-store", "bestScoreNum=int:4321", "--script",
-                           dir.path() + "/quit.txt", "--log", "info"});
+        kit::appBinary(), {"--headless", "--seed", "3", "--clock", "1766448000", "--data-dir", data,
+                           "--set-store", "toturialGuided=bool:true", "--set-store", "bestScoreNum=int:4321",
+                           "--script", dir.path() + "/quit.txt", "--log", "info"});
     ASSERT_TRUE(run.exitedWith(0)) << run.describe();
     EXPECT_NE(run.err.find("QuitGameDialog: the player quits"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;

@@ -33,28 +33,31 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(Targets, PercentOfTest,
-                         ::testing::Values(PercentCase{0, 0, 0},         // no target
-                                           PercentCase{7, 0, 0},         // something of no target
-                                           PercentCase{7, -5, 0},        // a target below 0
-                                           PercentCase{-3, -5, 0},       // both below 0
-                                           PercentCase{3, 6, 50},        // half way
-                                           PercentCase{1, 3, 100.f / 3}, // a fraction
-                                           PercentCase{6, 6, 100},       // reached
-                                           PercentCase{900, 600, 100},   // beyond the target
-                                           PercentCase{-2, 6, 0},        // below nothing
-                                           PercentCase{kNaN, 6, 0},      // damaged numbers
+                         ::testing::Values(PercentCase{0, 0, 0},          // no target
+                                           PercentCase{7, 0, 0},          // something of no target
+                                           PercentCase{7, -5, 0},         // a target below 0
+                                           PercentCase{-3, -5, 0},        // both below 0
+                                           PercentCase{3, 6, 50},         // half way
+                                           PercentCase{1, 3, 100.f / 3},  // a fraction
+                                           PercentCase{6, 6, 100},        // reached
+                                           PercentCase{900, 600, 100},    // beyond the target
+                                           PercentCase{-2, 6, 0},         // below nothing
+                                           PercentCase{kNaN, 6, 0},       // damaged numbers
                                            PercentCase{5, kNaN, 0}, PercentCase{5, kInf, 0},
                                            PercentCase{kInf, 6, 0}));
 
 class PercentBarTest : public test::EngineTest {};
 
 TEST_F(PercentBarTest, TheKitsBarShowsOnlyZeroToHundred) {
-    eng::Texture2D* tex = eng::Texture2D::createWithPixels(40, 10, std::vector<uint8_t>(40 * 10 * 4, 255), "p");
-    eng::SpriteFrameCache::get().addSpriteFrame(eng::SpriteFrame::create(tex, eng::Rect(0, 0, 40, 10)), "pct.png");
+    eng::Texture2D* tex =
+        eng::Texture2D::createWithPixels(40, 10, std::vector<uint8_t>(40 * 10 * 4, 255), "p");
+    eng::SpriteFrameCache::get().addSpriteFrame(eng::SpriteFrame::create(tex, eng::Rect(0, 0, 40, 10)),
+                                                "pct.png");
     vokUIProgressBar* bar = vokUIProgressBar::create("pct.png", "");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getContentSize(), eng::Size(40, 10)) << "without a back the bar is its fill's size";
-    const std::vector<std::pair<float, float>> shown = {{-5, 0}, {kNaN, 0}, {150, 100}, {kInf, 100}, {30, 30}};
+    const std::vector<std::pair<float, float>> shown = {
+        {-5, 0}, {kNaN, 0}, {150, 100}, {kInf, 100}, {30, 30}};
     for (const auto& [asked, percent] : shown) {
         bar->setPercentage(asked);
         EXPECT_FLOAT_EQ(percent, bar->getPercentage()) << asked;
