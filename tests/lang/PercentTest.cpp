@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
+#include "engine/ui/LoadingBar.h"
 #include "support/TestEnv.h"
 #include "ui/widgets/UiHelpers.h"
 #include "ui/widgets/vokUIProgressBar.h"
@@ -66,6 +68,20 @@ TEST_F(PercentBarTest, TheKitsBarShowsOnlyZeroToHundred) {
     EXPECT_FLOAT_EQ(0.f, bar->getPercentage());
     EXPECT_EQ(eng::Rect(0, 0, 0, 1), bar->getFill()->getBarUnitRect());
     eng::SpriteFrameCache::get().removeAll();
+}
+
+TEST_F(PercentBarTest, TheEnginesBarsTakeNaNAsEmpty) {
+    eng::ProgressTimer* timer = eng::ProgressTimer::create(eng::Sprite::create());
+    eng::ui::LoadingBar* loading = eng::ui::LoadingBar::create();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NE(loading, nullptr);
+    for (const auto& [asked, percent] :
+         std::vector<std::pair<float, float>>{{kNaN, 0}, {-1, 0}, {kInf, 100}}) {
+        timer->setPercentage(asked);
+        loading->setPercent(asked);
+        EXPECT_FLOAT_EQ(percent, timer->getPercentage()) << asked;
+        EXPECT_FLOAT_EQ(percent, loading->getPercent()) << asked;
+    }
 }
 
 }  // namespace
