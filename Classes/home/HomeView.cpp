@@ -101,6 +101,10 @@ void HomeView::onkeyBack() {
     DialogMgr* dialogs = DialogMgr::getInstance();
     if (dialogs->closeTop())
         return;
+    // A dialog still popping in (or going) refuses to close; a quick second press must not stack a
+    // second question over the first.
+    if (getParent() && getParent()->getChildByName(DialogNames::kQuit))
+        return;
     dialogs->clear();
     dialogs->show(DialogNames::kQuit);
 }

@@ -215,6 +215,19 @@ TEST_F(HomeBackKeyTest, AsksToQuitAndTheNextPressTakesTheQuestionAway) {
     EXPECT_NE(nullptr, mainScene()->getChildByName(DialogNames::kQuit)) << "and a third asks again";
 }
 
+TEST_F(HomeBackKeyTest, AQuickSecondPressWhileItPopsInAsksNoSecondQuestion) {
+    back();
+    frames(3);  // "get" still running
+    back();
+    int questions = 0;
+    for (eng::Node* child : mainScene()->getChildren()) questions += child->getName() == DialogNames::kQuit;
+    EXPECT_EQ(1, questions);
+    frames(15);
+    back();
+    frames(13);
+    EXPECT_EQ(nullptr, mainScene()->getChildByName(DialogNames::kQuit)) << "and the one it has still closes";
+}
+
 TEST_F(HomeBackKeyTest, TakesAnOpenRatingPromptAwayFirst) {
     for (eng::Node* holder : {static_cast<eng::Node*>(home), mainScene()}) {
         eng::Node* rate = eng::Node::create();
