@@ -114,6 +114,7 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::Layout, {"ui/SampleDialog.csb", "ui/SampleDialogFull.csb", "ui/SampleDialogMax.csb"});
     // The confirmation dialog (its "Full" variant is picked on tall windows).
     b.all(Kind::Layout, {"ui/TipsDialog.csb", "ui/TipsDialogFull.csb"});
+    b.all(Kind::Layout, {"ui/RestartDialog.csb", "ui/RestartDialogFull.csb"});
     b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
 
     // Screen pictures of the loading view's lists and the shared dialog pictures.

@@ -2,6 +2,7 @@
 
 #include "app/SceneManager.h"
 #include "dialogs/DialogNames.h"
+#include "dialogs/RestartDialog.h"
 #include "dialogs/TipsDialog.h"
 #include "game/GameLayer.h"
 #include "game/NewGameOverLayer.h"
@@ -30,4 +31,5 @@ void registerGameScreens() {
 
 void registerGameDialogs() {
     provideDialog(DialogNames::kTips, [] { return static_cast<BasicDialog*>(TipsDialog::create()); });
+    provideDialog(DialogNames::kRestart, [] { return static_cast<BasicDialog*>(RestartDialog::create()); });
 }

@@ -593,6 +593,9 @@ int main(int argc, char** argv) {
     // Windows of ratio 2 and more load the "Full" variant; the dialog places its panel itself.
     ok &= writeFile(out, "ui/TipsDialog.csb", tipsDialog());
     ok &= writeFile(out, "ui/TipsDialogFull.csb", tipsDialog());
+    // The restart question sits in the same panel, with the same text box and buttons.
+    ok &= writeFile(out, "ui/RestartDialog.csb", tipsDialog());
+    ok &= writeFile(out, "ui/RestartDialogFull.csb", tipsDialog());
     ok &= writeFile(out, "particle/starsblast.plist", kStarsBlast);
     ok &= writeFile(out, "particle/starsmove.plist", kStarsMove);
     ok &= softDot(out, "particle/star_dot.png", 64);
@@ -613,6 +616,7 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "layout_manifest.txt",
                     "ui/SampleDialog.csb\nui/SampleDialogFull.csb\nui/SampleDialogMax.csb\nui/Toast.csb\n"
                     "ui/TipsDialog.csb\nui/TipsDialogFull.csb\n"
+                    "ui/RestartDialog.csb\nui/RestartDialogFull.csb\n"
                     "ui/challenge/iceblast.csb\nparticle/starsblast.plist\nparticle/"
                     "starsmove.plist\nparticle/zhalie.plist\n"
                     "particle/jewel_fall_1.plist\nparticle/levelup.plist\nparticle/starsround.plist\n"

@@ -8,11 +8,9 @@
 #include "ui/Base/BasicDialog.h"
 
 namespace {
-const char* const kFactoryNames[] = {DialogNames::kQuit,
-                                     DialogNames::kTips,
-                                     DialogNames::kChallengeOver,
-                                     DialogNames::kCupDisplay,
-                                     DialogNames::kCollectionDisplay,
+const char* const kFactoryNames[] = {DialogNames::kQuit,       DialogNames::kTips,
+                                     DialogNames::kRestart,    DialogNames::kChallengeOver,
+                                     DialogNames::kCupDisplay, DialogNames::kCollectionDisplay,
                                      DialogNames::kRotate};
 
 std::map<std::string, DialogFactory::Builder>& builders() {
