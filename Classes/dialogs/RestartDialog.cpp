@@ -55,10 +55,9 @@ void RestartDialog::initView() {
         // A daily challenge restarts the day's puzzle; every other game starts anew.
         const bool challenge = GameData::getInstance()->isGameMode(GameMode::DailyChallenge);
         const eng::Size size = box->getContentSize();
-        contentLabel =
-            eng::Label::createWithTTF(DialogTexts::text(challenge ? "challenge_restart_tip" : "restart_tip"),
-                                      DialogTexts::font(), 38.f, size, eng::TextHAlign::Center,
-                                      eng::TextVAlign::Center);
+        contentLabel = eng::Label::createWithTTF(
+            DialogTexts::text(challenge ? "challenge_restart_tip" : "restart_tip"), DialogTexts::font(), 38.f,
+            size, eng::TextHAlign::Center, eng::TextVAlign::Center);
         if (contentLabel) {
             contentLabel->setLineSpacing(20.f);
             contentLabel->setTextColor(eng::Color4B(140, 35, 5, 255));

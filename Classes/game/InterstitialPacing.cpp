@@ -89,8 +89,8 @@ void leave(Leave leave) {
         afterCover(leave, nullptr);
         return;
     }
-    eng::logTrace("InterstitialPacing: an interstitial is due (%s); covering for %.1f s", leave.adMode.c_str(),
-                  static_cast<double>(GameLoadingLayer::kCoverSeconds));
+    eng::logTrace("InterstitialPacing: an interstitial is due (%s); covering for %.1f s",
+                  leave.adMode.c_str(), static_cast<double>(GameLoadingLayer::kCoverSeconds));
     scene->addChild(cover, kCoverZOrder);
     cover->setFinishCallback([leave, cover] { afterCover(leave, cover); });
 }

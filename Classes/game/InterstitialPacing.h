@@ -23,8 +23,8 @@ namespace InterstitialPacing {
 
 struct Pace {
     int scoreLimit = 0;
-    int timeLimit = 0;        // seconds
-    int64_t lastShown = 0;    // seconds since the epoch
+    int timeLimit = 0;      // seconds
+    int64_t lastShown = 0;  // seconds since the epoch
 };
 
 // The rule alone.
@@ -38,8 +38,8 @@ bool isDueNow(GameMode mode);
 
 struct Leave {
     GameMode mode = GameMode::Classic;
-    std::string adMode;       // the ad's mode name: "classicmode", "challengemode", ...
-    bool logBlank = false;    // log "ad_fullscreen_blank(_not_ready)" when no ad is ready after the cover
+    std::string adMode;     // the ad's mode name: "classicmode", "challengemode", ...
+    bool logBlank = false;  // log "ad_fullscreen_blank(_not_ready)" when no ad is ready after the cover
     std::function<void()> action;
 };
 

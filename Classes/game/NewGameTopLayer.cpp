@@ -34,13 +34,13 @@ constexpr int kDigitW = 28, kDigitH = 41;
 constexpr const char* kBackground = "img/board/top_bg.png";
 constexpr const char* kClick = "audio/click.mp3";
 // The menu items are the result screen's violet buttons, drawn smaller so three fit in the bar.
-constexpr float kMenuScale = 0.6f;
+constexpr float kMenuScale = 0.56f;
 // Tag of every menu animation, so a new tap stops the one still running.
 constexpr int kMenuActionTag = 3301;
 
 // Centres of the parts along the bar (700 wide); all sit 8 below its middle.
 constexpr float kCalendarX = 62.f, kBestX = 225.f, kScoreX = 463.f;
-constexpr float kMenuX[3] = {104.f, 296.f, 488.f};
+constexpr float kMenuX[3] = {110.f, 296.f, 482.f};
 
 const char* adModeName(GameMode mode) {
     return mode == GameMode::DailyChallenge ? "challengemode" : "classicmode";

@@ -60,13 +60,14 @@ void GameLoadingLayer::initView() {
         if (dots.size() == 3) {
             auto show = [](eng::Sprite* d) { return eng::CallFunc::create([d] { d->setVisible(true); }); };
             eng::Sprite *a = dots[0], *b = dots[1], *c = dots[2];
-            load->runAction(eng::RepeatForever::create(eng::Sequence::create(
-                eng::DelayTime::create(0.1f), show(a), eng::DelayTime::create(0.3f), show(b),
-                eng::DelayTime::create(0.3f), show(c), eng::DelayTime::create(0.3f), eng::CallFunc::create([a, b, c] {
-                    a->setVisible(false);
-                    b->setVisible(false);
-                    c->setVisible(false);
-                }))));
+            load->runAction(eng::RepeatForever::create(
+                eng::Sequence::create(eng::DelayTime::create(0.1f), show(a), eng::DelayTime::create(0.3f),
+                                      show(b), eng::DelayTime::create(0.3f), show(c),
+                                      eng::DelayTime::create(0.3f), eng::CallFunc::create([a, b, c] {
+                                          a->setVisible(false);
+                                          b->setVisible(false);
+                                          c->setVisible(false);
+                                      }))));
         }
     } else {
         eng::logWarning("GameLoadingLayer: no frame %s; the cover shows the mask only", kLoadFrame);
