@@ -484,12 +484,11 @@ void NewGameTopLayer::onClickHome(eng::Ref*) {
     DialogMgr::getInstance()->show(tips);
 }
 
-bool NewGameTopLayer::challengeCalendarExists() const {
+bool NewGameTopLayer::challengeCalendarExists() {
     if (SceneManager::hasScreenBuilder(SCENE_CHALLENGE))
         return true;
-    static bool told = false;
-    if (!told) {
-        told = true;
+    if (!toldNoCalendar) {
+        toldNoCalendar = true;
         eng::logWarning(
             "NewGameTopLayer: this build has no challenge calendar; the calendar button stays put");
     }

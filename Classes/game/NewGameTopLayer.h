@@ -96,7 +96,7 @@ private:
     MySprite* buildMenuItem(MySprite* item, const char* name, const eng::Vec2& at);
     void openMenu();
     void closeMenu();
-    bool challengeCalendarExists() const;
+    bool challengeCalendarExists();
     void showChallengeResult(bool finished);
 
     int curScoreNum = 0;      // what the score label shows while it rolls
@@ -111,6 +111,7 @@ private:
     int bestAtStart = 0;
     GameMode gameMode = GameMode::Classic;
     float challengePercent = 0.f;
+    bool toldNoCalendar = false;  // the missing calendar screen is logged once per bar
 
     eng::Node* background = nullptr;
     SelectSwitcher* pauseSwitch = nullptr;

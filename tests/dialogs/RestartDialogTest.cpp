@@ -75,8 +75,9 @@ TEST_F(RestartDialogTest, AsksInTheWordsOfTheGameMode) {
         GameMode mode;
         const char* key;
     };
-    for (const Case& c : {Case{GameMode::Classic, "restart_tip"}, Case{GameMode::DailyChallenge, "challenge_restart_tip"},
-                          Case{GameMode::Activity, "restart_tip"}}) {
+    for (const Case& c :
+         {Case{GameMode::Classic, "restart_tip"}, Case{GameMode::DailyChallenge, "challenge_restart_tip"},
+          Case{GameMode::Activity, "restart_tip"}}) {
         GameData::getInstance()->setGameMode(c.mode);
         RestartDialog* d = showRestart();
         ASSERT_NE(nullptr, d->getContentLabel()) << c.key;
