@@ -137,12 +137,14 @@ TEST_P(ScoreRollTest, RollsUpInEvenStepsToTheScore) {
     ASSERT_EQ(shown.back(), GetParam().points);
     EXPECT_EQ(bar()->getScoreLabel()->getString(), std::to_string(GetParam().points));
     // Every tick adds the step; only the last may be cut short at the score.
-    for (size_t i = 1; i + 1 < shown.size(); ++i) EXPECT_EQ((shown[i] - shown[i - 1]) % GetParam().step, 0) << i;
+    for (size_t i = 1; i + 1 < shown.size(); ++i)
+        EXPECT_EQ((shown[i] - shown[i - 1]) % GetParam().step, 0) << i;
     EXPECT_EQ(shown[1] % GetParam().step, 0);
     EXPECT_GE(shown.size(), static_cast<size_t>(GetParam().points / GetParam().step / 2));
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, ScoreRollTest, ::testing::Values(RollCase{61, 2}, RollCase{60, 1}, RollCase{600, 10}),
+INSTANTIATE_TEST_SUITE_P(Points, ScoreRollTest,
+                         ::testing::Values(RollCase{61, 2}, RollCase{60, 1}, RollCase{600, 10}),
                          [](const auto& p) { return std::to_string(p.param.points); });
 
 struct MilestoneCase {
@@ -219,8 +221,9 @@ TEST_F(ScoreBarTest, PauseOpensTheMenuAndClosesItAgain) {
     NewGameTopLayer* b = bar();
     ASSERT_NE(b->getChallengeButton(), nullptr);
     const eng::Vec2 calendarHome = b->getChallengeButton()->getPosition();
-    for (eng::Node* item : {static_cast<eng::Node*>(b->getRestartItem()), static_cast<eng::Node*>(b->getSoundItem()),
-                            static_cast<eng::Node*>(b->getHomeItem())}) {
+    for (eng::Node* item :
+         {static_cast<eng::Node*>(b->getRestartItem()), static_cast<eng::Node*>(b->getSoundItem()),
+          static_cast<eng::Node*>(b->getHomeItem())}) {
         ASSERT_NE(item, nullptr);
         EXPECT_FALSE(item->isVisible());
     }
@@ -231,8 +234,8 @@ TEST_F(ScoreBarTest, PauseOpensTheMenuAndClosesItAgain) {
     openMenu();
     EXPECT_TRUE(b->getPauseSwitch()->getIsSelected()) << "shows \"resume\" while open";
     EXPECT_LT(b->getChallengeButton()->getPosition().x, calendarHome.x - 600) << "slid out of the bar";
-    for (MySprite* item : {static_cast<MySprite*>(b->getRestartItem()), static_cast<MySprite*>(b->getSoundItem()),
-                           b->getHomeItem()}) {
+    for (MySprite* item : {static_cast<MySprite*>(b->getRestartItem()),
+                           static_cast<MySprite*>(b->getSoundItem()), b->getHomeItem()}) {
         EXPECT_TRUE(item->isVisible());
         EXPECT_TRUE(item->isEnabled());
         EXPECT_FLOAT_EQ(item->getScale(), 1.f);
@@ -318,12 +321,12 @@ TEST(InterstitialPacingRule, IsDueOnlyWithBothLimitsReachedAndTheTimePassed) {
         bool due;
     };
     const Case cases[] = {
-        {300, 60, 0, 299, 1000, false},   // score below the limit
-        {300, 60, 0, 300, 1000, true},    // exactly the limit
-        {300, 60, 950, 900, 1000, false}, // the last one only 50 s ago
-        {300, 60, 940, 900, 1000, true},  // exactly 60 s ago
-        {0, 60, 0, 900, 1000, false},     // no score limit set
-        {300, 0, 0, 900, 1000, false},    // no time limit set
+        {300, 60, 0, 299, 1000, false},    // score below the limit
+        {300, 60, 0, 300, 1000, true},     // exactly the limit
+        {300, 60, 950, 900, 1000, false},  // the last one only 50 s ago
+        {300, 60, 940, 900, 1000, true},   // exactly 60 s ago
+        {0, 60, 0, 900, 1000, false},      // no score limit set
+        {300, 0, 0, 900, 1000, false},     // no time limit set
         {-5, -5, 0, 900, 1000, false},
     };
     for (const Case& c : cases) {
@@ -396,7 +399,8 @@ TEST_P(RestartPacingTest, ConfirmStartsANewGameAfterWhatIsDue) {
         waitFor([&] { return restarts > 0; });
     }
     EXPECT_EQ(restarts, 1);
-    EXPECT_EQ(scene()->getChildByName(GameLoadingLayer::kName), nullptr) << "the cover went before the restart";
+    EXPECT_EQ(scene()->getChildByName(GameLoadingLayer::kName), nullptr)
+        << "the cover went before the restart";
     advance(1.5);
     ASSERT_NE(gameLayer(), nullptr);
     EXPECT_NE(gameLayer(), before.get());
@@ -536,7 +540,8 @@ TEST_F(ScoreBarTest, TheCoverLightsItsDotsOneAfterTheOther) {
     ASSERT_NE(load, nullptr);
     auto lit = [load] {
         std::string on;
-        for (const char* dot : {"dot_0", "dot_1", "dot_2"}) on += load->getChildByName(dot)->isVisible() ? "1" : "0";
+        for (const char* dot : {"dot_0", "dot_1", "dot_2"})
+            on += load->getChildByName(dot)->isVisible() ? "1" : "0";
         return on;
     };
     // Every 1.0 s: after 0.1 s the first, 0.3 s later the second, then the third, then none again.
