@@ -56,10 +56,10 @@ RestartOutcome restartAndAnswer(const kit::TempDir& dir, const std::string& answ
                        "wait 0.5\n"
                        "quit\n");
     RestartOutcome r;
-    r.game = kit::run(kit::appBinary(),
-                      {"--headless", "--seed", "2", "--clock", "1766448000", "--data-dir", data, "--set-store",
-                       "gameInfo=text:" + savedGame(), "--set-store", "toturialGuided=bool:false", "--script", script,
-                       "--events", events});
+    r.game =
+        kit::run(kit::appBinary(), {"--headless", "--seed", "2", "--clock", "1766448000", "--data-dir", data,
+                                    "--set-store", "gameInfo=text:" + savedGame(), "--set-store",
+                                    "toturialGuided=bool:false", "--script", script, "--events", events});
     r.dump = kit::run(kit::appBinary(), {"--data-dir", data, "--dump-store"});
     r.events = kit::readFile(events);
     return r;
