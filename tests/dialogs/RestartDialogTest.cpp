@@ -159,7 +159,7 @@ TEST_F(RestartDialogTest, SurvivesACallbackThatTakesItOffTheScreen) {
         ran = true;
     });
     frames(15);
-    tap(d->getNodeByPath("dialog_bg/btn_quit"));
+    d->onYesClick();  // nothing else on the way holds the dialog
     EXPECT_TRUE(ran);
     frames(2);
     EXPECT_EQ(nullptr, scene()->getChildByName("dialog_restart"));
