@@ -259,7 +259,7 @@ void NewGameTopLayer::initViewChallenge() {
         "game/menu_btn_bg.png", "game/btn_pause.png", [this](eng::Ref* sender) { onPauseCallback(sender); });
     if (challengePauseButton) {
         challengePauseButton->setName("btn_pause");
-        challengePauseButton->setScale(0.7f);
+        challengePauseButton->setScale(0.6f);
         challengePauseButton->setPosition(pauseSwitch->getPosition());
         addChild(challengePauseButton, 3);
     }
