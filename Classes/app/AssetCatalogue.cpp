@@ -115,6 +115,7 @@ std::vector<AssetEntry> buildEntries() {
     // The confirmation dialogs (their "Full" variants are picked on tall windows).
     b.all(Kind::Layout, {"ui/TipsDialog.csb", "ui/TipsDialogFull.csb"});
     b.all(Kind::Layout, {"ui/QuitGameDialog.csb", "ui/QuitGameDialogFull.csb"});
+    b.all(Kind::Layout, {"ui/RestartDialog.csb", "ui/RestartDialogFull.csb"});
     b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
 
     // Screen pictures of the loading view's lists and the shared dialog pictures.

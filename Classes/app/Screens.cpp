@@ -3,6 +3,7 @@
 #include "app/SceneManager.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/QuitGameDialog.h"
+#include "dialogs/RestartDialog.h"
 #include "dialogs/TipsDialog.h"
 #include "game/GameLayer.h"
 #include "game/NewGameOverLayer.h"
@@ -32,4 +33,5 @@ void registerGameScreens() {
 void registerGameDialogs() {
     provideDialog(DialogNames::kTips, [] { return static_cast<BasicDialog*>(TipsDialog::create()); });
     provideDialog(DialogNames::kQuit, [] { return static_cast<BasicDialog*>(QuitGameDialog::create()); });
+    provideDialog(DialogNames::kRestart, [] { return static_cast<BasicDialog*>(RestartDialog::create()); });
 }

@@ -290,7 +290,7 @@ protected:
 
 TEST_F(DialogFactoryTest, AcceptsOnlyTheFactoryNames) {
     for (const char* name : {"dialog_quit", "dialog_tips", "challenge_over", "cup_display",
-                             "collection_display", "dialog_rotate"})
+                             "collection_display", "dialog_rotate", "dialog_restart"})
         EXPECT_TRUE(DialogFactory::isFactoryName(name)) << name;
     EXPECT_FALSE(DialogFactory::registerDialog("dialog_over", [] { return BasicDialog::create(); }));
     EXPECT_FALSE(DialogFactory::hasDialog("dialog_over"));

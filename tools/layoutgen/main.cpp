@@ -623,6 +623,9 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "ui/TipsDialogFull.csb", tipsDialog());
     ok &= writeFile(out, "ui/QuitGameDialog.csb", quitGameDialog());
     ok &= writeFile(out, "ui/QuitGameDialogFull.csb", quitGameDialog());
+    // The restart question sits in the same panel, with the same text box and buttons.
+    ok &= writeFile(out, "ui/RestartDialog.csb", tipsDialog());
+    ok &= writeFile(out, "ui/RestartDialogFull.csb", tipsDialog());
     ok &= writeFile(out, "particle/starsblast.plist", kStarsBlast);
     ok &= writeFile(out, "particle/starsmove.plist", kStarsMove);
     ok &= softDot(out, "particle/star_dot.png", 64);
@@ -644,6 +647,7 @@ int main(int argc, char** argv) {
                     "ui/SampleDialog.csb\nui/SampleDialogFull.csb\nui/SampleDialogMax.csb\nui/Toast.csb\n"
                     "ui/TipsDialog.csb\nui/TipsDialogFull.csb\n"
                     "ui/QuitGameDialog.csb\nui/QuitGameDialogFull.csb\n"
+                    "ui/RestartDialog.csb\nui/RestartDialogFull.csb\n"
                     "ui/challenge/iceblast.csb\nparticle/starsblast.plist\nparticle/"
                     "starsmove.plist\nparticle/zhalie.plist\n"
                     "particle/jewel_fall_1.plist\nparticle/levelup.plist\nparticle/starsround.plist\n"
