@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
   ${MODULE_DIR}/DialogTexts.cpp
+  ${MODULE_DIR}/ProgressTouchDialog.cpp
   ${MODULE_DIR}/TipsDialog.cpp
 )

@@ -6,6 +6,7 @@
 // services report back from the stand-in's own thread after the configured delay, through the same
 // entry points the Java VM's native methods use.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -51,6 +52,10 @@ private:
     void logEvent(const std::string& method, const std::vector<std::string>& args);
     void run();
     double seconds(const char* key) const;
+    // Reports the end of a video (watched or closed without reward) after the delay, logging it.
+    void reportVideo(double delaySeconds, bool rewarded);
+    // Plays a video in the app's overlay (AdsMode.h), or unseen when the app installed none.
+    void showOverlay(bool full);
 
     std::string dataDir_;
     mutable std::mutex propsMutex_;
@@ -61,6 +66,9 @@ private:
 
     std::map<std::string, int> scores_;
     bool gameServiceConnected_ = false;
+    std::atomic<bool> slowVideoReady_{false};
+    // Lives as long as the stand-in: an overlay that answers later checks it.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
     struct Pending {
         std::chrono::steady_clock::time_point due;
