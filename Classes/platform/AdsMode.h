@@ -28,6 +28,7 @@ AdsMode adsModeOf(const PlatformProperties& props);
 
 // The overlay a video plays in: desktop-only UI that the app installs. The stand-in calls it on the
 // main thread; the overlay calls `done` once, with true when the video was watched to its end.
-using VideoOverlayHook = std::function<void(bool full, float seconds, std::function<void(bool rewarded)> done)>;
+using VideoOverlayHook =
+    std::function<void(bool full, float seconds, std::function<void(bool rewarded)> done)>;
 void setVideoOverlayHook(VideoOverlayHook hook);
 VideoOverlayHook videoOverlayHook();

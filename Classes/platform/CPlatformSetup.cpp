@@ -9,6 +9,7 @@
 #include "engine/JniHelper.h"
 #include "engine/JniVm.h"
 #include "engine/Log.h"
+#include "platform/AdsMode.h"
 #include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/CPlatformStandIn.h"
@@ -147,6 +148,25 @@ void CPlatformSetup::uninstall() {
     g_javaStandIn = false;
     eng::JniHelper::setBackend(nullptr);
     g_standIn.reset();
+}
+
+bool CPlatformSetup::setAdsMode(const std::string& mode) {
+    AdsMode parsed;
+    if (!parseAdsMode(mode, parsed)) {
+        eng::logWarning("platform: unknown ads mode '%s'", mode.c_str());
+        return false;
+    }
+    if (g_standIn)
+        g_standIn->set("standin.ads", mode);
+    if (g_javaStandIn) {
+        eng::JniValue ignored;
+        eng::JniHelper::callStatic(kJavaStandIn, "setOverride", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                   {eng::JniValue::ofString("standin.ads"), eng::JniValue::ofString(mode)},
+                                   ignored);
+    }
+    if (g_standIn || g_javaStandIn)
+        eng::logInfo("platform: ads %s", mode.c_str());
+    return true;
 }
 
 void CPlatformSetup::logRemoteConfiguration() {

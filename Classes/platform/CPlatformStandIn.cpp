@@ -59,6 +59,7 @@ CPlatformStandIn::CPlatformStandIn(std::string dataDir) : dataDir_(std::move(dat
 }
 
 CPlatformStandIn::~CPlatformStandIn() {
+    eng::Director::getInstance()->getScheduler().unscheduleAllForTarget(this);
     stop();
 }
 
@@ -156,8 +157,18 @@ void CPlatformStandIn::waitIdle() {
 
 // ---- videos -----------------------------------------------------------------------------------------
 
+void CPlatformStandIn::onGameClock(double delaySeconds, std::function<void()> fn) {
+    if (delaySeconds <= 0) {
+        fn();
+        return;
+    }
+    const std::string key = "standin.video." + std::to_string(++videoSerial_);
+    eng::Director::getInstance()->getScheduler().schedule([fn](float) { fn(); }, this, key, 0.f, 1,
+                                                          static_cast<float>(delaySeconds));
+}
+
 void CPlatformStandIn::reportVideo(double delaySeconds, bool rewarded) {
-    later(delaySeconds, [this, rewarded]() {
+    onGameClock(delaySeconds, [this, rewarded]() {
         logEvent(rewarded ? "onRewardedAdViewed" : "onRewardedAdCanceled", {});
         CPlatformCallbacks::report(rewarded ? CPlatformCallbacks::Report::RewardedAdViewed
                                             : CPlatformCallbacks::Report::RewardedAdCanceled);
@@ -167,9 +178,11 @@ void CPlatformStandIn::reportVideo(double delaySeconds, bool rewarded) {
 void CPlatformStandIn::showOverlay(bool full) {
     const float length = static_cast<float>(seconds("standin.overlay_seconds"));
     const std::weak_ptr<int> alive = alive_;
-    // The overlay is the app's UI: it opens on the main thread, and its answer is reported as the
-    // platform would, through the report path (the stand-in may be gone by then: then nothing).
+    // The overlay is the app's UI, opened on the main thread; its answer is reported as the platform
+    // would, through the report path (the stand-in may be gone by then: then nothing).
     eng::Director::getInstance()->runOnMainThread([this, full, length, alive]() {
+        if (!alive.lock())
+            return;
         const VideoOverlayHook hook = videoOverlayHook();
         auto done = [this, alive](bool rewarded) {
             if (alive.lock())
@@ -177,7 +190,7 @@ void CPlatformStandIn::showOverlay(bool full) {
         };
         if (hook)
             hook(full, length, done);
-        else if (alive.lock())
+        else
             reportVideo(length, true);  // no window to show it in: it plays unseen
     });
 }
@@ -396,7 +409,7 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
             return JniValue();
         if (m == AdsMode::Slow) {
             // A slow network: the video comes, but well after the game's wait for it has ended.
-            later(seconds("standin.slow_seconds"), [this]() {
+            onGameClock(seconds("standin.slow_seconds"), [this]() {
                 slowVideoReady_ = true;
                 CPlatformCallbacks::report(CPlatformCallbacks::Report::NativeRewardedAdLoaded);
             });

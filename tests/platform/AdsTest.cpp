@@ -37,9 +37,11 @@ protected:
         const char* cls = CAdsDelegate::kAdsClass;
         for (const char* m : {"requestAds", "forbidBannerAds", "forbidFullAds", "forbidRewardAds"})
             registry().define(cls, m, "()V", [](const std::vector<JniValue>&) { return JniValue(); });
-        registry().define(cls, "showRewardedAd", "(Z)V", [](const std::vector<JniValue>&) { return JniValue(); });
+        registry().define(cls, "showRewardedAd", "(Z)V",
+                          [](const std::vector<JniValue>&) { return JniValue(); });
         for (const char* m : {"isRewardedAdLoaded", "isFullRewardedAdLoaded"})
-            registry().define(cls, m, "()Z", [this](const std::vector<JniValue>&) { return JniValue::ofBool(ready); });
+            registry().define(cls, m, "()Z",
+                              [this](const std::vector<JniValue>&) { return JniValue::ofBool(ready); });
         scene();
     }
     void TearDown() override {
@@ -52,8 +54,8 @@ protected:
     void show(bool full = false) {
         VideoAdsHandler::getInstance()->showVideo([this](VideoAdsHandler* h) { rewarded.push_back(h); },
                                                   [this](VideoAdsHandler* h) { cancelled.push_back(h); },
-                                                  [this](VideoAdsHandler* h) { timedOut.push_back(h); }, "", "",
-                                                  full);
+                                                  [this](VideoAdsHandler* h) { timedOut.push_back(h); }, "",
+                                                  "", full);
     }
     eng::Node* progress() { return scene()->getChildByName(VideoAdsHandler::kProgressName); }
 
@@ -218,7 +220,8 @@ TEST_F(AdsTest, ACallerThatLeavesHearsNothing) {
     EXPECT_FALSE(CAdsDelegate::getInstance()->hasRewardedAdViewedCallback());
 }
 
-// ---- the click limiter --------------------------------------------------------------------------------------
+// ---- the click limiter
+// --------------------------------------------------------------------------------------
 
 TEST(AdsClickPacking, ThePackedCounterKeepsEachCountInItsOwnDigits) {
     struct Case {
@@ -226,11 +229,8 @@ TEST(AdsClickPacking, ThePackedCounterKeepsEachCountInItsOwnDigits) {
         Counts counts;
     };
     const Case cases[] = {
-        {100020305, {100, 2, 3, 5}},
-        {101010000, {101, 1, 0, 0}},
-        {0, {0, 0, 0, 0}},
-        {365999999, {365, 99, 99, 99}},
-        {7000010, {7, 0, 0, 10}},
+        {100020305, {100, 2, 3, 5}},    {101010000, {101, 1, 0, 0}}, {0, {0, 0, 0, 0}},
+        {365999999, {365, 99, 99, 99}}, {7000010, {7, 0, 0, 10}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AdsClickLimiter::unpack(c.packed), c.counts) << c.packed;
@@ -245,8 +245,8 @@ TEST(AdsClickPacking, ThePackedCounterKeepsEachCountInItsOwnDigits) {
     struct Limit {
         int remote, used;
     };
-    for (const Limit l : {Limit{0, 10}, Limit{-4, 10}, Limit{1, 1}, Limit{10, 10}, Limit{99, 99}, Limit{100, 99},
-                          Limit{5000, 99}})
+    for (const Limit l : {Limit{0, 10}, Limit{-4, 10}, Limit{1, 1}, Limit{10, 10}, Limit{99, 99},
+                          Limit{100, 99}, Limit{5000, 99}})
         EXPECT_EQ(AdsClickLimiter::limitFrom(l.remote), l.used) << l.remote;
 }
 
@@ -421,7 +421,8 @@ TEST_F(AdsTest, UnsetRemoteValuesFallBackToTheStandInsDefaults) {
     // ...and a platform that answers "unset" gets them from the callers' fallback, said once.
     eng::JniHelper::setBackend(std::make_shared<eng::JniFakeRegistry>());
     for (const Case& c : floats)
-        for (int k = 0; k < 2; ++k) EXPECT_FLOAT_EQ(RemoteDefaults::floatValue(c.key, c.fallback), c.fallback);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_FLOAT_EQ(RemoteDefaults::floatValue(c.key, c.fallback), c.fallback);
     for (const IntCase& c : ints)
         for (int k = 0; k < 2; ++k) EXPECT_EQ(RemoteDefaults::intValue(c.key, c.fallback), c.fallback);
     int lines = 0;
