@@ -75,7 +75,8 @@ bool VideoOverlay::open(bool full, float seconds, std::function<void(bool reward
     eng::LayerColor* cover = eng::LayerColor::create(eng::Color4B(8, 6, 24, 235), win.width, win.height);
     cover->setName(kName);
     const float cx = win.width / 2.f, cy = win.height / 2.f;
-    if (eng::Node* panel = BasicLayer::createSlicedFrame("new_common/tips_bg.png", 20.f, eng::Size(600, 520))) {
+    if (eng::Node* panel =
+            BasicLayer::createSlicedFrame("new_common/tips_bg.png", 20.f, eng::Size(600, 520))) {
         panel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         panel->setPosition(cx, cy + 40);
         cover->addChild(panel, 0);
@@ -159,7 +160,8 @@ bool VideoOverlay::open(bool full, float seconds, std::function<void(bool reward
                 finish(cover, p, true);
         },
         kTick, "video_overlay.tick");
-    eng::logInfo("desktop video: %s, %.1f s", full ? "full-screen" : "rewarded", static_cast<double>(seconds));
+    eng::logInfo("desktop video: %s, %.1f s", full ? "full-screen" : "rewarded",
+                 static_cast<double>(seconds));
     return true;
 }
 
