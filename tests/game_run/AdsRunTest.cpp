@@ -15,7 +15,7 @@ namespace {
 
 struct AdsRun {
     const char* mode;
-    const char* script;  // after the game screen is up
+    const char* script;                 // after the game screen is up
     std::vector<std::string> outcomes;  // the script's "video ..." lines, in order
     std::string analytics;              // the stand-in's video lines, in order
 };
@@ -39,15 +39,14 @@ TEST_P(AdsRunTest, EveryVideoEndsAsThePlatformSays) {
     const AdsRun& c = GetParam();
     const kit::TempDir dir("corvanta-ads-run");
     const std::string data = dir.path() + "/data";
-    ASSERT_TRUE(kit::writeFile(dir.path() + "/ads.txt",
-                               std::string("expect-node btn_play 20\n"
-                                           "press btn_play\n"
-                                           "expect-node GameLayer 10\n") +
-                                   c.script + "quit\n"));
+    ASSERT_TRUE(kit::writeFile(dir.path() + "/ads.txt", std::string("expect-node btn_play 20\n"
+                                                                    "press btn_play\n"
+                                                                    "expect-node GameLayer 10\n") +
+                                                            c.script + "quit\n"));
     const kit::RunResult run = kit::run(
-        kit::appBinary(), {"--headless", "--seed", "4", "--clock", "1766448000", "--data-dir", data, "--ads",
-                           c.mode, "--set-store", "toturialGuided=bool:true", "--log", "trace", "--script",
-                           dir.path() + "/ads.txt"},
+        kit::appBinary(),
+        {"--headless", "--seed", "4", "--clock", "1766448000", "--data-dir", data, "--ads", c.mode,
+         "--set-store", "toturialGuided=bool:true", "--log", "trace", "--script", dir.path() + "/ads.txt"},
         kit::RunOptions{{}, "", "", true, 300});
     ASSERT_TRUE(run.exitedWith(0)) << run.describe();
     std::vector<std::string> outcomes;
@@ -74,15 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
                "expect-video cancelled 3\n",
                {"rewarded", "cancelled"},
                "showRewardedAd\tfalse\nonRewardedAdViewed\nshowRewardedAd\ttrue\nonRewardedAdCanceled\n"},
-        AdsRun{"fail", "video\nexpect-video cancelled 5\n", {"cancelled"},
+        AdsRun{"fail",
+               "video\nexpect-video cancelled 5\n",
+               {"cancelled"},
                "showRewardedAd\tfalse\nonRewardedAdCanceled\n"},
         // No video within the wait: a time-out, which ends as a cancel; the late video then plays.
         AdsRun{"slow",
                "video\nexpect-node progress 1\nexpect-video timeout 6\nexpect-video cancelled 2\n"
                "wait 4\nvideo\nexpect-video rewarded 5\n",
-               {"timeout", "cancelled", "rewarded"}, "showRewardedAd\tfalse\nonRewardedAdViewed\n"},
-        AdsRun{"none", "video\nexpect-node progress 1\nexpect-video timeout 6\nexpect-video cancelled 2\n",
-               {"timeout", "cancelled"}, ""}),
+               {"timeout", "cancelled", "rewarded"},
+               "showRewardedAd\tfalse\nonRewardedAdViewed\n"},
+        AdsRun{"none",
+               "video\nexpect-node progress 1\nexpect-video timeout 6\nexpect-video cancelled 2\n",
+               {"timeout", "cancelled"},
+               ""}),
     [](const ::testing::TestParamInfo<AdsRun>& p) { return std::string(p.param.mode); });
 
 }  // namespace
