@@ -192,4 +192,9 @@ void CPlatformSetup::logRemoteConfiguration() {
         CPlatformDelegate::getRemoteIntValue("challenge_adi_cfg", 1),
         CPlatformDelegate::getRemoteIntValue("ads_limit_banner"),
         CPlatformDelegate::getRemoteIntValue("ads_limit_full_screen"));
+    eng::logInfo(
+        "platform: remote configuration: full_video_delay=%g relive_button_delay=%g Rotate_Gift_CountDown=%d",
+        static_cast<double>(CPlatformDelegate::getRemoteFloatValue("full_video_delay")),
+        static_cast<double>(CPlatformDelegate::getRemoteFloatValue("relive_button_delay")),
+        CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CountDown"));
 }
