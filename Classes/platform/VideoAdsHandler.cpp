@@ -9,6 +9,7 @@
 namespace {
 VideoAdsHandler* g_instance = nullptr;
 constexpr const char* kOutcomeKey = "video.outcome";
+constexpr const char* kWaitKey = "video.wait";
 
 bool ready(bool full) {
     return full ? CAdsDelegate::isFullRewardedAdLoaded() : CAdsDelegate::isRewardedAdLoaded();
@@ -44,28 +45,41 @@ void VideoAdsHandler::showVideo(Callback rewarded, Callback cancelled, Callback 
     }
     eng::logTrace("VideoAdsHandler: no video ready; waiting up to %d s", kWaitSeconds);
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    ProgressTouchDialog* wait = ProgressTouchDialog::create();
-    if (scene && wait) {
+    // One wait at a time: an earlier caller's was replaced with its callbacks.
+    if (scene)
+        if (eng::Node* earlier = scene->getChildByName(kProgressName))
+            earlier->removeFromParent();
+    eng::Director::getInstance()->getScheduler().unschedule(this, kWaitKey);
+    ProgressTouchDialog* wait = scene ? ProgressTouchDialog::create() : nullptr;
+    if (wait) {
         wait->setName(kProgressName);
         wait->setTimeoutSeconds(kWaitSeconds);
-        wait->setTimeoutCallback([this](ProgressTouchDialog*) {
-            eng::logInfo("VideoAdsHandler: no video within %d s", kWaitSeconds);
-            Callback fn = timeoutCallback;
-            if (fn)
-                fn(this);
-            if (CAdsDelegate::hasInstance())
-                CAdsDelegate::getInstance()->setRewardedAdLoadedCallback(nullptr);
-            // No video is an outcome too: the caller that waits for one hears a cancel.
-            setVideoCallbackNum(kCancelled);
-        });
+        wait->setTimeoutCallback([this](ProgressTouchDialog*) { onWaitTimedOut(); });
         scene->addChild(wait, kProgressZOrder);
+    } else {
+        // Nowhere to show the wait: it still ends, on the tick the layer would have ended it.
+        eng::Director::getInstance()->getScheduler().schedule([this](float) { onWaitTimedOut(); }, this,
+                                                              kWaitKey, 0.f, 1,
+                                                              kWaitSeconds + ProgressTouchDialog::kTick);
     }
     CAdsDelegate::getInstance()->setRewardedAdLoadedCallback([this, full] { onVideoAdsLoaded(full); });
     CAdsDelegate::requestAds();
 }
 
+void VideoAdsHandler::onWaitTimedOut() {
+    eng::logInfo("VideoAdsHandler: no video within %d s", kWaitSeconds);
+    Callback fn = timeoutCallback;
+    if (fn)
+        fn(this);
+    if (CAdsDelegate::hasInstance())
+        CAdsDelegate::getInstance()->setRewardedAdLoadedCallback(nullptr);
+    // No video is an outcome too: the caller that waits for one hears a cancel.
+    setVideoCallbackNum(kCancelled);
+}
+
 void VideoAdsHandler::onVideoAdsLoaded(bool full) {
     CAdsDelegate::getInstance()->setRewardedAdLoadedCallback(nullptr);
+    eng::Director::getInstance()->getScheduler().unschedule(this, kWaitKey);
     if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
         if (eng::Node* wait = scene->getChildByName(kProgressName))
             wait->removeFromParent();
@@ -129,6 +143,7 @@ void VideoAdsHandler::cleanVideoCallbacks() {
     timeoutCallback = nullptr;
     callbackNum = kNone;
     eng::Director::getInstance()->getScheduler().unschedule(this, kOutcomeKey);
+    eng::Director::getInstance()->getScheduler().unschedule(this, kWaitKey);
     if (CAdsDelegate::hasInstance())
         CAdsDelegate::getInstance()->cleanRewardedCallbacks();
 }

@@ -57,6 +57,9 @@ protected:
     ~VideoAdsHandler() override;
 
 private:
+    // The wait ended without a video: the timeout callback, then the outcome "cancelled".
+    void onWaitTimedOut();
+
     Callback cancelCallback;
     Callback rewardedCallback;
     Callback showStartCallback;

@@ -183,6 +183,37 @@ TEST_F(AdsTest, NoVideoWaitsUnderTheProgressLayerAndTimesOutAtFiveSecondsAsACanc
     EXPECT_TRUE(rewarded.empty());
 }
 
+TEST_F(AdsTest, ASecondCallerWhileWaitingReplacesTheFirstAndItsWait) {
+    ready = false;
+    int firstHeard = 0;
+    VideoAdsHandler::getInstance()->showVideo([&](VideoAdsHandler*) { ++firstHeard; },
+                                              [&](VideoAdsHandler*) { ++firstHeard; },
+                                              [&](VideoAdsHandler*) { ++firstHeard; }, "", "", false);
+    advance(3.0);
+    show();
+    int waits = 0;
+    for (eng::Node* child : scene()->getChildren())
+        waits += child->getName() == VideoAdsHandler::kProgressName;
+    EXPECT_EQ(waits, 1);
+    advance(3.0);
+    EXPECT_TRUE(timedOut.empty()) << "the second caller waits its own five seconds";
+    advance(2.7);
+    EXPECT_EQ(timedOut.size(), 1u);
+    EXPECT_EQ(cancelled.size(), 1u);
+    EXPECT_EQ(firstHeard, 0);
+}
+
+TEST_F(AdsTest, WithoutAScreenToWaitOnTheWaitStillEnds) {
+    director()->reset();
+    ready = false;
+    show();
+    advance(5.05);
+    EXPECT_TRUE(timedOut.empty());
+    advance(0.6);
+    EXPECT_EQ(timedOut.size(), 1u);
+    EXPECT_EQ(cancelled.size(), 1u);
+}
+
 TEST_F(AdsTest, AVideoThatLoadsInTimeTakesTheWaitAwayAndShows) {
     ready = false;
     show();
