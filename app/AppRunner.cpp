@@ -16,6 +16,7 @@
 #include "ScriptRunner.h"
 #include "StoreTools.h"
 #include "ValidateAssets.h"
+#include "VideoOverlay.h"
 #include "app/AppDelegate.h"
 #include "app/AssetCatalogue.h"
 #include "app/ProcessState.h"
@@ -160,6 +161,9 @@ int runApp(const AppOptions& o) {
 
     // The platform answers from the first call on, so it is chosen before the game starts.
     CPlatformSetup::install(o.platform, dataDir);
+    // A phone's ads, as far as a desktop can have them: a video plays in an overlay in the window.
+    CPlatformSetup::setAdsMode(!o.ads.empty() ? o.ads : o.headless ? "instant" : "overlay");
+    VideoOverlay::install();
     // The desktop shows the stand-ins' leaderboard itself, over whatever screen is running.
     LeaderboardOverlay::installHook();
     if (!o.lang.empty()) {
@@ -227,6 +231,7 @@ int runApp(const AppOptions& o) {
     eng::logInfo("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
     // Everything ends here, in order, while the process is whole (the audio device closes too), so
     // the sanitised binary ends owning nothing and no platform thread outlives the game.
+    VideoOverlay::uninstall();
     ProcessState::shutDown();
     LeaderboardOverlay::uninstallHook();
     if (bot) {

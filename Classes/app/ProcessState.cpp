@@ -14,11 +14,14 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "game/GameLayerData.h"
+#include "platform/CAdsDelegate.h"
 #include "platform/CJavaHelper.h"
 #include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/CPlatformSetup.h"
 #include "platform/GameCenterPlatform.h"
+#include "platform/RemoteDefaults.h"
+#include "platform/VideoAdsHandler.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/widgets/Audio.h"
@@ -36,6 +39,7 @@ void tearDown() {
     CPlatformCallbacks::clearHandlers();
     CPlatformDelegate::destroyInstance();
     GameCenterPlatform::destroyInstance();
+    CAdsDelegate::destroyInstance();
     CJavaHelper::setAlertHandler(nullptr);
 
     // 3. Pictures still loading reach the screens while they exist; then the screens go, and the
@@ -56,6 +60,9 @@ void tearDown() {
     // 4. The game's single objects. A screen that left may have asked for the facades again.
     CPlatformDelegate::destroyInstance();
     GameCenterPlatform::destroyInstance();
+    VideoAdsHandler::destroyInstance();
+    CAdsDelegate::destroyInstance();
+    RemoteDefaults::resetLogged();
     GameCache::destroyInstance();
     GameLayerData::destroyInstance();
     GameData::destroyInstance();
