@@ -53,6 +53,13 @@ void GameBoard::clearRow(int r) {
 }
 
 void GameBoard::clearMagnetRow() {
+    // A piece dropped during the pull is resolved 0.1 s after its drop: its lines are the player's
+    // and score, so the magnet waits for it. Saving before it would also store the dropped squares
+    // with their lines not yet cleared and the tray already emptied.
+    if (isResolvingMove()) {
+        scheduleOnce([this](float) { clearMagnetRow(); }, 0.1f, "clearMagnetRow");
+        return;
+    }
     // Rows are found before any is cleared: clearing one never makes another full.
     std::vector<int> full;
     for (int r = 0; r < kSide; ++r)
@@ -67,8 +74,5 @@ void GameBoard::clearMagnetRow() {
     }
     magnetRunning_ = false;
     GameNotify::post(GameEvents::kRefreshCell);
-    // A piece dropped during the pull is resolved 0.1 s after its drop and saves the game then;
-    // saved now, the text would hold its squares with their lines not yet cleared.
-    if (!isResolvingMove())
-        GameLayerData::getIntance()->saveGameInfo();
+    GameLayerData::getIntance()->saveGameInfo();
 }

@@ -168,7 +168,8 @@ void MagnetButton::initView() {
     videoListener_->setSwallowTouches(true);
     auto onOffer = [this](eng::Touch* t) {
         const eng::Size s = videoNode->getContentSize();
-        return eng::Rect(0, 0, s.width, s.height).containsPoint(videoNode->convertToNodeSpace(t->getLocation()));
+        return eng::Rect(0, 0, s.width, s.height)
+            .containsPoint(videoNode->convertToNodeSpace(t->getLocation()));
     };
     videoListener_->onTouchBegan = [this, onOffer](eng::Touch* t, eng::InputEvent*) {
         return videoNode->isVisible() && isEnable && GameData::getInstance()->canOperate() && onOffer(t);
@@ -213,7 +214,8 @@ void MagnetButton::useMagnet(bool byVideo) {
         char ints[64];
         std::snprintf(ints, sizeof ints, "%d,%d,%d", data->getCurGameMagnetUseTimes(), data->getCurScoreNum(),
                       data->getCurGameSpinUseTimes());
-        CPlatformDelegate::doEventVauleByStrings("classic_magnet_use", "", "magnet_used,score,spin", "", ints);
+        CPlatformDelegate::doEventVauleByStrings("classic_magnet_use", "", "magnet_used,score,spin", "",
+                                                 ints);
     }
     cdRemain = static_cast<float>(cdTime);
     setDialPercent(100.f);
@@ -351,7 +353,8 @@ void MagnetButton::onPlayVideoAdsFinished() {
     if (lightning)
         lightning->play("Animation1");
     CPlatformDelegate::doEventVaule2String("ad_reward_item", "item_name,game_mode", "",
-                                           inChallenge() ? "spin_magnet,challenge" : "spin_magnet,classic", "");
+                                           inChallenge() ? "spin_magnet,challenge" : "spin_magnet,classic",
+                                           "");
 }
 
 void MagnetButton::setIsEnable(bool on) {
@@ -431,8 +434,8 @@ void MagnetButton::showHighRiskTips() {
     if (!bg)
         return;
     bg->setPosition(150, 150);
-    if (MultiLangLabelTTF* text = MultiLangLabelTTF::create("magnet_ads_tip", 19, eng::Size(307, 65),
-                                                            eng::TextHAlign::Center, eng::TextVAlign::Center)) {
+    if (MultiLangLabelTTF* text = MultiLangLabelTTF::create(
+            "magnet_ads_tip", 19, eng::Size(307, 65), eng::TextHAlign::Center, eng::TextVAlign::Center)) {
         text->setColor(eng::Color3B(115, 73, 66));
         text->setPosition(177, 98);
         bg->addChild(text);

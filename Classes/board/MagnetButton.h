@@ -28,8 +28,8 @@ public:
     static constexpr const char* kNodeName = "btn_magnet";
     // Remote values read as 0 when the platform has none: the button then uses the platform
     // stand-in's own defaults, so a phone without remote configuration plays like the desktop.
-    static constexpr int kUnlockFallback = 3;      // "Magnet_Unlock": games played before it shows
-    static constexpr int kCoolDownFallback = 30;   // "Magnet_CDTime": seconds
+    static constexpr int kUnlockFallback = 3;     // "Magnet_Unlock": games played before it shows
+    static constexpr int kCoolDownFallback = 30;  // "Magnet_CDTime": seconds
     static int unlockGames();
     static int coolDownSeconds();
 
