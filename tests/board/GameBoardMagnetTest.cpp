@@ -19,8 +19,7 @@ class GameBoardMagnetTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        for (const char* e : {GameEvents::kScore, GameEvents::kRefreshCell, GameEvents::kOver})
-            record(e);
+        for (const char* e : {GameEvents::kScore, GameEvents::kRefreshCell, GameEvents::kOver}) record(e);
     }
     // Posts "start_use_magnet" as the button does and returns the game time it was posted at.
     double useMagnet() {
@@ -99,7 +98,8 @@ TEST_F(GameBoardMagnetTest, RowsThePullFillsClearWithoutPointsAndTheBoardPullsAg
     EXPECT_TRUE(postedAs(GameEvents::kScore).empty());
     EXPECT_TRUE(postedAs(GameEvents::kOver).empty());
     EXPECT_EQ(GameData::getInstance()->getCurScoreNum(), 500);
-    EXPECT_EQ(GameCache::getInstance()->getIdleGirds().size(), 20u) << "the cleared squares go back to the pool";
+    EXPECT_EQ(GameCache::getInstance()->getIdleGirds().size(), 20u)
+        << "the cleared squares go back to the pool";
 }
 
 TEST_F(GameBoardMagnetTest, AnIcedSquareStaysInItsRowAndTheCascadeRunsUntilNoRowIsFull) {

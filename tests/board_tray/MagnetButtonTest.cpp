@@ -1,0 +1,232 @@
+// The magnet button on the generated pack: a press spends the magnet and starts the pull, the
+// cool-down dial, the video offer that comes back once it has run out, the reward, the highlight
+// with its one-time tip, game over, the remote values' fallbacks and a pack without the button.
+
+#include <memory>
+
+#include "TrayTestSupport.h"
+#include "app/GameEvents.h"
+#include "app/GameNotify.h"
+#include "app/IntBox.h"
+#include "board/MagnetButton.h"
+#include "data/GameData.h"
+#include "dialogs/DialogNames.h"
+#include "dialogs/VideoOfferParams.h"
+#include "engine/FileUtils.h"
+#include "engine/JniValue.h"
+#include "engine/KeyValueStore.h"
+#include "game/GameLayerData.h"
+#include "platform/CJavaHelper.h"
+#include "platform/PlatformProperties.h"
+#include "ui/Base/BasicDialog.h"
+#include "ui/Base/DialogFactory.h"
+#include "ui/Base/DialogMgr.h"
+
+namespace {
+
+using traytest::TrayTest;
+
+// Stands in for the video dialog: keeps what the button opened it with.
+class OfferProbe : public BasicDialog {
+public:
+    static OfferProbe* create() { return eng::makeAutoreleased<OfferProbe>(); }
+    void setParams(void* params) override {
+        if (params)
+            offer = *static_cast<VideoOfferParams*>(params);
+    }
+    VideoOfferParams offer;
+};
+
+class MagnetButtonTest : public TrayTest {
+protected:
+    void SetUp() override {
+        TrayTest::SetUp();
+        if (test::builtAssetsDir().empty())
+            GTEST_SKIP() << "no generated assets in this build";
+        eng::FileUtils::get().setAssetRoots({test::builtAssetsDir()});
+        DialogFactory::reset();
+        DialogMgr::destroyInstance();
+        DialogFactory::registerDialog(DialogNames::kRotate, [this] {
+            ++opened;
+            offerDialog = OfferProbe::create();
+            return offerDialog;
+        });
+        record(GameEvents::kStartUseMagnet);
+    }
+    void TearDown() override {
+        DialogMgr::destroyInstance();
+        DialogFactory::reset();
+        TrayTest::TearDown();
+    }
+    // The remote configuration answers `seconds` for "Magnet_CDTime" (0: unset, as without one).
+    void setCoolDown(int seconds) {
+        platform->define(CJavaHelper::kFunctionLibrary, "getRemoteIntValue", "(Ljava/lang/String;)I",
+                         [seconds](const std::vector<eng::JniValue>& a) {
+                             return eng::JniValue::ofInt(a[0].s == "Magnet_CDTime" ? seconds : 0);
+                         });
+    }
+    MagnetButton* makeButton(int magnets) {
+        GameData::getInstance()->setCurMagnetNum(magnets);
+        button = MagnetButton::create();
+        EXPECT_NE(button, nullptr);
+        button->setPosition(600, 800);
+        scene()->addChild(button, 2);
+        return button;
+    }
+    void press() {
+        const eng::Vec2 at = button->convertToWorldSpace(
+            eng::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        down(at);
+        up(at);
+    }
+    size_t uses() const { return postedAs(GameEvents::kStartUseMagnet).size(); }
+
+    MagnetButton* button = nullptr;
+    int opened = 0;
+    OfferProbe* offerDialog = nullptr;
+};
+
+TEST_F(MagnetButtonTest, APressSpendsTheMagnetStartsTheCoolDownAndTellsTheBoard) {
+    setVideoReady(true);
+    makeButton(1);
+    EXPECT_EQ(button->getName(), "btn_magnet");
+    EXPECT_EQ(button->getCountText(), "1");
+    EXPECT_FALSE(button->isVideoOfferShown()) << "a player with a magnet is offered none";
+    press();
+    EXPECT_EQ(uses(), 1u);
+    GameData* data = GameData::getInstance();
+    EXPECT_EQ(button->getMagnetNum(), 0);
+    EXPECT_EQ(data->getCurMagnetNum(), 0);
+    EXPECT_EQ(eng::KeyValueStore::get().getIntegerForKey("cur_magnet_num", -1), 0);
+    EXPECT_EQ(data->getCurGameMagnetUseTimes(), 1);
+    EXPECT_EQ(button->getCountText(), "0");
+    EXPECT_FLOAT_EQ(button->getDialPercent(), 100.f);
+    EXPECT_FALSE(button->isVideoOfferShown()) << "not during the cool-down";
+    EXPECT_TRUE(data->canOperate()) << "the press let go of its touch flag";
+    EXPECT_TRUE(logged("audio/starUse.mp3"));
+}
+
+TEST_F(MagnetButtonTest, TheOfferComesBackOnceTheCoolDownHasRunOut) {
+    setCoolDown(12);
+    setVideoReady(true);
+    makeButton(1);
+    ASSERT_EQ(button->getCdTime(), 12);
+    press();
+    advance(6.05);
+    EXPECT_NEAR(button->getDialPercent(), 50.f, 100.f / 12 + 0.5f) << "the dial empties with the time";
+    EXPECT_FALSE(button->isVideoOfferShown());
+    press();  // nothing to use and nothing offered yet
+    EXPECT_EQ(uses(), 1u);
+    EXPECT_EQ(opened, 0);
+
+    advance(7.0);
+    EXPECT_FLOAT_EQ(button->getDialPercent(), 0.f);
+    ASSERT_TRUE(button->isVideoOfferShown()) << "no magnet, the cool-down over and a video ready";
+    press();
+    ASSERT_EQ(opened, 1);
+    ASSERT_NE(offerDialog, nullptr);
+    EXPECT_FALSE(button->getIsEnable()) << "resting while the dialog is up";
+    offerDialog->offer.onReward();
+    GameNotify::post(GameEvents::kRotateEnable);  // the dialog closes
+    EXPECT_EQ(button->getMagnetNum(), 1);
+    EXPECT_EQ(GameData::getInstance()->getCurMagnetNum(), 1);
+    EXPECT_EQ(GameData::getInstance()->getCurGameMagnetGetTimes(), 1);
+    EXPECT_FALSE(button->isVideoOfferShown());
+    EXPECT_EQ(button->getCountText(), "1");
+    press();
+    EXPECT_EQ(uses(), 2u) << "the earned magnet is used with a tap";
+}
+
+TEST_F(MagnetButtonTest, AFreshButtonWithoutAMagnetOffersAVideoWhenOneIsReady) {
+    makeButton(0);
+    EXPECT_FALSE(button->isVideoOfferShown()) << "no video loaded";
+    EXPECT_FLOAT_EQ(button->getDialPercent(), 0.f) << "no cool-down before the first use";
+    press();
+    EXPECT_EQ(uses(), 0u);
+    EXPECT_EQ(opened, 0);
+    setVideoReady(true);
+    advance(5.1);
+    EXPECT_TRUE(button->isVideoOfferShown()) << "the offer follows the video within 5 s";
+}
+
+TEST_F(MagnetButtonTest, ARemoteZeroCoolDownCountsAsUnset) {
+    setCoolDown(0);
+    makeButton(1);
+    EXPECT_EQ(button->getCdTime(), MagnetButton::kCoolDownFallback);
+}
+
+TEST_F(MagnetButtonTest, UnsetRemoteValuesFallBackToTheStandInDefaults) {
+    const auto& defaults = PlatformProperties::defaults();
+    EXPECT_EQ(std::to_string(MagnetButton::kUnlockFallback), defaults.at("Magnet_Unlock"));
+    EXPECT_EQ(std::to_string(MagnetButton::kCoolDownFallback), defaults.at("Magnet_CDTime"));
+    EXPECT_EQ(MagnetButton::unlockGames(), MagnetButton::kUnlockFallback);
+    EXPECT_EQ(MagnetButton::coolDownSeconds(), MagnetButton::kCoolDownFallback);
+}
+
+struct Highlight {
+    int magnets;
+    bool video;
+    bool lit;
+};
+
+class MagnetHighlightOnButtonTest : public MagnetButtonTest, public testing::WithParamInterface<Highlight> {};
+
+TEST_P(MagnetHighlightOnButtonTest, LightsUpOnlyWithSomethingToGive) {
+    setVideoReady(GetParam().video);
+    makeButton(GetParam().magnets);
+    eng::RefPtr<IntBox> on(IntBox::create(1)), off(IntBox::create(0));
+    GameNotify::post(GameEvents::kMagnetHighlight, on.get());
+    EXPECT_EQ(button->isHighlighted(), GetParam().lit);
+    EXPECT_EQ(button->getHighRiskTip() != nullptr, GetParam().lit);
+    GameNotify::post(GameEvents::kMagnetHighlight, off.get());
+    EXPECT_FALSE(button->isHighlighted());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MagnetHighlightOnButtonTest,
+                         testing::Values(Highlight{1, false, true}, Highlight{0, true, true},
+                                         Highlight{0, false, false}));
+
+TEST_F(MagnetButtonTest, TheHighRiskTipShowsOncePerInstallationAndGoesAtTheNextTouch) {
+    makeButton(1);
+    eng::RefPtr<IntBox> on(IntBox::create(1));
+    GameNotify::post(GameEvents::kMagnetHighlight, on.get());
+    ASSERT_NE(button->getHighRiskTip(), nullptr);
+    EXPECT_FALSE(eng::KeyValueStore::get().getBoolForKey("first_magnet_highrisk", true));
+    GameNotify::post(GameEvents::kTouchBegin);
+    EXPECT_EQ(button->getHighRiskTip(), nullptr);
+    GameNotify::post(GameEvents::kMagnetHighlight, on.get());
+    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_EQ(button->getHighRiskTip(), nullptr) << "only the first time";
+}
+
+TEST_F(MagnetButtonTest, AfterGameOverPressesAreIgnoredUntilARevive) {
+    makeButton(1);
+    GameNotify::post(GameEvents::kOver);
+    press();
+    button->useMagnet(false);
+    EXPECT_EQ(uses(), 0u);
+    EXPECT_EQ(button->getMagnetNum(), 1);
+    GameNotify::post(GameEvents::kRevive);
+    press();
+    EXPECT_EQ(uses(), 1u);
+}
+
+TEST_F(MagnetButtonTest, AFingerThatLeavesTheButtonUsesNothing) {
+    makeButton(1);
+    const eng::Vec2 at = button->convertToWorldSpace(eng::Vec2(55, 55));
+    down(at);
+    move(at + eng::Vec2(200, 0));
+    up(at);
+    EXPECT_EQ(uses(), 0u);
+    EXPECT_TRUE(GameData::getInstance()->canOperate());
+}
+
+TEST_F(MagnetButtonTest, APackWithoutTheButtonsBackgroundEndsTheApp) {
+    eng::FileUtils::get().setAssetRoots({dataDir()});
+    ASSERT_FALSE(director()->isEnding());
+    makeButton(1);
+    EXPECT_TRUE(director()->isEnding());
+    EXPECT_TRUE(logged("rotate/bg.png is missing"));
+}
+
+}  // namespace
