@@ -105,9 +105,8 @@ TEST_F(MagnetScreenTest, TheGameSavedAfterAMagnetRestoresExactly) {
     ASSERT_NE(gameLayer(), nullptr);
     pressMagnet();
     advance(3.0);  // the pull, two rows cleared, the second pull, the star's flight
-    const std::string after =
-        savedGameText(500, boardSection([](int r, int c) { return std::string(r + c == 0 ? "5&1" : "0&0"); }),
-                      tray, "0&3");
+    const std::string after = savedGameText(
+        500, boardSection([](int r, int c) { return std::string(r + c == 0 ? "5&1" : "0&0"); }), tray, "0&3");
     ASSERT_EQ(savedText(), after);
     EXPECT_EQ(GameData::getInstance()->getCurMagnetNum(), 0);
     EXPECT_EQ(GameData::getInstance()->getCurScoreNum(), 500) << "the magnet scores nothing";
