@@ -140,9 +140,11 @@ void MagnetButton::initView() {
             addChild(cdDial, 2);
         }
     }
+    // The charge shows only while it plays: at rest its bolt would hide the magnet.
     lightning = eng::Armature::create("lightning");
     if (lightning) {
         lightning->setPosition(centre);
+        lightning->setVisible(false);
         addChild(lightning, 1);
     }
     numBg = create_sprite(numBgFile_);
@@ -227,8 +229,7 @@ void MagnetButton::useMagnet(bool byVideo) {
     updateProgressView();
     updateVideoAdsView();
     highlightOff();
-    if (lightning)
-        lightning->stop();
+    stopLightning();
     playUseRotateEffect();
     Audio::getInstance()->playEffect("audio/starUse.mp3");
 }
@@ -350,11 +351,24 @@ void MagnetButton::onPlayVideoAdsFinished() {
     data->setCurMagnetNum(1);
     updateProgressView();
     updateVideoAdsView();
-    if (lightning)
-        lightning->play("Animation1");
+    playLightning();
     CPlatformDelegate::doEventVaule2String("ad_reward_item", "item_name,game_mode", "",
                                            inChallenge() ? "spin_magnet,challenge" : "spin_magnet,classic",
                                            "");
+}
+
+void MagnetButton::playLightning() {
+    if (!lightning)
+        return;
+    lightning->setVisible(true);
+    lightning->play("Animation1");
+}
+
+void MagnetButton::stopLightning() {
+    if (!lightning)
+        return;
+    lightning->stop();
+    lightning->setVisible(false);
 }
 
 void MagnetButton::setIsEnable(bool on) {
@@ -367,6 +381,10 @@ void MagnetButton::setIsEnable(bool on) {
 
 bool MagnetButton::isHighlighted() const {
     return getChildByName(kHighlightNames[2]) != nullptr || getChildByName(kHighlightNames[0]) != nullptr;
+}
+
+bool MagnetButton::isCharging() const {
+    return lightning && lightning->isVisible();
 }
 
 void MagnetButton::updateUseEffect(eng::Ref* payload) {
@@ -405,8 +423,7 @@ void MagnetButton::startRotateEnableEffect(bool) {
             addChild(ring, 1);
         }
     }
-    if (lightning)
-        lightning->play("Animation1");
+    playLightning();
 }
 
 void MagnetButton::stopRotateEnableEffect() {

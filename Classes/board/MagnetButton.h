@@ -88,6 +88,7 @@ public:
     float getDialPercent() const { return dialPercent_; }
     bool isVideoOfferShown() const;
     bool isHighlighted() const;
+    bool isCharging() const;
     const std::string& getCountText() const { return countText_; }
 
     MagnetButton();
@@ -99,6 +100,8 @@ private:
     void setDialPercent(float percent);
     bool touchInside(eng::Touch* touch) const;
     void highlightOff();
+    void playLightning();
+    void stopLightning();
 
     int magnetNum = 0;
     Callback fullRewardCallback;

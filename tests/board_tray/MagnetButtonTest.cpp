@@ -12,6 +12,7 @@
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/VideoOfferParams.h"
+#include "engine/ArmatureCache.h"
 #include "engine/FileUtils.h"
 #include "engine/JniValue.h"
 #include "engine/KeyValueStore.h"
@@ -44,6 +45,10 @@ protected:
         if (test::builtAssetsDir().empty())
             GTEST_SKIP() << "no generated assets in this build";
         eng::FileUtils::get().setAssetRoots({test::builtAssetsDir()});
+        // What the game screen's loading view loads for the button.
+        for (const char* a : {"ani/magnet/lightning.ExportJson", "ani/rotate_add/jumps.ExportJson",
+                              "ani/starsblast/starsblast.ExportJson"})
+            ASSERT_TRUE(eng::ArmatureCache::get().addArmatureFile(a)) << a;
         DialogFactory::reset();
         DialogMgr::destroyInstance();
         DialogFactory::registerDialog(DialogNames::kRotate, [this] {
@@ -90,6 +95,7 @@ TEST_F(MagnetButtonTest, APressSpendsTheMagnetStartsTheCoolDownAndTellsTheBoard)
     setVideoReady(true);
     makeButton(1);
     EXPECT_EQ(button->getName(), "btn_magnet");
+    EXPECT_FALSE(button->isCharging()) << "at rest the magnet itself shows";
     EXPECT_EQ(button->getCountText(), "1");
     EXPECT_FALSE(button->isVideoOfferShown()) << "a player with a magnet is offered none";
     press();
@@ -133,8 +139,10 @@ TEST_F(MagnetButtonTest, TheOfferComesBackOnceTheCoolDownHasRunOut) {
     EXPECT_EQ(GameData::getInstance()->getCurGameMagnetGetTimes(), 1);
     EXPECT_FALSE(button->isVideoOfferShown());
     EXPECT_EQ(button->getCountText(), "1");
+    EXPECT_TRUE(button->isCharging()) << "the earned magnet crackles";
     press();
     EXPECT_EQ(uses(), 2u) << "the earned magnet is used with a tap";
+    EXPECT_FALSE(button->isCharging());
 }
 
 TEST_F(MagnetButtonTest, AFreshButtonWithoutAMagnetOffersAVideoWhenOneIsReady) {

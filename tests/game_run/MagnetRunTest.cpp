@@ -67,10 +67,10 @@ TEST(MagnetRun, APressedMagnetPullsTheBoardDownClearsTwoRowsAndStoresWhatIsLeft)
     options.mergeStderr = true;
     const kit::RunResult run =
         kit::run(CORVANTA_EXE,
-                 {"--headless", "--seed", "1", "--clock", "1766448000", "--data-dir", dir + "/data", "--set-store",
-                  "gameInfo=text:" + boardWithGaps(), "--set-store", "toturialGuided=bool:false", "--set-store",
-                  "playTimes=int:5", "--set-store", "cur_magnet_num=int:1", "--script", dir + "/magnet.txt",
-                  "--events", events},
+                 {"--headless", "--seed", "1", "--clock", "1766448000", "--data-dir", dir + "/data",
+                  "--set-store", "gameInfo=text:" + boardWithGaps(), "--set-store",
+                  "toturialGuided=bool:false", "--set-store", "playTimes=int:5", "--set-store",
+                  "cur_magnet_num=int:1", "--script", dir + "/magnet.txt", "--events", events},
                  options);
     ASSERT_TRUE(run.exitedWith(0)) << run.out;
 
@@ -98,7 +98,8 @@ TEST(MagnetRun, APressedMagnetPullsTheBoardDownClearsTwoRowsAndStoresWhatIsLeft)
     EXPECT_EQ(scores, 0) << "the magnet scores nothing";
 
     // The store: the score as it was, the top square of column 0 alone on (0, 0), the magnet spent.
-    const kit::RunResult dump = kit::run(CORVANTA_EXE, {"--data-dir", dir + "/data", "--dump-store"}, options);
+    const kit::RunResult dump =
+        kit::run(CORVANTA_EXE, {"--data-dir", dir + "/data", "--dump-store"}, options);
     ASSERT_TRUE(dump.exitedWith(0)) << dump.out;
     std::string board = "5&0";
     for (int i = 1; i < 100; ++i) board += ",0&0";
