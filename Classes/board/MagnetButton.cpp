@@ -326,7 +326,11 @@ void MagnetButton::updateVideoAdsView() {
 }
 
 void MagnetButton::onVideoBtnCallback() {
-    if (isGameOver || !CAdsDelegate::isRewardedAdLoaded())
+    if (isGameOver)
+        return;
+    // The video route starts: the score bar's menu closes, as for the rotate button.
+    GameNotify::post(GameEvents::kCloseMenu);
+    if (!CAdsDelegate::isRewardedAdLoaded())
         return;
     CPlatformDelegate::doEventByName("classic_magent_pop");
     // The dialog keeps the callback and may answer late (the reward comes from a platform report);

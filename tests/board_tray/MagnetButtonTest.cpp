@@ -9,6 +9,7 @@
 #include "app/GameNotify.h"
 #include "app/IntBox.h"
 #include "board/MagnetButton.h"
+#include "board/RotateButton.h"
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/VideoOfferParams.h"
@@ -205,6 +206,24 @@ TEST_F(MagnetButtonTest, TheHighRiskTipShowsOncePerInstallationAndGoesAtTheNextT
     GameNotify::post(GameEvents::kMagnetHighlight, on.get());
     EXPECT_TRUE(button->isHighlighted());
     EXPECT_EQ(button->getHighRiskTip(), nullptr) << "only the first time";
+}
+
+TEST_F(MagnetButtonTest, ATouchOnTheUpperScreenAndTheVideoRouteCloseTheMenu) {
+    record(GameEvents::kCloseMenu);
+    touch->getRotateButton()->removeFromParent();  // it closes the menu on touches of its own
+    setVideoReady(true);
+    makeButton(0);
+    ASSERT_TRUE(button->isVideoOfferShown());
+    down(eng::Vec2(360, 1040));
+    up(eng::Vec2(360, 1040));
+    EXPECT_EQ(postedAs(GameEvents::kCloseMenu).size(), 1u) << "a touch anywhere on the upper screen";
+    down(eng::Vec2(360, 1100));
+    up(eng::Vec2(360, 1100));
+    EXPECT_EQ(postedAs(GameEvents::kCloseMenu).size(), 1u) << "not above it";
+    posted.clear();
+    button->useMagnet(false);  // no magnet: the tap goes to the offer
+    EXPECT_EQ(postedAs(GameEvents::kCloseMenu).size(), 1u);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(MagnetButtonTest, AfterGameOverPressesAreIgnoredUntilARevive) {

@@ -126,4 +126,27 @@ TEST_F(MagnetScreenTest, TheGameSavedAfterAMagnetRestoresExactly) {
     EXPECT_EQ(savedText(), after);
 }
 
+TEST_F(MagnetScreenTest, TwoPiecesThatFitNowhereLightTheButtonAndShowTheTipOnce) {
+    // Every other cell empty: the single square fits, the 2 x 2 block and the line of five do not.
+    const std::string board =
+        boardSection([](int r, int c) { return std::string((r + c) % 2 ? "3&0" : "0&0"); });
+    resume(savedGameText(900, board, "9&5&'0'0'0'0,0&2&'0,12&3&'0'0'0'0'0,", "0&0"));
+    ASSERT_NE(gameLayer(), nullptr);
+    MagnetButton* button = gameLayer()->getMagnetButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isHighlighted());
+    ASSERT_NE(button->getHighRiskTip(), nullptr);
+    const eng::Vec2 away(360, 1200);
+    director()->getInputDispatcher().touchBegan(3, away);
+    director()->getInputDispatcher().touchEnded(3, away);
+    EXPECT_EQ(button->getHighRiskTip(), nullptr) << "any touch takes the tip away";
+
+    // Used, the magnet clears the board; with nothing left to give the light stays off.
+    pressMagnet();
+    advance(2.0);
+    EXPECT_FALSE(button->isHighlighted());
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) EXPECT_EQ(gameLayer()->getGameBoard()->getGird(r, c), nullptr);
+}
+
 }  // namespace
