@@ -187,7 +187,7 @@ void MagnetButton::initView() {
         videoNode->addChild(videoAnim);
     }
     updateProgressView();
-    updateVideoAdsView();
+    // The offer starts hidden; the first look at the video comes after 5 s.
     schedule(
         [this](float) {
             if (isEnable)

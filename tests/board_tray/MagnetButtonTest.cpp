@@ -148,13 +148,16 @@ TEST_F(MagnetButtonTest, TheOfferComesBackOnceTheCoolDownHasRunOut) {
 
 TEST_F(MagnetButtonTest, AFreshButtonWithoutAMagnetOffersAVideoWhenOneIsReady) {
     makeButton(0);
+    advance(5.1);
     EXPECT_FALSE(button->isVideoOfferShown()) << "no video loaded";
     EXPECT_FLOAT_EQ(button->getDialPercent(), 0.f) << "no cool-down before the first use";
     press();
     EXPECT_EQ(uses(), 0u);
     EXPECT_EQ(opened, 0);
     setVideoReady(true);
-    advance(5.1);
+    advance(4.5);
+    EXPECT_FALSE(button->isVideoOfferShown()) << "looked at every 5 s";
+    advance(0.6);
     EXPECT_TRUE(button->isVideoOfferShown()) << "the offer follows the video within 5 s";
 }
 
@@ -183,6 +186,7 @@ class MagnetHighlightOnButtonTest : public MagnetButtonTest, public testing::Wit
 TEST_P(MagnetHighlightOnButtonTest, LightsUpOnlyWithSomethingToGive) {
     setVideoReady(GetParam().video);
     makeButton(GetParam().magnets);
+    advance(5.1);  // the first look at the video
     eng::RefPtr<IntBox> on(IntBox::create(1)), off(IntBox::create(0));
     GameNotify::post(GameEvents::kMagnetHighlight, on.get());
     EXPECT_EQ(button->isHighlighted(), GetParam().lit);
@@ -213,6 +217,7 @@ TEST_F(MagnetButtonTest, ATouchOnTheUpperScreenAndTheVideoRouteCloseTheMenu) {
     touch->getRotateButton()->removeFromParent();  // it closes the menu on touches of its own
     setVideoReady(true);
     makeButton(0);
+    advance(5.1);
     ASSERT_TRUE(button->isVideoOfferShown());
     down(eng::Vec2(360, 1040));
     up(eng::Vec2(360, 1040));
