@@ -337,6 +337,7 @@ void MagnetButton::onVideoBtnCallback() {
     // a button that has left its screen by then ignores it.
     eng::RefPtr<MagnetButton> self(this);
     VideoOfferParams offer;
+    offer.item = VideoOfferParams::Item::Magnet;
     offer.onReward = [self] {
         if (self->isRunning())
             self->onPlayVideoAdsFinished();

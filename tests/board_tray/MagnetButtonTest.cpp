@@ -132,6 +132,7 @@ TEST_F(MagnetButtonTest, TheOfferComesBackOnceTheCoolDownHasRunOut) {
     press();
     ASSERT_EQ(opened, 1);
     ASSERT_NE(offerDialog, nullptr);
+    EXPECT_EQ(offerDialog->offer.item, VideoOfferParams::Item::Magnet);
     EXPECT_FALSE(button->getIsEnable()) << "resting while the dialog is up";
     offerDialog->offer.onReward();
     GameNotify::post(GameEvents::kRotateEnable);  // the dialog closes
