@@ -14,6 +14,7 @@
 #include "engine/KeyValueStore.h"
 #include "game/GameLayer.h"
 #include "game/GameLayerData.h"
+#include "game/NewGameTopLayer.h"
 #include "platform/CPlatformSetup.h"
 #include "platform/CPlatformStandIn.h"
 
@@ -147,6 +148,37 @@ TEST_F(MagnetScreenTest, TwoPiecesThatFitNowhereLightTheButtonAndShowTheTipOnce)
     EXPECT_FALSE(button->isHighlighted());
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) EXPECT_EQ(gameLayer()->getGameBoard()->getGird(r, c), nullptr);
+}
+
+// The first node called `name` under `root`, depth first.
+eng::Node* findNamed(eng::Node* root, const std::string& name) {
+    if (!root || root->getName() == name)
+        return root;
+    for (eng::Node* child : root->getChildren())
+        if (eng::Node* found = findNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+TEST_F(MagnetScreenTest, UsingTheMagnetClosesTheOpenPauseMenu) {
+    resume(savedGameText(300, {{4, 4}, {8, 1}}));
+    ASSERT_NE(gameLayer(), nullptr);
+    NewGameTopLayer* bar = gameLayer()->getNewGameTopLayer();
+    eng::Node* pause = findNamed(bar, "btn_pause");
+    ASSERT_NE(pause, nullptr);
+    const eng::Vec2 at = pause->convertToWorldSpace(
+        eng::Vec2(pause->getContentSize().width / 2, pause->getContentSize().height / 2));
+    eng::InputDispatcher& input = director()->getInputDispatcher();
+    input.touchBegan(3, at);
+    frames(1);
+    input.touchEnded(3, at);
+    advance(0.5);
+    ASSERT_TRUE(bar->getIsMenuOpened());
+    pressMagnet();
+    advance(0.5);
+    EXPECT_FALSE(bar->getIsMenuOpened());
+    EXPECT_EQ(GameData::getInstance()->getCurMagnetNum(), 0) << "and the magnet was used";
+    EXPECT_NE(gameLayer()->getGameBoard()->getGird(0, 4), nullptr) << "pulled down";
 }
 
 }  // namespace
