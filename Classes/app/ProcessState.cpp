@@ -14,10 +14,13 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "game/GameLayerData.h"
+#include "platform/CAdsDelegate.h"
 #include "platform/CJavaHelper.h"
 #include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/CPlatformSetup.h"
+#include "platform/RemoteDefaults.h"
+#include "platform/VideoAdsHandler.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/widgets/Audio.h"
@@ -34,6 +37,7 @@ void tearDown() {
     // 2. What reports handed over finds no facade and no handler: it does nothing.
     CPlatformCallbacks::clearHandlers();
     CPlatformDelegate::destroyInstance();
+    CAdsDelegate::destroyInstance();
     CJavaHelper::setAlertHandler(nullptr);
 
     // 3. Pictures still loading reach the screens while they exist; then the screens go, and the
@@ -53,6 +57,9 @@ void tearDown() {
 
     // 4. The game's single objects. A screen that left may have asked for the facade again.
     CPlatformDelegate::destroyInstance();
+    VideoAdsHandler::destroyInstance();
+    CAdsDelegate::destroyInstance();
+    RemoteDefaults::resetLogged();
     GameCache::destroyInstance();
     GameLayerData::destroyInstance();
     GameData::destroyInstance();

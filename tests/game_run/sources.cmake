@@ -1,8 +1,13 @@
-# The real corvanta binary: the power-ups, the back key and the restart driven by input scripts, and the start in a
-# wide window.
-corvanta_test_suite(tests_game_run integration ${MODULE_DIR}/StarFlightRunTest.cpp
+# The real corvanta binary: the power-ups, the back key, the quit and restart questions and the desktop ads driven by
+# input scripts, and the start in a wide window. One file a line, so parallel additions merge cleanly.
+corvanta_test_suite(tests_game_run integration
+  ${MODULE_DIR}/StarFlightRunTest.cpp
   ${MODULE_DIR}/MagnetRunTest.cpp
-  ${MODULE_DIR}/WindowStartRunTest.cpp ${MODULE_DIR}/BackKeyRunTest.cpp ${MODULE_DIR}/QuitRunTest.cpp
-  ${MODULE_DIR}/RestartRunTest.cpp)
+  ${MODULE_DIR}/WindowStartRunTest.cpp
+  ${MODULE_DIR}/BackKeyRunTest.cpp
+  ${MODULE_DIR}/QuitRunTest.cpp
+  ${MODULE_DIR}/RestartRunTest.cpp
+  ${MODULE_DIR}/AdsRunTest.cpp
+)
 target_compile_definitions(tests_game_run PRIVATE CORVANTA_EXE="$<TARGET_FILE:corvanta>")
 add_dependencies(tests_game_run corvanta)
