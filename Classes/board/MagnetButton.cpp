@@ -22,6 +22,9 @@
 #include "game/GameLayerData.h"
 #include "platform/CAdsDelegate.h"
 #include "platform/CPlatformDelegate.h"
+#include "platform/RemoteDefaults.h"
+#include "platform/VideoAdsHandler.h"
+#include "ui/Base/DialogFactory.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/lang/MultiLangLabelTTF.h"
 #include "ui/widgets/Audio.h"
@@ -40,24 +43,14 @@ bool inChallenge() {
     return GameData::getInstance()->getGameMode() == GameMode::DailyChallenge;
 }
 
-int remoteOr(const char* key, int fallback) {
-    const int v = CPlatformDelegate::getRemoteIntValue(key);
-    if (v != 0)
-        return v;
-    eng::logTrace("MagnetButton: %s is unset, using %d", key, fallback);
-    return fallback;
-}
-
 }  // namespace
 
 int MagnetButton::unlockGames() {
-    return remoteOr("Magnet_Unlock", kUnlockFallback);
+    return RemoteDefaults::intValue("Magnet_Unlock", RemoteDefaults::kMagnetUnlockGames);
 }
 
 int MagnetButton::coolDownSeconds() {
-    const int v = remoteOr("Magnet_CDTime", kCoolDownFallback);
-    // A negative cool-down would divide the dial by a negative time; no cool-down at all is allowed.
-    return v < 0 ? kCoolDownFallback : v;
+    return RemoteDefaults::intValue("Magnet_CDTime", RemoteDefaults::kMagnetCDTimeSeconds);
 }
 
 MagnetButton::MagnetButton() = default;
@@ -342,10 +335,29 @@ void MagnetButton::onVideoBtnCallback() {
         if (self->isRunning())
             self->onPlayVideoAdsFinished();
     };
-    // While the dialog is up the button rests; the dialog's "rotate_enable" wakes it. Without a
-    // dialog to show there is nothing to wait for.
-    if (DialogMgr::getInstance()->show(DialogNames::kRotate, &offer))
-        setIsEnable(false);
+    // While the dialog is up the button rests; the dialog's "rotate_enable" wakes it.
+    if (DialogFactory::hasDialog(DialogNames::kRotate)) {
+        if (DialogMgr::getInstance()->show(DialogNames::kRotate, &offer))
+            setIsEnable(false);
+        return;
+    }
+    // No video dialog to ask first: the offer itself was the question, and the video plays. The
+    // button rests until the video has an outcome (the flow always ends in one, a timeout as a
+    // cancel).
+    setIsEnable(false);
+    videoPending_ = true;
+    auto done = [self](bool rewarded) {
+        if (!self->isRunning())
+            return;
+        self->videoPending_ = false;
+        if (rewarded)
+            self->onPlayVideoAdsFinished();
+        self->setIsEnable(true);
+        self->updateVideoAdsView();
+    };
+    VideoAdsHandler::getInstance()->showVideo([done](VideoAdsHandler*) { done(true); },
+                                              [done](VideoAdsHandler*) { done(false); }, nullptr, "", "",
+                                              false);
 }
 
 void MagnetButton::onPlayVideoAdsFinished() {
@@ -540,6 +552,11 @@ void MagnetButton::onEnter() {
 }
 
 void MagnetButton::onExit() {
+    // A video still running for this button answers no one once it has gone.
+    if (videoPending_) {
+        videoPending_ = false;
+        VideoAdsHandler::getInstance()->cleanVideoCallbacks();
+    }
     eng::InputDispatcher& input = eng::Director::getInstance()->getInputDispatcher();
     input.removeTouchListener(listener_);
     if (videoListener_)

@@ -26,10 +26,8 @@ public:
 
     // The node name input scripts press.
     static constexpr const char* kNodeName = "btn_magnet";
-    // Remote values read as 0 when the platform has none: the button then uses the platform
-    // stand-in's own defaults, so a phone without remote configuration plays like the desktop.
-    static constexpr int kUnlockFallback = 3;     // "Magnet_Unlock": games played before it shows
-    static constexpr int kCoolDownFallback = 30;  // "Magnet_CDTime": seconds
+    // "Magnet_Unlock" (games played before the button shows) and "Magnet_CDTime" (seconds of
+    // cool-down); unset, they fall back to RemoteDefaults (3 games, 30 s), the stand-ins' own values.
     static int unlockGames();
     static int coolDownSeconds();
 
@@ -56,7 +54,8 @@ public:
     // "magnet_highlight": payload 1 lights the button up (when it has something to give), else off.
     void updateUseEffect(eng::Ref* payload);
 
-    // The offer was pressed: with a video ready, opens the video dialog "dialog_rotate".
+    // The offer was pressed: with a video ready, the video dialog "dialog_rotate" when one is
+    // registered, else the video itself through VideoAdsHandler.
     void onVideoBtnCallback();
     void onPlayVideoAdsFinished();
 
@@ -113,12 +112,13 @@ private:
     eng::Armature* videoAnim = nullptr;
     bool isEnable = true;
     bool isMovedOut = true;
-    int cdTime = kCoolDownFallback;
+    int cdTime = 0;
     float cdRemain = 0.f;
     bool isGameOver = false;
     eng::Node* highRiskTip = nullptr;
 
     float dialPercent_ = 0.f;
+    bool videoPending_ = false;  // this button's video runs in VideoAdsHandler
     std::string countText_ = "0";
     std::string numBgFile_ = "rotate/num_bg.png";
     eng::TouchListener* listener_ = nullptr;

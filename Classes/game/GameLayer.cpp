@@ -200,7 +200,7 @@ void GameLayer::initView() {
         }
     }
     // 6. The magnet button: classic games only, once enough games have been played (an unset
-    // "Magnet_Unlock" counts as the stand-in's default, MagnetButton::kUnlockFallback).
+    // "Magnet_Unlock" counts as RemoteDefaults::kMagnetUnlockGames, 3).
     if (data->getGameMode() == GameMode::Classic &&
         data->getGamePlayedTimes() >= MagnetButton::unlockGames()) {
         magnetButton = MagnetButton::create();

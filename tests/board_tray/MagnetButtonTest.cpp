@@ -18,8 +18,11 @@
 #include "engine/JniValue.h"
 #include "engine/KeyValueStore.h"
 #include "game/GameLayerData.h"
+#include "platform/CAdsDelegate.h"
 #include "platform/CJavaHelper.h"
+#include "platform/CPlatformCallbacks.h"
 #include "platform/PlatformProperties.h"
+#include "platform/RemoteDefaults.h"
 #include "ui/Base/BasicDialog.h"
 #include "ui/Base/DialogFactory.h"
 #include "ui/Base/DialogMgr.h"
@@ -162,18 +165,73 @@ TEST_F(MagnetButtonTest, AFreshButtonWithoutAMagnetOffersAVideoWhenOneIsReady) {
     EXPECT_TRUE(button->isVideoOfferShown()) << "the offer follows the video within 5 s";
 }
 
-TEST_F(MagnetButtonTest, ARemoteZeroCoolDownCountsAsUnset) {
-    setCoolDown(0);
-    makeButton(1);
-    EXPECT_EQ(button->getCdTime(), MagnetButton::kCoolDownFallback);
+TEST_F(MagnetButtonTest, ARemoteZeroOrNegativeCoolDownCountsAsUnset) {
+    for (int remote : {0, -5}) {
+        setCoolDown(remote);
+        makeButton(1);
+        EXPECT_EQ(button->getCdTime(), RemoteDefaults::kMagnetCDTimeSeconds) << remote;
+        button->removeFromParent();
+    }
 }
 
 TEST_F(MagnetButtonTest, UnsetRemoteValuesFallBackToTheStandInDefaults) {
     const auto& defaults = PlatformProperties::defaults();
-    EXPECT_EQ(std::to_string(MagnetButton::kUnlockFallback), defaults.at("Magnet_Unlock"));
-    EXPECT_EQ(std::to_string(MagnetButton::kCoolDownFallback), defaults.at("Magnet_CDTime"));
-    EXPECT_EQ(MagnetButton::unlockGames(), MagnetButton::kUnlockFallback);
-    EXPECT_EQ(MagnetButton::coolDownSeconds(), MagnetButton::kCoolDownFallback);
+    EXPECT_EQ(std::to_string(MagnetButton::unlockGames()), defaults.at("Magnet_Unlock"));
+    EXPECT_EQ(std::to_string(MagnetButton::coolDownSeconds()), defaults.at("Magnet_CDTime"));
+    EXPECT_EQ(MagnetButton::unlockGames(), 3);
+    EXPECT_EQ(MagnetButton::coolDownSeconds(), 30);
+}
+
+// Without a video dialog the offer plays the video itself; the button rests until its outcome.
+class MagnetVideoTest : public MagnetButtonTest {
+protected:
+    void SetUp() override {
+        MagnetButtonTest::SetUp();
+        if (IsSkipped())
+            return;
+        DialogFactory::reset();
+        platform->define(CAdsDelegate::kAdsClass, "showRewardedAd", "(Z)V",
+                         [](const std::vector<eng::JniValue>&) { return eng::JniValue(); });
+        setVideoReady(true);
+        makeButton(0);
+        advance(5.1);
+        ASSERT_TRUE(button->isVideoOfferShown());
+        press();
+        ASSERT_EQ(platform->callsTo("showRewardedAd").size(), 1u);
+        EXPECT_FALSE(button->getIsEnable());
+        EXPECT_EQ(opened, 0);
+    }
+};
+
+TEST_F(MagnetVideoTest, AWatchedVideoGivesOneMagnetToUse) {
+    CPlatformCallbacks::report(CPlatformCallbacks::Report::RewardedAdViewed);
+    advance(1.0);
+    EXPECT_EQ(button->getMagnetNum(), 1);
+    EXPECT_EQ(GameData::getInstance()->getCurMagnetNum(), 1);
+    EXPECT_EQ(GameData::getInstance()->getCurGameMagnetGetTimes(), 1);
+    EXPECT_TRUE(button->getIsEnable());
+    EXPECT_FALSE(button->isVideoOfferShown());
+    press();
+    EXPECT_EQ(uses(), 1u);
+}
+
+TEST_F(MagnetVideoTest, ACancelledVideoGivesNothingAndTheOfferStays) {
+    CPlatformCallbacks::report(CPlatformCallbacks::Report::RewardedAdCanceled);
+    advance(1.0);
+    EXPECT_EQ(button->getMagnetNum(), 0);
+    EXPECT_EQ(GameData::getInstance()->getCurGameMagnetGetTimes(), 0);
+    EXPECT_TRUE(button->getIsEnable());
+    EXPECT_TRUE(button->isVideoOfferShown());
+    press();
+    EXPECT_EQ(platform->callsTo("showRewardedAd").size(), 2u) << "it can be tried again";
+}
+
+TEST_F(MagnetVideoTest, AVideoThatEndsAfterTheButtonLeftChangesNothing) {
+    button->removeFromParent();
+    CPlatformCallbacks::report(CPlatformCallbacks::Report::RewardedAdViewed);
+    advance(1.0);
+    EXPECT_EQ(GameData::getInstance()->getCurMagnetNum(), 0);
+    EXPECT_EQ(GameData::getInstance()->getCurGameMagnetGetTimes(), 0);
 }
 
 struct Highlight {

@@ -109,4 +109,37 @@ TEST(MagnetRun, APressedMagnetPullsTheBoardDownClearsTwoRowsAndStoresWhatIsLeft)
     test::removeTree(dir);
 }
 
+TEST(MagnetRun, WithoutAMagnetTheOfferPlaysAVideoAndTheEarnedMagnetIsUsedWithATap) {
+    const std::string dir = test::makeTempDir("corvanta-magnet-video");
+    // The offer is first looked at 5 s after the screen is up; the instant stand-in pays at once.
+    kit::writeFile(dir + "/earn.txt",
+                   "expect-event refresh_cell 10\n"
+                   "expect-node btn_magnet 5\n"
+                   "wait 5.5\n"
+                   "press btn_magnet\n"
+                   "wait 4\n"
+                   "press btn_magnet\n"
+                   "expect-event start_use_magnet 2\n"
+                   "wait 2\n"
+                   "quit\n");
+    kit::RunOptions options;
+    options.mergeStderr = true;
+    const kit::RunResult run = kit::run(
+        CORVANTA_EXE,
+        {"--headless", "--ads", "instant", "--seed", "1", "--clock", "1766448000", "--data-dir",
+         dir + "/data", "--set-store", "gameInfo=text:" + boardWithGaps(), "--set-store",
+         "toturialGuided=bool:false", "--set-store", "playTimes=int:5", "--script", dir + "/earn.txt"},
+        options);
+    ASSERT_TRUE(run.exitedWith(0)) << run.out;
+    const kit::RunResult dump =
+        kit::run(CORVANTA_EXE, {"--data-dir", dir + "/data", "--dump-store"}, options);
+    ASSERT_TRUE(dump.exitedWith(0)) << dump.out;
+    EXPECT_EQ(storedValue(dump.out, "cur_magnet_get_times", "int"), "1");
+    EXPECT_EQ(storedValue(dump.out, "cur_magnet_use_times", "int"), "1");
+    EXPECT_EQ(storedValue(dump.out, "cur_magnet_num", "int"), "0");
+    const std::string saved = storedValue(dump.out, "gameInfo", "text");
+    EXPECT_EQ(saved.substr(0, 8), "500;5&0,") << "the earned magnet pulled the board down: " << saved;
+    test::removeTree(dir);
+}
+
 }  // namespace
