@@ -21,6 +21,7 @@
 #include "game/GameLayerData.h"
 #include "game/NewGameOverLayer.h"
 #include "home/HomeView.h"
+#include "ui/widgets/MySprite.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ T* liveScreen() {
     return found;
 }
 
-void tap(eng::ui::Button* button) {
+void tap(eng::Node* button) {
     const eng::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
     auto& input = eng::Director::getInstance()->getInputDispatcher();
     input.touchBegan(kFinger, at);
@@ -216,8 +217,9 @@ void Autoplay::betweenGames(double t) {
         return;
     }
     NewGameOverLayer* result = liveScreen<NewGameOverLayer>();
-    eng::ui::Button* again = result ? result->getPlayButton() : nullptr;
-    if (again && again->isRunning() && t - againTapAt_ > 1.0) {
+    MySprite* again = result ? result->getPlayButton() : nullptr;
+    // "Play again" comes in a moment after the result screen.
+    if (again && again->isRunning() && again->isVisible() && t - againTapAt_ > 1.0) {
         tap(again);
         againTapAt_ = t;
     } else if (t - overAt_ > kResultWait) {

@@ -321,6 +321,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("over/cup_light.png", rays(300, hex(0xFFF0B0)));
     pack.add("over/new_best_cup.png", iconOnly(200, Icon::Cup, hex(0xFFD84A)));
     pack.add("over/new_best_wing_left.png", wing(130, 170));
+    pack.add("flash.png", sweepBand(90, 120, hex(0xFFFFFF)));
     pack.add("over/title_english.png",
              label(480, 110, "GAME OVER", bold, 76, hex(0xFFFFFF), hex(0xD8D0FF), hex(0x3A1E80), 6));
 
@@ -344,7 +345,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("rate_intercept/checkbox_no.png",
              panel(48, 48, 10, hex(0xFFFFFF), hex(0xDAD6F0), hex(0x6E5FD8), 3));
     pack.add("rate_intercept/checkbox_yes.png", roundButton(48, kGreen, Icon::Check, false));
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 0; i < 5; ++i)
         for (int on = 0; on <= 1; ++on)
             pack.add(fmt2("rate_intercept/star_%d_%d.png", i, on), star(72, on ? kGold : kGrey));
     pillButtonPair(pack, "terms_accept/accept.png", 300, 96, kGreen, "Accept", bold, Icon::None);
