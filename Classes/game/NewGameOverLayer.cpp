@@ -125,8 +125,10 @@ void NewGameOverLayer::countGame() {
     const int played = data->getGamePlayedTimes() + 1;
     data->setGamePlayedTimes(played);
     data->setIsRotatePackOpen(played >= CPlatformDelegate::getRemoteIntValue("Rotate_Gift_Unlock"));
-    if (played == 3)
+    if (played == 3) {
+        eng::logTrace("NewGameOverLayer: third game played, fan event");
         CPlatformDelegate::logFans();
+    }
 }
 
 void NewGameOverLayer::checkRatePrompt() {

@@ -111,7 +111,8 @@ bool RateDataMgr::isDueAfterClassicGame(int played, int bestScore) {
 }
 
 void RateDataMgr::requestReviewAtLaunch() {
-    if (!CPlatformDelegate::getRemoteBoolValue("rate_switch") || GameData::getInstance()->getGamePlayedTimes() <= 10)
+    if (!CPlatformDelegate::getRemoteBoolValue("rate_switch") ||
+        GameData::getInstance()->getGamePlayedTimes() <= 10)
         return;
     RateDataMgr* mgr = getIntance();
     if (!mgr->getIsRateDone())

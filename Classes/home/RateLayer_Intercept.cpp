@@ -123,8 +123,8 @@ void RateLayer_Intercept::initView() {
         starViewNodes.push_back(star);
     }
 
-    description = MultiLangLabelTTF::create("rate_desc_init", 32.f, eng::Size(540, 150), eng::TextHAlign::Center,
-                                            eng::TextVAlign::Center);
+    description = MultiLangLabelTTF::create("rate_desc_init", 32.f, eng::Size(540, 150),
+                                            eng::TextHAlign::Center, eng::TextVAlign::Center);
     if (description) {
         description->setTextColor(kTextColour);
         description->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -165,7 +165,8 @@ void RateLayer_Intercept::onStarClick(eng::Ref* sender) {
         return;
     for (size_t i = 0; i < stars.size(); ++i) {
         const int index = stars[i]->getTag();
-        stars[i]->setSpriteFrame(eng::SpriteFrameCache::get().getSpriteFrameOrPlaceholder(starFrame(index, index <= k)));
+        stars[i]->setSpriteFrame(
+            eng::SpriteFrameCache::get().getSpriteFrameOrPlaceholder(starFrame(index, index <= k)));
     }
     if (auto* text = dynamic_cast<MultiLangLabelTTF*>(description))
         text->setLocalStringKey(k == kStarCount - 1 ? "rate_desc_fivestars" : "rate_desc_init");
@@ -235,7 +236,8 @@ void RateLayer_Intercept::initFeedbackView() {
     const float w = panel->getContentSize().width;
     const eng::Size rowSize(580, 50);
     for (int i = 0; i < kReasonCount; ++i) {
-        MySprite* row = MySprite::createEmpty(rowSize, [this](eng::Ref* s) { onFeedbackSel(s); }, CLICK_EFFECT_NONE);
+        MySprite* row = MySprite::createEmpty(
+            rowSize, [this](eng::Ref* s) { onFeedbackSel(s); }, CLICK_EFFECT_NONE);
         if (!row)
             continue;
         row->setTag(i);
@@ -279,8 +281,9 @@ void RateLayer_Intercept::initFeedbackDoneView() {
     if (!panel)
         return;
     const float w = panel->getContentSize().width;
-    if (MultiLangLabelTTF* done = MultiLangLabelTTF::create("rate_feedback_desc_done", 32.f, eng::Size(480, 350),
-                                                            eng::TextHAlign::Center, eng::TextVAlign::Center)) {
+    if (MultiLangLabelTTF* done =
+            MultiLangLabelTTF::create("rate_feedback_desc_done", 32.f, eng::Size(480, 350),
+                                      eng::TextHAlign::Center, eng::TextVAlign::Center)) {
         done->setTextColor(kTextColour);
         done->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         done->setPosition(w / 2, 440);

@@ -47,7 +47,9 @@ public:
     void initFeedbackDoneView();
 
     MySprite* getRateButton() const { return rateBtn; }
-    MySprite* getStar(int i) const { return i >= 0 && i < kStarCount ? stars[static_cast<size_t>(i)] : nullptr; }
+    MySprite* getStar(int i) const {
+        return i >= 0 && i < kStarCount ? stars[static_cast<size_t>(i)] : nullptr;
+    }
     MySprite* getReasonRow(int i) const;
     bool getReasonFlag(int i) const { return i >= 0 && i < kReasonCount && reasonFlags[i]; }
     eng::Label* getDescription() const { return description; }
