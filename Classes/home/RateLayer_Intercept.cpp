@@ -101,13 +101,13 @@ void RateLayer_Intercept::initView() {
         starViewNodes.push_back(title);
     }
 
-    MySprite* close = MySprite::createWithSpriteFrameName(
+    closeBtn = MySprite::createWithSpriteFrameName(
         "dialog/close.png", [this](eng::Ref* s) { onCanceled(s); }, CLICK_EFFECT_SCALE);
-    if (close) {
-        close->setName("btn_rate_close");
-        close->setPosition(w - 25, h - 25);
-        close->setTouchAreaSizeScale(2.f);
-        panel->addChild(close, 3);
+    if (closeBtn) {
+        closeBtn->setName("btn_rate_close");
+        closeBtn->setPosition(w - 25, h - 25);
+        closeBtn->setTouchAreaSizeScale(2.f);
+        panel->addChild(closeBtn, 3);
     }
 
     for (int i = 0; i < kStarCount; ++i) {

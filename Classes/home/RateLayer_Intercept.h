@@ -52,6 +52,8 @@ public:
     }
     MySprite* getReasonRow(int i) const;
     bool getReasonFlag(int i) const { return i >= 0 && i < kReasonCount && reasonFlags[i]; }
+    eng::Sprite* getTickBox(int i) const { return i >= 0 && i < kReasonCount ? tickBoxes[i] : nullptr; }
+    MySprite* getCloseButton() const { return closeBtn; }
     eng::Label* getDescription() const { return description; }
     eng::Sprite* getRateButtonLabel() const { return rateBtnLabel; }
 
@@ -68,6 +70,7 @@ private:
     int rateSteps = 0;
     eng::Sprite* panel = nullptr;
     eng::Sprite* titleBg = nullptr;
+    MySprite* closeBtn = nullptr;
     MySprite* rateBtn = nullptr;
     eng::Sprite* rateBtnLabel = nullptr;
     eng::Label* description = nullptr;

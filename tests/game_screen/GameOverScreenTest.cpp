@@ -5,8 +5,8 @@
 #include <string>
 
 #include "GameScreenTestSupport.h"
-#include "app/MainScene.h"
 #include "app/AssetCatalogue.h"
+#include "app/MainScene.h"
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
@@ -213,7 +213,8 @@ TEST_P(GameOverRateTest, OpensThePromptWhenDue) {
     GameData* data = GameData::getInstance();
     data->setGamePlayedTimes(c.playedBefore);
     data->setBestScoreNum(c.best);
-    for (int d = 1; d <= c.wonDays; ++d) DailyChallengeMgr::getInstance()->setChallengeState("2025,11," + std::to_string(d), 1);
+    for (int d = 1; d <= c.wonDays; ++d)
+        DailyChallengeMgr::getInstance()->setChallengeState("2025,11," + std::to_string(d), 1);
     if (c.rated)
         RateDataMgr::getIntance()->rate();
     const int m = c.playedBefore + 1 + c.wonDays;
@@ -231,7 +232,8 @@ TEST_P(GameOverRateTest, OpensThePromptWhenDue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DueRules, GameOverRateTest,
-                         testing::Values(RateCase{2, 5000, 0, false, true}, RateCase{2, 4999, 0, false, false},
+                         testing::Values(RateCase{2, 5000, 0, false, true},
+                                         RateCase{2, 4999, 0, false, false},
                                          RateCase{1, 5000, 1, false, true}, RateCase{7, 0, 0, false, true},
                                          RateCase{8, 0, 0, false, false}, RateCase{5, 0, 2, false, true},
                                          RateCase{12, 0, 0, false, true}, RateCase{0, 9000, 0, false, false},
