@@ -53,8 +53,8 @@ TEST_F(RateDataTest, StoredCountIsReadLenientlyAndOnlyForToday) {
         {y + "-" + d + ";0", 0},
         {y + "-" + d + ";-2", 0},
         {y + "-" + d + ";99999999999", INT_MAX},
-        {y + "-" + d, 0},                  // no count
-        {y + ";3", 0},                     // no day
+        {y + "-" + d, 0},                                     // no count
+        {y + ";3", 0},                                        // no day
         {y + "-" + std::to_string(t.tm_yday + 1) + ";3", 0},  // another day
         {std::to_string(t.tm_year + 1899) + "-" + d + ";3", 0},
         {"garbage", 0},
@@ -101,9 +101,9 @@ TEST(RateDueRules, ThirdGameWithFiveThousandThenEveryFifth) {
     const struct {
         int played, best;
         bool due;
-    } cases[] = {{0, 99999, false}, {2, 99999, false}, {3, 5000, true},  {3, 4999, false}, {4, 99999, false},
-                 {7, 0, false},     {8, 0, true},      {9, 0, false},    {13, 0, true},    {18, 1, true},
-                 {-2, 99999, false}};
+    } cases[] = {{0, 99999, false}, {2, 99999, false}, {3, 5000, true},   {3, 4999, false},
+                 {4, 99999, false}, {7, 0, false},     {8, 0, true},      {9, 0, false},
+                 {13, 0, true},     {18, 1, true},     {-2, 99999, false}};
     for (const auto& c : cases)
         EXPECT_EQ(RateDataMgr::isDueAfterClassicGame(c.played, c.best), c.due) << c.played << " " << c.best;
 }
@@ -133,8 +133,10 @@ TEST_P(LaunchReviewTest, AsksThePlatformWithoutADialog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, LaunchReviewTest,
-                         testing::Values(LaunchCase{"true", 11, false, true}, LaunchCase{"true", 11, true, true},
-                                         LaunchCase{"true", 10, false, false}, LaunchCase{"false", 50, false, false},
+                         testing::Values(LaunchCase{"true", 11, false, true},
+                                         LaunchCase{"true", 11, true, true},
+                                         LaunchCase{"true", 10, false, false},
+                                         LaunchCase{"false", 50, false, false},
                                          LaunchCase{"", 50, false, false}));
 
 }  // namespace

@@ -41,7 +41,9 @@ protected:
         advance(0.3);  // the panel's pop
         return rate;
     }
-    bool isOpen() const { return sm()->getMainScene()->getChildByName(RateLayer_Intercept::kName) != nullptr; }
+    bool isOpen() const {
+        return sm()->getMainScene()->getChildByName(RateLayer_Intercept::kName) != nullptr;
+    }
 
     void tap(eng::Node* node) {
         ASSERT_NE(node, nullptr);
@@ -86,7 +88,8 @@ TEST_F(RatePromptTest, EachPromptCountsAndTheStarViewWaitsForAStar) {
     eng::SpriteFrameCache& frames = eng::SpriteFrameCache::get();
     for (int i = 0; i < RateLayer_Intercept::kStarCount; ++i)
         EXPECT_EQ(rate->getStar(i)->getSpriteFrame(),
-                  frames.getSpriteFrameByName("rate_intercept/star_" + std::to_string(i) + (i <= 2 ? "_1.png" : "_0.png")))
+                  frames.getSpriteFrameByName("rate_intercept/star_" + std::to_string(i) +
+                                              (i <= 2 ? "_1.png" : "_0.png")))
             << i;
     tap(rate->getStar(4));
     EXPECT_EQ(rate->getDescription()->getString(), getLocalString("rate_desc_fivestars"));
@@ -161,7 +164,8 @@ TEST_F(RatePromptTest, TickedReasonsAreSentInOrderAfterTheThanks) {
     tap(rate->getReasonRow(0));
     EXPECT_TRUE(rate->getReasonFlag(0));
     EXPECT_TRUE(rate->getReasonFlag(3));
-    const eng::SpriteFrame* yes = eng::SpriteFrameCache::get().getSpriteFrameByName("rate_intercept/checkbox_yes.png");
+    const eng::SpriteFrame* yes =
+        eng::SpriteFrameCache::get().getSpriteFrameByName("rate_intercept/checkbox_yes.png");
     ASSERT_NE(yes, nullptr);
     EXPECT_EQ(rate->getTickBox(0)->getSpriteFrame(), yes);
     EXPECT_EQ(rate->getTickBox(3)->getSpriteFrame(), yes);
@@ -170,8 +174,8 @@ TEST_F(RatePromptTest, TickedReasonsAreSentInOrderAfterTheThanks) {
     EXPECT_EQ(rate->getRateSteps(), 2);
     EXPECT_FALSE(rate->getReasonRow(0)->isVisible());
     EXPECT_EQ(events("rate_low"), "") << "nothing is sent before the thanks are closed";
-    const eng::SpriteFrame* closeLabel =
-        eng::SpriteFrameCache::get().getSpriteFrameByName("label_btn_close_" + getCurSupportLanguageString() + ".png");
+    const eng::SpriteFrame* closeLabel = eng::SpriteFrameCache::get().getSpriteFrameByName(
+        "label_btn_close_" + getCurSupportLanguageString() + ".png");
     ASSERT_NE(closeLabel, nullptr);
     EXPECT_EQ(rate->getRateButtonLabel()->getSpriteFrame(), closeLabel);
     eng::RefPtr<RateLayer_Intercept> hold(rate);
