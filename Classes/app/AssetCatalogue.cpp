@@ -120,7 +120,7 @@ std::vector<AssetEntry> buildEntries() {
           {"over/best_light.png", "over/best_splash.png", "over/btn_play_icon.png", "over/cup_light.png",
            "over/new_best_wing_left.png", "over/title_english.png", "dialog/title_bg.png", "dialog/close.png",
            "game/btn_violet_ranking.png", "game/btn_violet_share.png", "rate_intercept/checkbox_no.png",
-           "rate_intercept/checkbox_yes.png"});
+           "rate_intercept/checkbox_yes.png", "rate_intercept/card.png"});
     for (int i = 0; i < 5; ++i) {
         b.add(Kind::Frame, format2("rate_intercept/star_%d_%d.png", i, 0), "rate_intercept/star_%d_%d.png");
         b.add(Kind::Frame, format2("rate_intercept/star_%d_%d.png", i, 1), "rate_intercept/star_%d_%d.png");

@@ -89,6 +89,13 @@ void RateLayer_Intercept::initView() {
     panel->runAction(
         eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.05f), eng::ScaleTo::create(0.1f, 1.0f)));
     const float w = panel->getContentSize().width, h = panel->getContentSize().height;
+    // The words are dark: they stand on a light card inside the panel.
+    if (eng::Node* card =
+            BasicLayer::createSlicedFrame("rate_intercept/card.png", 30.f, eng::Size(w - 56, 450))) {
+        card->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        card->setPosition(w / 2, 415);
+        panel->addChild(card, 0);
+    }
 
     titleBg = eng::Sprite::createWithSpriteFrameName("dialog/title_bg.png");
     if (titleBg) {

@@ -16,7 +16,8 @@ namespace {
 std::string lastMoveGame() {
     std::string board;
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) board += std::string(r + c ? "," : "") + ((r + c) % 3 == 0 ? "0&0" : "3&0");
+        for (int c = 0; c < 10; ++c)
+            board += std::string(r + c ? "," : "") + ((r + c) % 3 == 0 ? "0&0" : "3&0");
     return "50;" + board + ";0&2&'0,17&3&'0,-1&-1,;0;0&0";
 }
 
@@ -45,9 +46,18 @@ protected:
                                    "expect-event over 5\n"
                                    "expect-node dialog_over 10\n" +
                                        script + "quit\n"));
-        std::vector<std::string> args = {"--headless", "--seed",   "2",       "--clock", "1766448000",
-                                         "--data-dir", data,       "--script", dir.path() + "/script.txt",
-                                         "--set-store", "gameInfo=text:" + lastMoveGame(), "--set-store",
+        std::vector<std::string> args = {"--headless",
+                                         "--seed",
+                                         "2",
+                                         "--clock",
+                                         "1766448000",
+                                         "--data-dir",
+                                         data,
+                                         "--script",
+                                         dir.path() + "/script.txt",
+                                         "--set-store",
+                                         "gameInfo=text:" + lastMoveGame(),
+                                         "--set-store",
                                          "toturialGuided=bool:true"};
         for (const std::string& s : store) {
             args.push_back("--set-store");
@@ -67,11 +77,12 @@ protected:
 };
 
 TEST_F(GameOverRun, TheResultScreenCountsTheGameAndPlayAgainStartsANewOne) {
-    const kit::RunResult run = play("expect-node btn_play_again 5\n"
-                                    "press btn_play_again\n"
-                                    "expect-node GameLayer 5\n"
-                                    "wait 0.5\n",
-                                    {});
+    const kit::RunResult run = play(
+        "expect-node btn_play_again 5\n"
+        "press btn_play_again\n"
+        "expect-node GameLayer 5\n"
+        "wait 0.5\n",
+        {});
     ASSERT_TRUE(run.exitedWith(0)) << run.describe();
     const std::string store = dump();
     EXPECT_EQ(storeValue(store, "playTimes"), "1") << store;
@@ -82,16 +93,17 @@ TEST_F(GameOverRun, TheResultScreenCountsTheGameAndPlayAgainStartsANewOne) {
 
 TEST_F(GameOverRun, TheThirdGameWithABestOfFiveThousandOpensTheRatingPrompt) {
     const std::string shot = dir.path() + "/rate.png";
-    const kit::RunResult run = play("expect-node dialog_rate 3\n"
-                                    "expect-node rate_star_4 1\n"
-                                    "wait 0.4\n"
-                                    "screenshot " +
-                                        shot +
-                                        "\n"
-                                        "press rate_star_4\n"
-                                        "press btn_rate\n"
-                                        "wait 0.5\n",
-                                    {"playTimes=int:2", "bestScoreNum=int:5000"});
+    const kit::RunResult run = play(
+        "expect-node dialog_rate 3\n"
+        "expect-node rate_star_4 1\n"
+        "wait 0.4\n"
+        "screenshot " +
+            shot +
+            "\n"
+            "press rate_star_4\n"
+            "press btn_rate\n"
+            "wait 0.5\n",
+        {"playTimes=int:2", "bestScoreNum=int:5000"});
     ASSERT_TRUE(run.exitedWith(0)) << run.describe();
     const std::string store = dump();
     EXPECT_EQ(storeValue(store, "playTimes"), "3") << store;
