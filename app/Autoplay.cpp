@@ -21,6 +21,7 @@
 #include "game/GameLayerData.h"
 #include "game/NewGameOverLayer.h"
 #include "home/HomeView.h"
+#include "home/RateLayer_Intercept.h"
 #include "ui/widgets/MySprite.h"
 
 namespace {
@@ -216,10 +217,18 @@ void Autoplay::betweenGames(double t) {
         startNextGame();
         return;
     }
+    // A rating prompt over the result screen is declined first: nothing under it hears a touch.
+    RateLayer_Intercept* rate = liveScreen<RateLayer_Intercept>();
+    MySprite* close = rate ? rate->getCloseButton() : nullptr;
+    if (close && close->isRunning() && t - againTapAt_ > 1.0) {
+        tap(close);
+        againTapAt_ = t;
+        return;
+    }
     NewGameOverLayer* result = liveScreen<NewGameOverLayer>();
     MySprite* again = result ? result->getPlayButton() : nullptr;
     // "Play again" comes in a moment after the result screen.
-    if (again && again->isRunning() && again->isVisible() && t - againTapAt_ > 1.0) {
+    if (!rate && again && again->isRunning() && again->isVisible() && t - againTapAt_ > 1.0) {
         tap(again);
         againTapAt_ = t;
     } else if (t - overAt_ > kResultWait) {

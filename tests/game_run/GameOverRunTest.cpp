@@ -131,4 +131,16 @@ TEST_F(GameOverRun, ElevenGamesAndTheRateSwitchAskForTheReviewAtLaunch) {
     EXPECT_EQ(storeValue(dump(), "rate_times_today"), "") << "no prompt at launch";
 }
 
+TEST_F(GameOverRun, TheBotDeclinesARatingPromptAndPlaysOn) {
+    // The first game is the third played, with a best above 5,000: the prompt covers its result.
+    const kit::RunResult run =
+        kit::run(kit::appBinary(), {"--headless", "--autoplay-games", "2", "--seed", "5", "--data-dir", data,
+                                    "--set-store", "playTimes=int:2", "--set-store", "bestScoreNum=int:9000",
+                                    "--set-store", "toturialGuided=bool:true"});
+    ASSERT_TRUE(run.exitedWith(0)) << run.describe();
+    EXPECT_NE(run.out.find("autoplay: game 2:"), std::string::npos) << run.out;
+    EXPECT_NE(analytics().find("doEventByName\trate_ignore\n"), std::string::npos) << analytics();
+    EXPECT_EQ(storeValue(dump(), "playTimes"), "4");
+}
+
 }  // namespace
