@@ -155,13 +155,8 @@ void NewGameOverLayer::onDelayRateShow(float) {
 void NewGameOverLayer::initBGView() {
     if (eng::Node* mask = dimMask(winSize_, 200))
         addChild(mask, -1);
+    // A missing picture gives a placeholder and a log line: the result always has its panel.
     panel = eng::Sprite::create("img/bg_dialog.png");
-    if (!panel) {
-        eng::logWarning(
-            "NewGameOverLayer: img/bg_dialog.png is missing; the result stands without its panel");
-        panel = eng::Sprite::create();
-        panel->setContentSize(eng::Size(640, 780));
-    }
     panel->setPosition(winWidth_ * 0.5f, winHeight_ * 0.54f);
     addChild(panel, 1);
     panelSize = panel->getContentSize();

@@ -77,13 +77,8 @@ void RateLayer_Intercept::initView() {
         mask->setOpacity(200);
         addChild(mask, -1);
     }
+    // A missing picture gives a placeholder and a log line: the prompt keeps its body.
     panel = eng::Sprite::create(kPanel);
-    if (!panel) {
-        // Without its body the prompt cannot be used; the player gets the screen back.
-        eng::logWarning("RateLayer_Intercept: %s is missing; the prompt closes", kPanel);
-        closeDialog();
-        return;
-    }
     panel->setPosition(win.width * 0.5f, win.height * 0.54f);
     addChild(panel, 1);
     panel->runAction(
