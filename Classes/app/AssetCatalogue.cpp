@@ -112,8 +112,10 @@ std::vector<AssetEntry> buildEntries() {
     b.range(Kind::Picture, "particle/jewel_fall_%d.png", 1, 7);
     b.add(Kind::Layout, "ui/challenge/iceblast.csb");
     b.all(Kind::Layout, {"ui/SampleDialog.csb", "ui/SampleDialogFull.csb", "ui/SampleDialogMax.csb"});
-    // The confirmation dialog (its "Full" variant is picked on tall windows).
+    // The confirmation dialogs (their "Full" variants are picked on tall windows).
     b.all(Kind::Layout, {"ui/TipsDialog.csb", "ui/TipsDialogFull.csb"});
+    b.all(Kind::Layout, {"ui/QuitGameDialog.csb", "ui/QuitGameDialogFull.csb"});
+    b.all(Kind::Layout, {"ui/RestartDialog.csb", "ui/RestartDialogFull.csb"});
     b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
     // The result screen and the rating prompt.
     b.all(Kind::Frame,

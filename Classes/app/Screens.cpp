@@ -2,6 +2,8 @@
 
 #include "app/SceneManager.h"
 #include "dialogs/DialogNames.h"
+#include "dialogs/QuitGameDialog.h"
+#include "dialogs/RestartDialog.h"
 #include "dialogs/TipsDialog.h"
 #include "game/GameLayer.h"
 #include "game/NewGameOverLayer.h"
@@ -30,4 +32,6 @@ void registerGameScreens() {
 
 void registerGameDialogs() {
     provideDialog(DialogNames::kTips, [] { return static_cast<BasicDialog*>(TipsDialog::create()); });
+    provideDialog(DialogNames::kQuit, [] { return static_cast<BasicDialog*>(QuitGameDialog::create()); });
+    provideDialog(DialogNames::kRestart, [] { return static_cast<BasicDialog*>(RestartDialog::create()); });
 }

@@ -16,7 +16,6 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
-#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "game/GameLayerData.h"
@@ -24,6 +23,8 @@
 #include "platform/CPlatformDelegate.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/widgets/Audio.h"
+#include "ui/widgets/UiHelpers.h"
+#include "ui/widgets/vokUIProgressBar.h"
 
 namespace {
 
@@ -113,15 +114,15 @@ void RotateButton::initView() {
         setContentSize(eng::Size(110, 110));
     }
     const eng::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
-    if (eng::Sprite* energy = eng::Sprite::create("rotate/energy.png")) {
-        energyBar = eng::ProgressTimer::create(energy);
-        if (energyBar) {
-            energyBar->setType(eng::ProgressTimer::Type::Bar);
-            energyBar->setMidpoint(eng::Vec2(0.5f, 0.f));
-            energyBar->setBarChangeRate(eng::Vec2(0.f, 1.f));
-            energyBar->setPosition(centre);
-            addChild(energyBar, 1);
-        }
+    // The energy fills the kit's two-layer bar from the bottom edge up; the button's disc is its
+    // back, so the bar has none of its own. In the kit's table the vertical direction with its
+    // midpoint on the bottom edge is PROGRESS_TOP_TO_BOTTOM.
+    energyBar = vokUIProgressBar::create("rotate/energy.png", "");
+    if (energyBar) {
+        energyBar->setDirection(PROGRESS_TOP_TO_BOTTOM);
+        energyBar->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        energyBar->setPosition(centre);
+        addChild(energyBar, 1);
     }
     if (eng::Sprite* outer = eng::Sprite::create("rotate/outer.png")) {
         outer->setPosition(centre);
@@ -208,7 +209,7 @@ void RotateButton::addStep() {
 }
 
 void RotateButton::setBarPercent(float percent) {
-    barPercent = percent < 0.f ? 0.f : (percent > 100.f ? 100.f : percent);
+    barPercent = clampPercent(percent);
     if (energyBar)
         energyBar->setPercentage(barPercent);
 }
@@ -237,17 +238,18 @@ void RotateButton::updateProgressByAni(int speed) {
                 updateProgressView();
                 return;
             }
-            setBarPercent(showSteps * 100.f / MAXSteps);
+            setBarPercent(percentOf(showSteps, static_cast<float>(MAXSteps)));
         },
         0.025f, "progressAni");
 }
 
 void RotateButton::updateProgressView() {
     if (rotateNum < 1) {
-        setBarPercent(curSteps * 100.f / MAXSteps);
+        setBarPercent(percentOf(static_cast<float>(curSteps), static_cast<float>(MAXSteps)));
         stopRotateEnableEffect();
     } else {
-        setBarPercent(curSteps == 0 ? 100.f : curSteps * 100.f / MAXSteps);
+        setBarPercent(curSteps == 0 ? 100.f
+                                    : percentOf(static_cast<float>(curSteps), static_cast<float>(MAXSteps)));
         startRotateEnableEffect(curSteps == 0);
         if (!getChildByName(kArrowName))
             addArmature(this, "jiantou", 0.6f, 2, kArrowName);

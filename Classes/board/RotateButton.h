@@ -12,11 +12,11 @@
 namespace eng {
 class Armature;
 class Label;
-class ProgressTimer;
 class Sprite;
 class Touch;
 class TouchListener;
 }  // namespace eng
+class vokUIProgressBar;
 
 class RotateButton : public eng::Node {
 public:
@@ -85,6 +85,8 @@ public:
     bool isVideoOfferShown() const;
     // The energy bar's fill in per cent (0 without a bar picture).
     float getProgressPercent() const;
+    // The energy bar (null when it could not be built).
+    vokUIProgressBar* getEnergyBar() const { return energyBar; }
     const std::string& getCountText() const;
 
     RotateButton();
@@ -103,7 +105,7 @@ private:
     Callback fullRewardCallback;
     bool isEnable = true;
     bool isInRotateStatus = false;
-    eng::ProgressTimer* energyBar = nullptr;
+    vokUIProgressBar* energyBar = nullptr;
     eng::Sprite* numBg = nullptr;
     eng::Label* numLabel = nullptr;
     eng::Node* videoNode = nullptr;

@@ -4,12 +4,14 @@
 
 #include "app/SceneManager.h"
 #include "data/GameData.h"
+#include "dialogs/DialogNames.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
 #include "game/GameLayerData.h"
 #include "platform/CPlatformDelegate.h"
+#include "ui/Base/DialogMgr.h"
 #include "ui/Base/ScreenBackground.h"
 #include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
@@ -84,4 +86,25 @@ void HomeView::onPlayClicked() {
     GameData::getInstance()->setGameMode(GameMode::Classic);
     SceneManager::getInstance()->replaceScene("GameLayer");
     CPlatformDelegate::doEventByName("home_classicmode_click");
+}
+
+void HomeView::onkeyBack() {
+    // The rating prompt is not one of the manager's dialogs: the key takes it away itself.
+    eng::Node* rate = getChildByName(DialogNames::kRate);
+    if (!rate && getParent())
+        rate = getParent()->getChildByName(DialogNames::kRate);
+    if (rate) {
+        rate->removeFromParent();
+        CPlatformDelegate::doEventByName("quit_ignore");
+        return;
+    }
+    DialogMgr* dialogs = DialogMgr::getInstance();
+    if (dialogs->closeTop())
+        return;
+    // A dialog still popping in (or going) refuses to close; a quick second press must not stack a
+    // second question over the first.
+    if (getParent() && getParent()->getChildByName(DialogNames::kQuit))
+        return;
+    dialogs->clear();
+    dialogs->show(DialogNames::kQuit);
 }

@@ -16,7 +16,9 @@ public:
     static HomeView* create();
     void initData() override;
     void initView() override;
-    void onkeyBack() override {}
+    // The back key: an open rating prompt ("dialog_rate") goes away; else the top dialog closes;
+    // with none, the quit question ("dialog_quit") comes up.
+    void onkeyBack() override;
 
     void onPlayClicked();
     eng::ui::Button* getPlayButton() const { return playButton; }

@@ -9,10 +9,12 @@
 #include "dialogs/DialogNames.h"
 #include "dialogs/VideoOfferParams.h"
 #include "engine/KeyValueStore.h"
+#include "engine/ProgressTimer.h"
 #include "game/GameLayerData.h"
 #include "ui/Base/BasicDialog.h"
 #include "ui/Base/DialogFactory.h"
 #include "ui/Base/DialogMgr.h"
+#include "ui/widgets/vokUIProgressBar.h"
 
 namespace {
 
@@ -96,6 +98,19 @@ TEST_P(StarSaveTest, WritesTheClassicSaveOnlyInClassicMode) {
 INSTANTIATE_TEST_SUITE_P(Modes, StarSaveTest,
                          ::testing::Values(std::make_pair(0, true), std::make_pair(1, false),
                                            std::make_pair(2, false)));
+
+TEST_F(RotateButtonTest, TheEnergyIsTheKitsBarFillingFromTheBottom) {
+    vokUIProgressBar* bar = button->getEnergyBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getLocalZOrder(), 1);
+    EXPECT_EQ(bar->getPosition(),
+              eng::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 0.f);
+    for (int k = 0; k < 3; ++k) GameNotify::post(GameEvents::kFlyStarFinish);
+    advance(2.0);  // the bar climbs two steps a second
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 50.f);
+    EXPECT_EQ(bar->getFill()->getBarUnitRect(), eng::Rect(0, 0, 1, 0.5f)) << "the lower half shows";
+}
 
 TEST_F(RotateButtonTest, APressSpendsOneRotationAndEntersRotateMode) {
     button->setRotateNum(2);

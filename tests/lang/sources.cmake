@@ -6,6 +6,7 @@ corvanta_test_suite(tests_lang unit
   ${MODULE_DIR}/LocalisedAppTest.cpp
   ${MODULE_DIR}/SplashLanguageTest.cpp
   ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp
+  ${MODULE_DIR}/PercentTest.cpp
   ${MODULE_DIR}/TextShapingTest.cpp
   ${MODULE_DIR}/WidgetKitTest.cpp
 )

@@ -185,8 +185,12 @@ TEST_F(DialogMgrTest, ClosingAtOnceKeepsTheDialogAliveThroughOnOutAnimalFinish) 
     EXPECT_TRUE(d->close());
     // Removal from the scene and the manager dropped both owners before the hook ran.
     EXPECT_GE(refsSeen, 1);
-    EXPECT_EQ(1, destroyed);  // and it is gone once close returns
     EXPECT_EQ(0u, mgr()->getTrackedCount());
+    // A dialog that left the scene lives to the end of the frame (its caller may still be running
+    // in it), then goes.
+    EXPECT_EQ(0, destroyed);
+    frames(1);
+    EXPECT_EQ(1, destroyed);
 }
 
 TEST_F(DialogMgrTest, BackKeyOverProtectedDialogsIsSwallowed) {
@@ -286,7 +290,7 @@ protected:
 
 TEST_F(DialogFactoryTest, AcceptsOnlyTheFactoryNames) {
     for (const char* name : {"dialog_quit", "dialog_tips", "challenge_over", "cup_display",
-                             "collection_display", "dialog_rotate"})
+                             "collection_display", "dialog_rotate", "dialog_restart"})
         EXPECT_TRUE(DialogFactory::isFactoryName(name)) << name;
     EXPECT_FALSE(DialogFactory::registerDialog("dialog_over", [] { return BasicDialog::create(); }));
     EXPECT_FALSE(DialogFactory::hasDialog("dialog_over"));

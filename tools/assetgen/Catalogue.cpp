@@ -288,8 +288,9 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("img/load/progress_b.png", progressBar(480, 36, false));
     pack.add("img/load/load_point.png", dot(32, kGold, true));
     pack.add("img/load/load_point_grey.png", dot(32, kGrey, false));
+    // Tight round the word: the ad-loading cover puts its three dots right after the picture.
     pack.add("img/load/Load.png",
-             label(260, 72, "Loading", bold, 48, kWhite, hex(0xD8D0FF), hex(0x2A1E70), 3));
+             label(196, 72, "Loading", bold, 48, kWhite, hex(0xD8D0FF), hex(0x2A1E70), 3));
     pack.add("img/load/loading_point.png", dot(20, kWhite, true));
 
     // Dialogs.

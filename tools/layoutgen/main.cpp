@@ -136,6 +136,34 @@ std::string tipsDialog() {
 })";
 }
 
+// The "quit the game?" question: the same panel, ribbon and buttons as the tips dialog, with a lower
+// text box (550 x 150 centred 170 below the panel's top) and the buttons 150 either side of the
+// middle.
+std::string quitGameDialog() {
+    return R"({
+  "version": 1,
+  "root": {"kind": "Node", "name": "root", "children": [
+    {"kind": "Sprite", "name": "dialog_bg", "file": "img/bg_dialog_small.png", "z": 1, "position": [0, 21], "children": [
+      {"kind": "Sprite", "name": "title_bg", "frame": "dialog/title_bg.png", "anchor": [0.5, 1], "position": [300, 480]},
+      {"kind": "Node", "name": "content", "size": [550, 150], "anchor": [0.5, 0.5], "position": [300, 250]},
+      {"kind": "Button", "name": "btn_quit", "tag": 1, "normal": "quit/btn_quit.png",
+       "pressed": "quit/btn_quit_pressed.png", "position": [150, 100]},
+      {"kind": "Button", "name": "btn_playon", "tag": 2, "normal": "quit/btn_playon.png",
+       "pressed": "quit/btn_playon_pressed.png", "position": [450, 100]}
+    ]}
+  ]},
+  "timeline": {"fps": 60, "duration": 27,
+    "animations": [{"name": "get", "start": 0, "end": 15}, {"name": "out", "start": 15, "end": 27}],
+    "tracks": [
+      {"node": "dialog_bg", "property": "scale", "keys": [
+        {"frame": 0, "value": [1, 1], "ease": "quadOut"}, {"frame": 9, "value": [1.05, 1.05], "ease": "quadIn"},
+        {"frame": 15, "value": [1, 1], "ease": "quadIn"}, {"frame": 27, "value": [0.3, 0.3]}]},
+      {"node": "dialog_bg", "property": "opacity", "keys": [
+        {"frame": 0, "value": 255}, {"frame": 15, "value": 255}, {"frame": 27, "value": 0}]}
+    ]}
+})";
+}
+
 // A layout form of the toast (the game builds its toasts in code; tools and previews use this).
 const char* kToast = R"({
   "version": 1,
@@ -593,6 +621,11 @@ int main(int argc, char** argv) {
     // Windows of ratio 2 and more load the "Full" variant; the dialog places its panel itself.
     ok &= writeFile(out, "ui/TipsDialog.csb", tipsDialog());
     ok &= writeFile(out, "ui/TipsDialogFull.csb", tipsDialog());
+    ok &= writeFile(out, "ui/QuitGameDialog.csb", quitGameDialog());
+    ok &= writeFile(out, "ui/QuitGameDialogFull.csb", quitGameDialog());
+    // The restart question sits in the same panel, with the same text box and buttons.
+    ok &= writeFile(out, "ui/RestartDialog.csb", tipsDialog());
+    ok &= writeFile(out, "ui/RestartDialogFull.csb", tipsDialog());
     ok &= writeFile(out, "particle/starsblast.plist", kStarsBlast);
     ok &= writeFile(out, "particle/starsmove.plist", kStarsMove);
     ok &= softDot(out, "particle/star_dot.png", 64);
@@ -613,6 +646,8 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "layout_manifest.txt",
                     "ui/SampleDialog.csb\nui/SampleDialogFull.csb\nui/SampleDialogMax.csb\nui/Toast.csb\n"
                     "ui/TipsDialog.csb\nui/TipsDialogFull.csb\n"
+                    "ui/QuitGameDialog.csb\nui/QuitGameDialogFull.csb\n"
+                    "ui/RestartDialog.csb\nui/RestartDialogFull.csb\n"
                     "ui/challenge/iceblast.csb\nparticle/starsblast.plist\nparticle/"
                     "starsmove.plist\nparticle/zhalie.plist\n"
                     "particle/jewel_fall_1.plist\nparticle/levelup.plist\nparticle/starsround.plist\n"

@@ -24,6 +24,12 @@ void BasicDialog::onExit() {
     BasicLayer::onExit();
     // Whoever removed the dialog (a screen switch, its own close), the manager must let go of it.
     DialogMgr::getInstance()->forget(this);
+    // A dialog may leave the scene from inside its own code: a confirm callback that switches
+    // screens removes the running screen and every dialog over it before the click handler
+    // returns. The last reference therefore goes at the next pool drain (the end of the frame),
+    // never in the middle of the dialog's own call; closing it afterwards finds it untracked.
+    retain();
+    autorelease();
 }
 
 void BasicDialog::show() {

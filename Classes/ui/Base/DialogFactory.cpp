@@ -8,12 +8,15 @@
 #include "ui/Base/BasicDialog.h"
 
 namespace {
-const char* const kFactoryNames[] = {DialogNames::kQuit,
-                                     DialogNames::kTips,
-                                     DialogNames::kChallengeOver,
-                                     DialogNames::kCupDisplay,
-                                     DialogNames::kCollectionDisplay,
-                                     DialogNames::kRotate};
+const char* const kFactoryNames[] = {
+    DialogNames::kQuit,
+    DialogNames::kTips,
+    DialogNames::kChallengeOver,
+    DialogNames::kCupDisplay,
+    DialogNames::kCollectionDisplay,
+    DialogNames::kRotate,
+    DialogNames::kRestart,
+};
 
 std::map<std::string, DialogFactory::Builder>& builders() {
     static std::map<std::string, DialogFactory::Builder> table;

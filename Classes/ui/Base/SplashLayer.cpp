@@ -25,6 +25,7 @@
 #include "ui/Base/ScreenBackground.h"
 #include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
+#include "ui/widgets/UiHelpers.h"
 #include "ui/widgets/vokUIProgressBar.h"
 
 SplashLayer* SplashLayer::create() {
@@ -177,7 +178,9 @@ void SplashLayer::onDataStep() {
 }
 
 void SplashLayer::updateProgress() {
-    progress = totalSteps > 0 ? loadedSteps * 100.f / totalSteps : 100.f;
+    // Nothing to load is done loading; the bar itself never divides by an empty list.
+    progress =
+        totalSteps > 0 ? percentOf(static_cast<float>(loadedSteps), static_cast<float>(totalSteps)) : 100.f;
     if (progress < 100.f) {
         eng::logTrace("SplashLayer::updateProgress >> %.02f", progress);
         if (progressBar)

@@ -4,6 +4,7 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/DataDecode.cpp
   ${MODULE_DIR}/DialogFactory.cpp
   ${MODULE_DIR}/DialogMgr.cpp
+  ${MODULE_DIR}/GameLoadingLayer.cpp
   ${MODULE_DIR}/LoadingView.cpp
   ${MODULE_DIR}/ResourceHandler.cpp
   ${MODULE_DIR}/ScreenBackground.cpp

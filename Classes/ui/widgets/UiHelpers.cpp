@@ -1,5 +1,7 @@
 #include "ui/widgets/UiHelpers.h"
 
+#include <cmath>
+
 #include "engine/Actions.h"
 #include "engine/ClippingNode.h"
 #include "engine/Director.h"
@@ -7,6 +9,18 @@
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+
+float clampPercent(float percent) {
+    if (std::isnan(percent) || percent <= 0.f)
+        return 0.f;
+    return percent >= 100.f ? 100.f : percent;
+}
+
+float percentOf(float value, float target) {
+    if (!(target > 0.f) || !std::isfinite(target) || !std::isfinite(value))
+        return 0.f;
+    return clampPercent(value * 100.f / target);
+}
 
 eng::Vec2 perVec(float px, float py, const eng::Node* node) {
     const eng::Size s = node ? node->getContentSize() : eng::Director::getInstance()->getWinSize();

@@ -16,6 +16,12 @@ class Action;
 class FiniteTimeAction;
 }  // namespace eng
 
+// `value` as a percentage of `target`, for a bar or a "%" text: 0 when the target is 0 or less (a
+// level without a goal, a config that says 0), clamped to [0, 100], never inf or NaN.
+float percentOf(float value, float target);
+// A percentage as a bar can draw it: clamped to [0, 100], NaN as 0.
+float clampPercent(float percent);
+
 // (width x px, height x py) of the node's content size, or of the window when node is null.
 eng::Vec2 perVec(float px, float py, const eng::Node* node = nullptr);
 eng::Vec2 perVecCenter(const eng::Node* node = nullptr);

@@ -19,7 +19,10 @@ bool vokUIProgressBar::initWith(const std::string& fillPicture, const std::strin
     fill = eng::ProgressTimer::create(fillSprite);
     if (!back || !fill)
         return false;
-    const eng::Size size = backSprite->getContentSize();
+    // A bar without a back picture (an empty name) is as big as its fill.
+    eng::Size size = backSprite->getContentSize();
+    if (size.width <= 0.f || size.height <= 0.f)
+        size = fillSprite->getContentSize();
     setContentSize(size);
     for (eng::ProgressTimer* p : {back, fill}) {
         p->setType(eng::ProgressTimer::Type::Bar);
@@ -34,7 +37,7 @@ bool vokUIProgressBar::initWith(const std::string& fillPicture, const std::strin
 }
 
 void vokUIProgressBar::setPercentage(float percent) {
-    fill->setPercentage(percent);
+    fill->setPercentage(clampPercent(percent));
 }
 
 float vokUIProgressBar::getPercentage() const {
@@ -81,10 +84,11 @@ void vokUIProgressBar::setAnchorPoint(const eng::Vec2& anchor) {
 
 void vokUIProgressBar::animToVal(float duration, float toPercent) {
     fill->stopAllActions();
-    fill->runAction(eng::ProgressTo::create(duration, toPercent));
+    fill->runAction(eng::ProgressTo::create(duration, clampPercent(toPercent)));
 }
 
 void vokUIProgressBar::animFromValToVal(float duration, float fromPercent, float toPercent) {
     fill->stopAllActions();
-    fill->runAction(eng::ProgressFromTo::create(duration, fromPercent, toPercent));
+    fill->runAction(
+        eng::ProgressFromTo::create(duration, clampPercent(fromPercent), clampPercent(toPercent)));
 }

@@ -20,8 +20,10 @@ enum eProgressDirection {
 class vokUIProgressBar : public eng::Node {
 public:
     // Each picture a frame name or a file path (vok_CreateSprite); the fill grows left to right.
+    // With an empty back name the bar has no back and takes the fill's size.
     static vokUIProgressBar* create(const std::string& fillPicture, const std::string& backPicture);
 
+    // Clamped to [0, 100]; NaN shows an empty bar.
     void setPercentage(float percent);
     float getPercentage() const;
     void setDirection(eProgressDirection d);

@@ -45,6 +45,7 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     void setTextColor(const Color4B& color);
+    const Color4B& getTextColor() const;
     void setDimensions(float width, float height);
     void setAlignment(TextHAlign h, TextVAlign v);
     void setLineSpacing(float spacing);
@@ -52,6 +53,7 @@ public:
     void disableShadow();
     void setMaxLineWidth(float width);
     void setFontSize(float size);
+    float getFontSize() const;
     float getLineSpacing() const;
 
     // The laid-out quads and the number of lines, for layout checks.

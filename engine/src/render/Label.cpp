@@ -136,6 +136,10 @@ void Label::setTextColor(const Color4B& color) {
     impl_->textColor = color;
 }
 
+const Color4B& Label::getTextColor() const {
+    return impl_->textColor;
+}
+
 void Label::setDimensions(float width, float height) {
     impl_->dimensions = Size(width, height);
     relayout();
@@ -150,6 +154,10 @@ void Label::setAlignment(TextHAlign h, TextVAlign v) {
 void Label::setLineSpacing(float spacing) {
     impl_->lineSpacing = spacing;
     relayout();
+}
+
+float Label::getFontSize() const {
+    return impl_->fontSize;
 }
 
 float Label::getLineSpacing() const {

@@ -65,7 +65,7 @@ void ProgressTimer::setSprite(Sprite* sprite) {
 }
 
 void ProgressTimer::setPercentage(float percent) {
-    percent_ = std::clamp(percent, 0.f, 100.f);
+    percent_ = std::isnan(percent) ? 0.f : std::clamp(percent, 0.f, 100.f);  // NaN shows as empty
 }
 
 void ProgressTimer::setMidpoint(const Vec2& midpoint) {

@@ -1,6 +1,7 @@
 #include "engine/ui/LoadingBar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Sprite.h"
 
@@ -43,7 +44,7 @@ void LoadingBar::loadTexture(const std::string& picture, PictureSource source) {
 }
 
 void LoadingBar::setPercent(float percent) {
-    percent_ = std::clamp(percent, 0.f, 100.f);
+    percent_ = std::isnan(percent) ? 0.f : std::clamp(percent, 0.f, 100.f);
     updateBar();
 }
 
