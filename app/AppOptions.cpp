@@ -9,6 +9,7 @@
 
 #include "NumberParse.h"
 #include "engine/Log.h"
+#include "platform/AdsMode.h"
 #include "ui/lang/DeviceLocale.h"
 
 namespace {
@@ -58,6 +59,9 @@ const char* appUsage() {
            "  --assets DIR            asset folder (default: the generated one)\n"
            "  --screenshot FILE       write the last frame as PNG\n"
            "  --platform stub|jvm|none\n"
+           "  --ads none|instant|overlay|fail|slow\n"
+           "                          how the desktop answers ad requests (default: overlay in the\n"
+           "                          window, instant headless)\n"
            "  --script FILE           feed an input script\n"
            "  --events FILE           append every broadcast event to FILE\n"
            "  --dump-store            print the store and exit\n"
@@ -148,6 +152,15 @@ bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {
                 error = "--platform takes stub, jvm or none";
                 return false;
             }
+        } else if (!std::strcmp(a, "--ads")) {
+            if (!value(v))
+                return false;
+            AdsMode mode;
+            if (!parseAdsMode(v, mode)) {
+                error = "--ads takes none, instant, overlay, fail or slow";
+                return false;
+            }
+            o.ads = v;
         } else if (!std::strcmp(a, "--log")) {
             if (!value(v))
                 return false;

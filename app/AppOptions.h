@@ -17,6 +17,7 @@ struct AppOptions {
     std::string assetsDir;  // "" means next to the executable, then the build tree
     std::string screenshot;
     std::string platform = "stub";  // stub | jvm | none
+    std::string ads;  // --ads none|instant|overlay|fail|slow; "": overlay in the window, instant headless
     std::string script;
     std::string eventsFile;
     bool dumpStore = false;

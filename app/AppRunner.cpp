@@ -15,6 +15,7 @@
 #include "ScriptRunner.h"
 #include "StoreTools.h"
 #include "ValidateAssets.h"
+#include "VideoOverlay.h"
 #include "app/AppDelegate.h"
 #include "app/AssetCatalogue.h"
 #include "app/ProcessState.h"
@@ -159,6 +160,9 @@ int runApp(const AppOptions& o) {
 
     // The platform answers from the first call on, so it is chosen before the game starts.
     CPlatformSetup::install(o.platform, dataDir);
+    // A phone's ads, as far as a desktop can have them: a video plays in an overlay in the window.
+    CPlatformSetup::setAdsMode(!o.ads.empty() ? o.ads : o.headless ? "instant" : "overlay");
+    VideoOverlay::install();
     if (!o.lang.empty()) {
         std::string language, country;
         DeviceLocale::parseTag(o.lang, language, country);
@@ -224,6 +228,7 @@ int runApp(const AppOptions& o) {
     eng::logInfo("corvanta: ran %ld frames (%.2f s of game time)", frame, director->getTime());
     // Everything ends here, in order, while the process is whole (the audio device closes too), so
     // the sanitised binary ends owning nothing and no platform thread outlives the game.
+    VideoOverlay::uninstall();
     ProcessState::shutDown();
     if (bot) {
         if (bot->isFinished() && o.autoplayGames <= 1)

@@ -127,6 +127,21 @@ bool parseScript(const std::string& text, const std::string& fileName, std::vect
                 return fail("screenshot takes FILE");
             c.text = w[1];
             c.kind = ScriptCommand::Kind::Screenshot;
+        } else if (op == "video") {
+            if (!(argc(0) || (argc(1) && w[1] == "full")))
+                return fail("video takes nothing or 'full'");
+            c.text = argc(1) ? "full" : "";
+            c.kind = ScriptCommand::Kind::Video;
+        } else if (op == "expect-video") {
+            if (w.size() != 2 && w.size() != 3)
+                return fail("expect-video takes rewarded, cancelled or timeout, then [SECONDS]");
+            if (w[1] != "rewarded" && w[1] != "cancelled" && w[1] != "timeout")
+                return fail("expect-video takes rewarded, cancelled or timeout");
+            c.text = w[1];
+            c.seconds = kExpectVideoDefaultSeconds;
+            if (w.size() == 3 && !toSeconds(w[2], c.seconds, why))
+                return failWith("expect-video: SECONDS must be a non-negative number");
+            c.kind = ScriptCommand::Kind::ExpectVideo;
         } else if (op == "quit") {
             if (!argc(0))
                 return fail("quit takes nothing");

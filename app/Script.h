@@ -7,6 +7,7 @@
 //   place SLOT ROW COL               rotate SLOT
 //   expect-event NAME [SECONDS]      screenshot FILE        quit
 //   press NAME                       expect-node NAME [SECONDS]
+//   video [full]                     expect-video rewarded|cancelled|timeout [SECONDS]
 //
 // Numbers are read strictly (NumberParse.h): finite, in range, whole where a whole number is wanted.
 
@@ -28,6 +29,8 @@ struct ScriptCommand {
         Press,
         ExpectNode,
         Screenshot,
+        Video,
+        ExpectVideo,
         Quit
     };
     Kind kind = Kind::Wait;
@@ -54,3 +57,4 @@ bool loadScriptFile(const std::string& path, std::vector<ScriptCommand>& out, Sc
 // Default time-outs of expect-event and expect-node.
 constexpr double kExpectEventDefaultSeconds = 5.0;
 constexpr double kExpectNodeDefaultSeconds = 5.0;
+constexpr double kExpectVideoDefaultSeconds = 10.0;

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "platform/VideoAdsHandler.h"
 
 namespace {
 ScriptGameTargets g_targets;
@@ -144,6 +145,22 @@ bool ScriptRunner::startCommand(const ScriptCommand& c) {
             if (!screenshot_ || !screenshot_(c.text))
                 fail(c, "screenshot: could not write " + c.text);
             return true;
+        case K::Video: {
+            // As a reward button asks for its video; the outcome is the flow's answer.
+            const std::weak_ptr<std::vector<std::string>> outcomes = videoOutcomes_;
+            auto note = [outcomes](const char* what) {
+                return [outcomes, what](VideoAdsHandler*) {
+                    eng::logInfo("script: video %s", what);
+                    if (auto list = outcomes.lock())
+                        list->push_back(what);
+                };
+            };
+            VideoAdsHandler::getInstance()->showVideo(note("rewarded"), note("cancelled"), note("timeout"),
+                                                      "", "", c.text == "full");
+            return true;
+        }
+        case K::ExpectVideo:
+            return false;
         case K::Quit:
             finished_ = true;
             eng::Director::getInstance()->end();
@@ -203,6 +220,22 @@ void ScriptRunner::beforeFrame() {
                 return;
             }
             eventCursor_ = static_cast<size_t>(it - events_.begin()) + 1;
+        } else if (c.kind == K::ExpectVideo) {
+            const std::vector<std::string>& seen = *videoOutcomes_;
+            auto it = std::find(seen.begin() + static_cast<long>(videoCursor_), seen.end(), c.text);
+            if (it == seen.end()) {
+                if (elapsed + 1e-9 >= c.seconds) {
+                    char secs[32];
+                    std::snprintf(secs, sizeof secs, "%g", c.seconds);
+                    std::string got;
+                    for (size_t k = videoCursor_; k < seen.size(); ++k)
+                        got += (got.empty() ? "" : ", ") + seen[k];
+                    fail(c, "expect-video: no '" + c.text + "' within " + secs + " s" +
+                                (got.empty() ? "" : " (the video ended: " + got + ")"));
+                }
+                return;
+            }
+            videoCursor_ = static_cast<size_t>(it - seen.begin()) + 1;
         } else if (c.kind == K::ExpectNode) {
             if (!findVisibleNode(c.text)) {
                 if (elapsed + 1e-9 >= c.seconds) {

@@ -8,6 +8,7 @@
 // when a layout moves its buttons.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,10 @@ private:
     eng::Vec2 pendingUpAt_;
     std::vector<std::string> events_;  // every event posted since the run began
     size_t eventCursor_ = 0;           // events before this were consumed by an earlier expect-event
+    // What the videos asked for with `video` ended in ("rewarded", "cancelled", "timeout"); shared
+    // with the video flow's callbacks, which may answer after the run.
+    std::shared_ptr<std::vector<std::string>> videoOutcomes_ = std::make_shared<std::vector<std::string>>();
+    size_t videoCursor_ = 0;
     std::function<bool(const std::string&)> screenshot_;
     bool finished_ = false;
     int exitCode_ = kOk;

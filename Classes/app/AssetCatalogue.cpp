@@ -139,6 +139,8 @@ std::vector<AssetEntry> buildEntries() {
     // Frames of the framework (dialogs, toasts, the ad-loading cover).
     b.all(Kind::Frame, {"new_common/mask.9.png", "new_common/tips_bg.png", "img/load/Load.png",
                         "img/load/loading_point.png"});
+    // The wait for a rewarded video.
+    b.add(Kind::Frame, "new_common/circle_progress.png");
 
     // Squares.
     for (int c = 1; c <= 7; ++c)

@@ -15,10 +15,13 @@
 #include "engine/TextureCache.h"
 #include "game/GameLayerData.h"
 #include "home/RateDataMgr.h"
+#include "platform/CAdsDelegate.h"
 #include "platform/CJavaHelper.h"
 #include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/CPlatformSetup.h"
+#include "platform/RemoteDefaults.h"
+#include "platform/VideoAdsHandler.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/widgets/Audio.h"
@@ -35,6 +38,7 @@ void tearDown() {
     // 2. What reports handed over finds no facade and no handler: it does nothing.
     CPlatformCallbacks::clearHandlers();
     CPlatformDelegate::destroyInstance();
+    CAdsDelegate::destroyInstance();
     CJavaHelper::setAlertHandler(nullptr);
 
     // 3. Pictures still loading reach the screens while they exist; then the screens go, and the
@@ -54,6 +58,9 @@ void tearDown() {
 
     // 4. The game's single objects. A screen that left may have asked for the facade again.
     CPlatformDelegate::destroyInstance();
+    VideoAdsHandler::destroyInstance();
+    CAdsDelegate::destroyInstance();
+    RemoteDefaults::resetLogged();
     GameCache::destroyInstance();
     GameLayerData::destroyInstance();
     GameData::destroyInstance();

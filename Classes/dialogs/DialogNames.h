@@ -15,5 +15,7 @@ constexpr const char* kRate = "dialog_rate";
 constexpr const char* kRestart = "dialog_restart";
 // The rotate (and magnet) video offer.
 constexpr const char* kRotate = "dialog_rotate";
+// The wait while a rewarded video loads (ProgressTouchDialog, added by VideoAdsHandler).
+constexpr const char* kProgress = "progress";
 
 }  // namespace DialogNames

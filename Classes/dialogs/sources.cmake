@@ -2,5 +2,6 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/DialogTexts.cpp
   ${MODULE_DIR}/QuitGameDialog.cpp
   ${MODULE_DIR}/RestartDialog.cpp
+  ${MODULE_DIR}/ProgressTouchDialog.cpp
   ${MODULE_DIR}/TipsDialog.cpp
 )

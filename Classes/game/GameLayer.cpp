@@ -122,8 +122,12 @@ void GameLayer::initData() {
     GameNotify::observe(this, GameEvents::kToturialFinish, [this](eng::Ref*) { loadAds(); });
     GameNotify::observe(this, GameEvents::kCleanLine, [this](eng::Ref* p) { onGameCleanLine(p); });
     GameNotify::observe(this, GameEvents::kGameStarAction, [this](eng::Ref* p) { doStarMoveAction(p); });
-    // The full-screen reward's flight comes with the reward dialog; nothing posts it before then.
-    GameNotify::observe(this, GameEvents::kFullRewardFinish, [](eng::Ref*) {});
+    // The full-screen reward was used: it may be offered again once its pacing timer has run.
+    // (Its flight to the rotate button comes with the reward dialog.)
+    GameNotify::observe(this, GameEvents::kFullRewardFinish, [](eng::Ref*) {
+        eng::KeyValueStore::get().setBoolForKey(CAdsDelegate::kFullRewardCanShowKey, false);
+        CAdsDelegate::getInstance()->setFullVideoDelayTimer();
+    });
     GameNotify::observe(this, GameEvents::kFullRewardRemove,
                         [this](eng::Ref* p) { onRemoveFullRewardLayer(p); });
     GameNotify::observe(this, GameEvents::kShowRotatePackage,
@@ -245,6 +249,8 @@ void GameLayer::advanceDayCounter() {
 }
 
 void GameLayer::loadAds() {
+    // The day's ad clicks decide which kinds stay on, before anything is requested.
+    CAdsDelegate::installClickLimiter();
     GameData* data = GameData::getInstance();
     const int state = data->getPreAdsState();
     if (state == 3 || !GameLayerData::getIntance()->getIsToturialGuided())
@@ -269,8 +275,7 @@ void GameLayer::loadAds() {
     if (!(state & 4))
         request([this, data] {
             eng::logTrace("GameLayer::loadAds => requestAds %d", data->getPreAdsState());
-            // The rewarded-video request joins the ads facade with the revive flow; the stand-in
-            // platform keeps a video ready without it.
+            CAdsDelegate::requestAds();
             data->setPreAdsState(data->getPreAdsState() | 4);
             stopAllActionsByTag(kAdsSequenceTag);
         });

@@ -9,6 +9,7 @@
 #include "engine/JniHelper.h"
 #include "engine/JniVm.h"
 #include "engine/Log.h"
+#include "platform/AdsMode.h"
 #include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/CPlatformStandIn.h"
@@ -149,6 +150,25 @@ void CPlatformSetup::uninstall() {
     g_standIn.reset();
 }
 
+bool CPlatformSetup::setAdsMode(const std::string& mode) {
+    AdsMode parsed;
+    if (!parseAdsMode(mode, parsed)) {
+        eng::logWarning("platform: unknown ads mode '%s'", mode.c_str());
+        return false;
+    }
+    if (g_standIn)
+        g_standIn->set("standin.ads", mode);
+    if (g_javaStandIn) {
+        eng::JniValue ignored;
+        eng::JniHelper::callStatic(kJavaStandIn, "setOverride", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                   {eng::JniValue::ofString("standin.ads"), eng::JniValue::ofString(mode)},
+                                   ignored);
+    }
+    if (g_standIn || g_javaStandIn)
+        eng::logInfo("platform: ads %s", mode.c_str());
+    return true;
+}
+
 void CPlatformSetup::logRemoteConfiguration() {
     eng::logInfo(
         "platform: remote configuration: Types_cfg=%s Magnet_Unlock=%d Magnet_CDTime=%d rate_switch=%s",
@@ -172,4 +192,9 @@ void CPlatformSetup::logRemoteConfiguration() {
         CPlatformDelegate::getRemoteIntValue("challenge_adi_cfg", 1),
         CPlatformDelegate::getRemoteIntValue("ads_limit_banner"),
         CPlatformDelegate::getRemoteIntValue("ads_limit_full_screen"));
+    eng::logInfo(
+        "platform: remote configuration: full_video_delay=%g relive_button_delay=%g Rotate_Gift_CountDown=%d",
+        static_cast<double>(CPlatformDelegate::getRemoteFloatValue("full_video_delay")),
+        static_cast<double>(CPlatformDelegate::getRemoteFloatValue("relive_button_delay")),
+        CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CountDown"));
 }

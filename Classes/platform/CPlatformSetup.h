@@ -34,6 +34,9 @@ public:
     // Makes a running VM the platform: binds the native methods, sets the backend and lets the Java
     // stand-in report again (a new start in a process whose VM outlived the last one).
     static bool useJvm(const std::shared_ptr<eng::JniVm>& vm);
+    // How the stand-in answers ad requests for this run (AdsMode.h: none, instant, overlay, fail,
+    // slow); false for an unknown mode. Nothing to set with no platform.
+    static bool setAdsMode(const std::string& mode);
     // Logs the remote values the game reads at start-up, as the platform answers them.
     static void logRemoteConfiguration();
 };

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
+#include "platform/AdsMode.h"
 #include "platform/CPlatformCallbacks.h"
 #include "ui/lang/DeviceLocale.h"
 
@@ -57,6 +59,7 @@ CPlatformStandIn::CPlatformStandIn(std::string dataDir) : dataDir_(std::move(dat
 }
 
 CPlatformStandIn::~CPlatformStandIn() {
+    eng::Director::getInstance()->getScheduler().unscheduleAllForTarget(this);
     stop();
 }
 
@@ -149,6 +152,46 @@ void CPlatformStandIn::waitIdle() {
             if (p.due <= now)
                 return false;
         return true;
+    });
+}
+
+// ---- videos -----------------------------------------------------------------------------------------
+
+void CPlatformStandIn::onGameClock(double delaySeconds, std::function<void()> fn) {
+    if (delaySeconds <= 0) {
+        fn();
+        return;
+    }
+    const std::string key = "standin.video." + std::to_string(++videoSerial_);
+    eng::Director::getInstance()->getScheduler().schedule([fn](float) { fn(); }, this, key, 0.f, 1,
+                                                          static_cast<float>(delaySeconds));
+}
+
+void CPlatformStandIn::reportVideo(double delaySeconds, bool rewarded) {
+    onGameClock(delaySeconds, [this, rewarded]() {
+        logEvent(rewarded ? "onRewardedAdViewed" : "onRewardedAdCanceled", {});
+        CPlatformCallbacks::report(rewarded ? CPlatformCallbacks::Report::RewardedAdViewed
+                                            : CPlatformCallbacks::Report::RewardedAdCanceled);
+    });
+}
+
+void CPlatformStandIn::showOverlay(bool full) {
+    const float length = static_cast<float>(seconds("standin.overlay_seconds"));
+    const std::weak_ptr<int> alive = alive_;
+    // The overlay is the app's UI, opened on the main thread; its answer is reported as the platform
+    // would, through the report path (the stand-in may be gone by then: then nothing).
+    eng::Director::getInstance()->runOnMainThread([this, full, length, alive]() {
+        if (!alive.lock())
+            return;
+        const VideoOverlayHook hook = videoOverlayHook();
+        auto done = [this, alive](bool rewarded) {
+            if (alive.lock())
+                reportVideo(0, rewarded);
+        };
+        if (hook)
+            hook(full, length, done);
+        else
+            reportVideo(length, true);  // no window to show it in: it plays unseen
     });
 }
 
@@ -270,7 +313,7 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
 
     // Banner.
     r.define(kFunctionLibrary, "startLoadAds", "()V", [this, props](const std::vector<JniValue>&) {
-        if (props()->getBool("standin.ads_filled"))
+        if (adsModeOf(*props()) != AdsMode::None)
             later(seconds("standin.ad_seconds"), []() { CPlatformCallbacks::reportBannerShow(); });
         return JniValue();
     });
@@ -281,10 +324,10 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     });
     logOnly(kFunctionLibrary, "setHalfBannerAdVisiable", "(Z)V");
     r.define(kFunctionLibrary, "isBannerAdLoaded", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props()->getBool("standin.ads_filled"));
+        return JniValue::ofBool(adsModeOf(*props()) != AdsMode::None);
     });
     r.define(kFunctionLibrary, "isAdsInitialized", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props()->getBool("standin.ads_filled"));
+        return JniValue::ofBool(adsModeOf(*props()) != AdsMode::None);
     });
     r.define(kFunctionLibrary, "initializeAds", "()V", [this](const std::vector<JniValue>&) {
         later(seconds("standin.ad_seconds"), []() { CPlatformCallbacks::reportAdsInitialized(); });
@@ -293,20 +336,23 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
 
     // Interstitial and video.
     r.define(kFunctionLibrary, "doRequestFullAd", "()V", [this, props](const std::vector<JniValue>&) {
-        if (props()->getBool("standin.ads_filled"))
+        if (adsModeOf(*props()) != AdsMode::None)
             later(seconds("standin.ad_seconds"),
                   []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::FullAdLoaded); });
         return JniValue();
     });
     r.define(kFunctionLibrary, "isFullAdFinished", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props()->getBool("standin.ads_filled"));
+        return JniValue::ofBool(adsModeOf(*props()) != AdsMode::None);
     });
-    r.define(kFunctionLibrary, "doShowFullAd", "()V", [this](const std::vector<JniValue>&) {
-        later(seconds("standin.ad_seconds"), []() { CPlatformCallbacks::reportInterstitialClosed(); });
+    r.define(kFunctionLibrary, "doShowFullAd", "()V", [this, props](const std::vector<JniValue>&) {
+        // Shown and closed without covering the game; a failing network closes it at once.
+        const double wait = adsModeOf(*props()) == AdsMode::Fail ? 0.0 : seconds("standin.ad_seconds");
+        logEvent("doShowFullAd", {});
+        later(wait, []() { CPlatformCallbacks::reportInterstitialClosed(); });
         return JniValue();
     });
     r.define(kFunctionLibrary, "canShowVedioAd", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props()->getBool("standin.ads_filled"));
+        return JniValue::ofBool(adsModeOf(*props()) != AdsMode::None);
     });
     r.define(kFunctionLibrary, "doShowVedioAd", "()V", [this](const std::vector<JniValue>&) {
         later(seconds("standin.video_seconds"), []() { CPlatformCallbacks::reportVedioAdEnd(); });
@@ -351,31 +397,56 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     logOnly(kFunctionLibrary, "vibrate", "(I)V");
     logOnly(kFunctionLibrary, "cancelVibrate", "()V");
 
-    // Rewarded video and ad limits.
-    const auto rewardReady = [props]() { return props()->getBool("standin.ads_filled"); };
-    r.define(kAds, "startLoadAds", "()V", [this, rewardReady](const std::vector<JniValue>&) {
-        if (rewardReady())
-            later(seconds("standin.ad_seconds"),
-                  []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::NativeRewardedAdLoaded); });
+    // Rewarded video and ad limits. How a video goes is the run's ads mode (--ads, AdsMode.h).
+    const auto mode = [props]() { return adsModeOf(*props()); };
+    const auto rewardReady = [this, mode]() {
+        const AdsMode m = mode();
+        return m != AdsMode::None && (m != AdsMode::Slow || slowVideoReady_.load());
+    };
+    const auto load = [this, mode](const std::vector<JniValue>&) {
+        const AdsMode m = mode();
+        if (m == AdsMode::None)
+            return JniValue();
+        if (m == AdsMode::Slow) {
+            // A slow network: the video comes, but well after the game's wait for it has ended.
+            onGameClock(seconds("standin.slow_seconds"), [this]() {
+                slowVideoReady_ = true;
+                CPlatformCallbacks::report(CPlatformCallbacks::Report::NativeRewardedAdLoaded);
+            });
+            return JniValue();
+        }
+        later(seconds("standin.ad_seconds"),
+              []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::NativeRewardedAdLoaded); });
         return JniValue();
-    });
-    r.define(kAds, "requestAds", "()V", [this, rewardReady](const std::vector<JniValue>&) {
-        if (rewardReady())
-            later(seconds("standin.ad_seconds"),
-                  []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::NativeRewardedAdLoaded); });
-        return JniValue();
-    });
+    };
+    r.define(kAds, "startLoadAds", "()V", load);
+    r.define(kAds, "requestAds", "()V", load);
     r.define(kAds, "isRewardedAdLoaded", "()Z",
              [rewardReady](const std::vector<JniValue>&) { return JniValue::ofBool(rewardReady()); });
     r.define(kAds, "isFullRewardedAdLoaded", "()Z",
              [rewardReady](const std::vector<JniValue>&) { return JniValue::ofBool(rewardReady()); });
-    r.define(kAds, "showRewardedAd", "(Z)V", [this, rewardReady](const std::vector<JniValue>& a) {
+    r.define(kAds, "showRewardedAd", "(Z)V", [this, rewardReady, mode](const std::vector<JniValue>& a) {
         logEvent("showRewardedAd", {text(a[0])});
+        const bool full = a[0].b;
         if (!rewardReady()) {
-            later(0, []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::RewardedAdCanceled); });
-        } else {
-            later(seconds("standin.video_seconds"),
-                  []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::RewardedAdViewed); });
+            reportVideo(0, false);
+            return JniValue();
+        }
+        switch (mode()) {
+            case AdsMode::Fail:
+                // The network drops the video as it starts: closed without a reward.
+                reportVideo(seconds("standin.ad_seconds"), false);
+                break;
+            case AdsMode::Overlay:
+                showOverlay(full);
+                break;
+            case AdsMode::Slow:
+                slowVideoReady_ = false;  // each video is shown once; the next needs a new load
+                reportVideo(seconds("standin.video_seconds"), true);
+                break;
+            default:
+                reportVideo(seconds("standin.video_seconds"), true);
+                break;
         }
         return JniValue();
     });

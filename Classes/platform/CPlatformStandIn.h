@@ -4,8 +4,10 @@
 // with the network on, ads always filled, remote configuration from "<data dir>/platform.properties"
 // over built-in defaults, analytics appended to "<data dir>/analytics.log". Ads, videos and game
 // services report back from the stand-in's own thread after the configured delay, through the same
-// entry points the Java VM's native methods use.
+// entry points the Java VM's native methods use; a rewarded video is watched in game time and
+// reports its end from the main loop (AdsMode.h says how each --ads mode plays one).
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -51,6 +53,14 @@ private:
     void logEvent(const std::string& method, const std::vector<std::string>& args);
     void run();
     double seconds(const char* key) const;
+    // Videos are watched in game time: a headless run goes faster than the wall clock, and a video
+    // timed by the wall clock would end on a different frame in every run. Main thread.
+    void onGameClock(double delaySeconds, std::function<void()> fn);
+    // Reports the end of a video (watched or closed without reward) after that much game time,
+    // logging it.
+    void reportVideo(double delaySeconds, bool rewarded);
+    // Plays a video in the app's overlay (AdsMode.h), or unseen when the app installed none.
+    void showOverlay(bool full);
 
     std::string dataDir_;
     mutable std::mutex propsMutex_;
@@ -61,6 +71,10 @@ private:
 
     std::map<std::string, int> scores_;
     bool gameServiceConnected_ = false;
+    std::atomic<bool> slowVideoReady_{false};
+    unsigned videoSerial_ = 0;
+    // Lives as long as the stand-in: an overlay that answers later checks it.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
     struct Pending {
         std::chrono::steady_clock::time_point due;

@@ -4,13 +4,21 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "data/split.h"
+#include "platform/RemoteDefaults.h"
 
 namespace {
+
+std::string decimal(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
+    return text;
+}
 
 std::string trim(const std::string& s) {
     const char* blanks = " \t\r\n\f\v";
@@ -27,11 +35,11 @@ const std::map<std::string, std::string>& PlatformProperties::defaults() {
     static const std::map<std::string, std::string> kDefaults = {
         // Remote configuration the game reads.
         {"Types_cfg", "types_v1"},
-        {"Magnet_Unlock", "3"},
-        {"Magnet_CDTime", "30"},
+        {"Magnet_Unlock", std::to_string(RemoteDefaults::kMagnetUnlockGames)},
+        {"Magnet_CDTime", std::to_string(RemoteDefaults::kMagnetCDTimeSeconds)},
         {"Rotate_Gift_Unlock", "2"},
         {"Rotate_Gift_CDTime", "300"},
-        {"Rotate_Gift_CountDown", "10"},
+        {"Rotate_Gift_CountDown", std::to_string(RemoteDefaults::kRotateGiftCountDownSeconds)},
         {"Rotate_Gift_cfg", "3,1|5,2|8,3"},
         {"rate_switch", "true"},
         {"activity_level_guide", "true"},
@@ -39,13 +47,16 @@ const std::map<std::string, std::string>& PlatformProperties::defaults() {
         {"challenge_adi_cfg", "300,60"},
         {"ads_limit_banner", "10"},
         {"ads_limit_full_screen", "10"},
-        {"relive_button_delay", "2.0"},
-        {"full_video_delay", "3.0"},
+        {"relive_button_delay", decimal(RemoteDefaults::kReliveButtonDelaySeconds)},
+        {"full_video_delay", decimal(RemoteDefaults::kFullVideoDelayMinutes)},
         // How the stand-in behaves.
         {"standin.network", "true"},
         {"standin.ads_filled", "true"},
         {"standin.ad_seconds", "0.2"},
         {"standin.video_seconds", "1.0"},
+        {"standin.ads", "instant"},  // none | instant | overlay | fail | slow (AdsMode.h)
+        {"standin.overlay_seconds", "3.0"},
+        {"standin.slow_seconds", "8.0"},
         {"standin.banner_height", "100"},
         {"standin.version_name", "1.0.0"},
         {"standin.version_code", "1"},

@@ -1,4 +1,6 @@
 list(APPEND GAME_SOURCES
+  ${MODULE_DIR}/AdsClickLimiter.cpp
+  ${MODULE_DIR}/AdsMode.cpp
   ${MODULE_DIR}/CAdsDelegate.cpp
   ${MODULE_DIR}/CAndroidIosDelegate.cpp
   ${MODULE_DIR}/CJavaHelper.cpp
@@ -7,6 +9,8 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/CPlatformSetup.cpp
   ${MODULE_DIR}/CPlatformStandIn.cpp
   ${MODULE_DIR}/PlatformProperties.cpp
+  ${MODULE_DIR}/RemoteDefaults.cpp
+  ${MODULE_DIR}/VideoAdsHandler.cpp
 )
 # The build tree's jar of the Java stand-in (platform/java), the last place the game looks for it.
 set_source_files_properties(${MODULE_DIR}/CPlatformSetup.cpp PROPERTIES

@@ -128,6 +128,12 @@ const BadArgs kBadArgs[] = {
      "expect-node: SECONDS must be a non-negative number",
      "expect-node x -2\n"},
     {"ScriptPressNoName", {}, "press takes NAME", "press\n"},
+    {"AdsUnknown", {"--ads", "always"}, "--ads takes none, instant, overlay, fail or slow"},
+    {"ScriptVideoJunk", {}, "video takes nothing or 'full'", "video twice\n"},
+    {"ScriptExpectVideoUnknown",
+     {},
+     "expect-video takes rewarded, cancelled or timeout",
+     "expect-video paid\n"},
 };
 
 class CliBadNumbers : public CliTest, public ::testing::WithParamInterface<BadArgs> {};

@@ -1,6 +1,7 @@
 corvanta_test_suite(tests_dialogs unit
   ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp
   ${MODULE_DIR}/RestartDialogTest.cpp
+  ${MODULE_DIR}/ProgressTouchDialogTest.cpp
   ${MODULE_DIR}/TipsDialogTest.cpp
   ${MODULE_DIR}/TipsDialogScreenTest.cpp
   ${MODULE_DIR}/QuitGameDialogTest.cpp

@@ -15,8 +15,11 @@
 #include "game/NewGameOverLayer.h"
 #include "game/NewGameTopLayer.h"
 #include "home/HomeView.h"
+#include "platform/AdsClickLimiter.h"
+#include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformSetup.h"
 #include "platform/CPlatformStandIn.h"
+#include "support/kit/Files.h"
 #include "ui/Base/SplashLayer.h"
 
 namespace {
@@ -216,6 +219,28 @@ TEST_F(GameScreenTest, DayCounterAdvancesOncePerCalendarDay) {
     eng::WallClock::advanceBy(24 * 3600);
     open("GameLayer");
     EXPECT_EQ(eng::KeyValueStore::get().getIntegerForKey("total_anthor_day", 0), 2);
+}
+
+TEST_F(GameScreenTest, TheScreenInstallsTheClickLimiterWithTheDaysCounts) {
+    GameLayerData::getIntance()->setIsToturialGuided(true);
+    // Ten banner clicks today already: the banner goes off as the screen starts.
+    const std::tm t = eng::WallClock::localTime();
+    eng::KeyValueStore& store = eng::KeyValueStore::get();
+    store.setIntegerForKey(AdsClickLimiter::kCountKey, t.tm_yday * 1000000 + 10 * 10000 + 0 * 100 + 9);
+    store.setStringForKey(AdsClickLimiter::kDateKey, std::to_string(t.tm_year + 1900) + "," +
+                                                         std::to_string(t.tm_mon + 1) + "," +
+                                                         std::to_string(t.tm_mday));
+    GameData::destroyInstance();
+    open("GameLayer");
+    const std::string log = dataDir() + "/analytics.log";
+    EXPECT_NE(kit::readFile(log).find("forbidBannerAds"), std::string::npos);
+    EXPECT_EQ(kit::readFile(log).find("forbidFullAds"), std::string::npos);
+    // The platform reports the tenth rewarded click of the day.
+    CPlatformCallbacks::report(CPlatformCallbacks::TextReport::AdsClicked, "reward");
+    frames(1);
+    EXPECT_NE(kit::readFile(log).find("doEventByName\tad_reward_complete"), std::string::npos);
+    EXPECT_NE(kit::readFile(log).find("forbidRewardAds"), std::string::npos);
+    EXPECT_EQ(store.getIntegerForKey(AdsClickLimiter::kCountKey, 0), t.tm_yday * 1000000 + 10 * 10000 + 10);
 }
 
 TEST_F(GameScreenTest, AdsAreRequestedOnceEachFiveSecondsApartAcrossEntries) {

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "platform/CPlatformSetup.h"
 #include "platform/PlatformTestSupport.h"
+#include "platform/RemoteDefaults.h"
 
 namespace {
 
@@ -283,6 +284,54 @@ TEST_F(JvmBridgeTest, ReportsFromJavaThreadsArriveOnTheMainThread) {
     EXPECT_EQ(closedOn, mainThread);
     EXPECT_TRUE(bannerEvent);
     GameNotify::forgetAll(this);
+}
+
+TEST_F(JvmBridgeTest, TheJavaStandInAnswersUnsetValuesWithTheGamesFallbacks) {
+    EXPECT_FLOAT_EQ(CPlatformDelegate::getRemoteFloatValue("full_video_delay"),
+                    RemoteDefaults::kFullVideoDelayMinutes);
+    EXPECT_FLOAT_EQ(CPlatformDelegate::getRemoteFloatValue("relive_button_delay"),
+                    RemoteDefaults::kReliveButtonDelaySeconds);
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("Rotate_Gift_CountDown"),
+              RemoteDefaults::kRotateGiftCountDownSeconds);
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("Magnet_Unlock"), RemoteDefaults::kMagnetUnlockGames);
+    EXPECT_EQ(CPlatformDelegate::getRemoteIntValue("Magnet_CDTime"), RemoteDefaults::kMagnetCDTimeSeconds);
+}
+
+TEST_F(JvmBridgeTest, EachAdsModeAnswersAsItsName) {
+    writeProperties("standin.ad_seconds=0\nstandin.video_seconds=0\nstandin.slow_seconds=0\n");
+    int viewed = 0, cancelled = 0, loaded = 0;
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::Report::RewardedAdViewed, [&] { ++viewed; });
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::Report::RewardedAdCanceled, [&] { ++cancelled; });
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::Report::NativeRewardedAdLoaded, [&] { ++loaded; });
+    const auto ready = [this] { return call(kAds, "isRewardedAdLoaded", "()Z").b; };
+
+    ASSERT_TRUE(CPlatformSetup::setAdsMode("none"));
+    EXPECT_FALSE(ready());
+    EXPECT_FALSE(CPlatformDelegate::isFullAdFinished());
+
+    ASSERT_TRUE(CPlatformSetup::setAdsMode("fail"));
+    EXPECT_TRUE(ready());
+    call(kAds, "showRewardedAd", "(Z)V", {JniValue::ofBool(false)});
+    ASSERT_TRUE(waitFor([&] { return cancelled == 1; }));
+    EXPECT_EQ(viewed, 0);
+
+    ASSERT_TRUE(CPlatformSetup::setAdsMode("slow"));
+    EXPECT_FALSE(ready()) << "a slow video comes only after a request";
+    call(kAds, "requestAds", "()V");
+    ASSERT_TRUE(waitFor([&] { return loaded == 1; }));
+    EXPECT_TRUE(ready());
+    call(kAds, "showRewardedAd", "(Z)V", {JniValue::ofBool(true)});
+    ASSERT_TRUE(waitFor([&] { return viewed == 1; }));
+    EXPECT_FALSE(ready()) << "each video is shown once";
+    EXPECT_NE(analytics().find("showRewardedAd\ttrue\nonRewardedAdViewed\n"), std::string::npos)
+        << analytics();
+
+    // The mode holds over a reload of the settings, until it is set again.
+    CPlatformDelegate::updateRemoteConfig();
+    EXPECT_FALSE(ready());
+    EXPECT_FALSE(CPlatformSetup::setAdsMode("sometimes"));
+    ASSERT_TRUE(CPlatformSetup::setAdsMode("instant"));
+    EXPECT_TRUE(ready());
 }
 
 TEST_F(JvmBridgeTest, AFailedLookupOrAThrowingCallIsClearedAndLogged) {

@@ -1,4 +1,5 @@
 corvanta_test_suite(tests_platform unit
+  ${MODULE_DIR}/AdsTest.cpp
   ${MODULE_DIR}/JavaHelperTest.cpp
   ${MODULE_DIR}/PlatformDelegateTest.cpp
   ${MODULE_DIR}/ShutDownTest.cpp

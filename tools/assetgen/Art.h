@@ -70,6 +70,8 @@ Pic pillButton(int w, int h, const Rgb& base, const std::string& text, cairo_fon
                bool pressed);
 Pic iconOnly(int size, Icon icon, const Rgb& c);
 Pic ring(int size, double width, const Rgb& c, double alpha);
+// A loading spinner: a faint ring with a three-quarter arc fading towards its tail.
+Pic spinner(int size, double width, const Rgb& c);
 Pic progressBar(int w, int h, bool fill);
 Pic dot(int size, const Rgb& c, bool lit);
 

@@ -437,6 +437,26 @@ Pic ring(int size, double width, const Rgb& c, double alpha) {
     return p;
 }
 
+Pic spinner(int size, double width, const Rgb& c) {
+    auto p = std::make_unique<Picture>(size, size);
+    cairo_t* cr = p->cr();
+    const double cx = size / 2.0, cy = size / 2.0, r = size / 2.0 - width / 2 - 1;
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // A faint track, and an arc that fades towards its tail, so the turn shows.
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    setColour(cr, c, 0.18);
+    cairo_stroke(cr);
+    const int steps = 24;
+    for (int i = 0; i < steps; ++i) {
+        const double a0 = -M_PI / 2 + i * (1.5 * M_PI / steps);
+        cairo_arc(cr, cx, cy, r, a0, a0 + 1.5 * M_PI / steps + 0.02);
+        setColour(cr, c, 0.15 + 0.85 * (i + 1) / steps);
+        cairo_stroke(cr);
+    }
+    return p;
+}
+
 Pic progressBar(int w, int h, bool fill) {
     auto p = std::make_unique<Picture>(w, h);
     cairo_t* cr = p->cr();

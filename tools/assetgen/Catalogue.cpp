@@ -241,7 +241,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("new_common/mask.9.png", solid(8, 8, hex(0x000000), 1.0));
     pack.add("new_common/tips_bg.png",
              panel(160, 72, 20, hex(0x2A245E), hex(0x17133F), hex(0xB3A8FF), 2, 0.92));
-    pack.add("new_common/circle_progress.png", ring(128, 10, kGold, 1.0));
+    pack.add("new_common/circle_progress.png", spinner(128, 12, kGold));
     pillButtonPair(pack, "new_common/challenge_btn.png", 300, 100, kGreen, "", bold, Icon::None);
 
     // The game screen.

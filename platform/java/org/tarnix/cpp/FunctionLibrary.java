@@ -149,7 +149,9 @@ public final class FunctionLibrary {
     public static boolean isFullAdFinished() { return StandIn.adsFilled(); }
     public static void doShowFullAd() {
         fullAdLoaded = false;
-        StandIn.later(StandIn.adSeconds(), FunctionLibrary::onInterstitialClosed);
+        StandIn.logEvent("doShowFullAd");
+        // Shown and closed without covering the game; a failing network closes it at once.
+        StandIn.later("fail".equals(StandIn.adsMode()) ? 0 : StandIn.adSeconds(), FunctionLibrary::onInterstitialClosed);
     }
     public static boolean canShowVedioAd() { return StandIn.adsFilled(); }
     public static void doShowVedioAd() { StandIn.later(StandIn.videoSeconds(), FunctionLibrary::onVedioAdEnd); }

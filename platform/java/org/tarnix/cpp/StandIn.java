@@ -25,6 +25,8 @@ import java.util.concurrent.TimeUnit;
 public final class StandIn {
     private static final Map<String, String> DEFAULTS = new HashMap<>();
     private static volatile Map<String, String> values = new HashMap<>();
+    /** Settings of this run (the game's --ads), kept over every reload of the file. */
+    private static final Map<String, String> OVERRIDES = new HashMap<>();
     /** The report thread; started with the first report, stopped by the game's shut-down. */
     private static ScheduledExecutorService reports;
     /** Set by the shut-down: later reports are dropped until a new game resumes them. */
@@ -52,6 +54,9 @@ public final class StandIn {
         DEFAULTS.put("standin.ads_filled", "true");
         DEFAULTS.put("standin.ad_seconds", "0.2");
         DEFAULTS.put("standin.video_seconds", "1.0");
+        DEFAULTS.put("standin.ads", "instant");  // none | instant | overlay | fail | slow
+        DEFAULTS.put("standin.overlay_seconds", "3.0");
+        DEFAULTS.put("standin.slow_seconds", "8.0");
         DEFAULTS.put("standin.banner_height", "100");
         DEFAULTS.put("standin.version_name", "1.0.0");
         DEFAULTS.put("standin.version_code", "1");
@@ -90,6 +95,16 @@ public final class StandIn {
                 System.err.println("platform stand-in: cannot read " + file + ": " + e.getMessage());
             }
         }
+        next.putAll(OVERRIDES);
+        values = next;
+    }
+
+    /** A setting for this run, over the file (and over later reloads of it). */
+    public static synchronized void setOverride(String key, String value) {
+        if (key == null) return;
+        OVERRIDES.put(key, value == null ? "" : value);
+        Map<String, String> next = new HashMap<>(values);
+        next.put(key, value == null ? "" : value);
         values = next;
     }
 
@@ -202,5 +217,15 @@ public final class StandIn {
 
     public static double adSeconds() { return getFloat("standin.ad_seconds"); }
     public static double videoSeconds() { return getFloat("standin.video_seconds"); }
-    public static boolean adsFilled() { return getBool("standin.ads_filled"); }
+    /** Ads are filled unless the settings say none ("standin.ads_filled" false, or "standin.ads" none). */
+    public static boolean adsFilled() { return getBool("standin.ads_filled") && !"none".equals(adsMode()); }
+    /** none, instant, overlay, fail or slow; instant for anything else. */
+    public static String adsMode() {
+        String m = get("standin.ads");
+        if (m == null) return "instant";
+        switch (m) {
+            case "none": case "instant": case "overlay": case "fail": case "slow": return m;
+            default: return "instant";
+        }
+    }
 }

@@ -2,12 +2,16 @@ package org.tarnix.cpp.ads;
 
 import org.tarnix.cpp.StandIn;
 
-/** Desktop stand-in of the rewarded-video and ad-limit side: videos are always filled and "play"
- * for standin.video_seconds before reporting success from the stand-in's thread. */
+/** Desktop stand-in of the rewarded-video and ad-limit side. How a video goes is the run's ads mode
+ * ("standin.ads"): instant and overlay videos "play" for standin.video_seconds and pay out (the
+ * in-game overlay is the in-process stand-in's), fail closes a video without reward as it starts, slow
+ * makes a video ready only standin.slow_seconds after each request and shows each once, and none
+ * fills nothing. Reports come from the stand-in's thread. */
 public final class AdsJniHelper {
     private static volatile boolean bannerForbidden = false;
     private static volatile boolean fullForbidden = false;
     private static volatile boolean rewardForbidden = false;
+    private static volatile boolean slowVideoReady = false;
 
     private AdsJniHelper() {}
 
@@ -21,17 +25,42 @@ public final class AdsJniHelper {
     public static void startLoadAds() { requestAds(); }
     public static void requestAds() {
         if (!StandIn.adsFilled() || rewardForbidden) return;
+        if ("slow".equals(StandIn.adsMode())) {
+            StandIn.later(StandIn.getFloat("standin.slow_seconds"), () -> {
+                slowVideoReady = true;
+                onNativeRewardedAdLoaded();
+            });
+            return;
+        }
         StandIn.later(StandIn.adSeconds(), AdsJniHelper::onNativeRewardedAdLoaded);
     }
-    public static boolean isRewardedAdLoaded() { return StandIn.adsFilled() && !rewardForbidden; }
-    public static boolean isFullRewardedAdLoaded() { return StandIn.adsFilled() && !rewardForbidden; }
+    public static boolean isRewardedAdLoaded() {
+        return StandIn.adsFilled() && !rewardForbidden && (!"slow".equals(StandIn.adsMode()) || slowVideoReady);
+    }
+    public static boolean isFullRewardedAdLoaded() { return isRewardedAdLoaded(); }
     public static void showRewardedAd(boolean full) {
         StandIn.logEvent("showRewardedAd", full);
         if (!isRewardedAdLoaded()) {
-            StandIn.later(0, AdsJniHelper::onRewardedAdCanceled);
+            reportVideo(0, false);
             return;
         }
-        StandIn.later(StandIn.videoSeconds(), AdsJniHelper::onRewardedAdViewed);
+        switch (StandIn.adsMode()) {
+            case "fail":
+                reportVideo(StandIn.adSeconds(), false);
+                break;
+            case "slow":
+                slowVideoReady = false;
+                reportVideo(StandIn.videoSeconds(), true);
+                break;
+            default:
+                reportVideo(StandIn.videoSeconds(), true);
+        }
+    }
+    private static void reportVideo(double seconds, boolean rewarded) {
+        StandIn.later(seconds, () -> {
+            StandIn.logEvent(rewarded ? "onRewardedAdViewed" : "onRewardedAdCanceled");
+            if (rewarded) onRewardedAdViewed(); else onRewardedAdCanceled();
+        });
     }
     public static void forbidBannerAds() { bannerForbidden = true; StandIn.logEvent("forbidBannerAds"); }
     public static void forbidFullAds() { fullForbidden = true; StandIn.logEvent("forbidFullAds"); }
@@ -46,6 +75,7 @@ public final class AdsJniHelper {
         bannerForbidden = false;
         fullForbidden = false;
         rewardForbidden = false;
+        slowVideoReady = false;
     }
 
     static boolean isBannerForbidden() { return bannerForbidden; }
