@@ -12,6 +12,7 @@
 #include "AppView.h"
 #include "Autoplay.h"
 #include "EventTrace.h"
+#include "LeaderboardOverlay.h"
 #include "ScriptRunner.h"
 #include "StoreTools.h"
 #include "ValidateAssets.h"
@@ -163,6 +164,8 @@ int runApp(const AppOptions& o) {
     // A phone's ads, as far as a desktop can have them: a video plays in an overlay in the window.
     CPlatformSetup::setAdsMode(!o.ads.empty() ? o.ads : o.headless ? "instant" : "overlay");
     VideoOverlay::install();
+    // The desktop shows the stand-ins' leaderboard itself, over whatever screen is running.
+    LeaderboardOverlay::installHook();
     if (!o.lang.empty()) {
         std::string language, country;
         DeviceLocale::parseTag(o.lang, language, country);
@@ -230,6 +233,7 @@ int runApp(const AppOptions& o) {
     // the sanitised binary ends owning nothing and no platform thread outlives the game.
     VideoOverlay::uninstall();
     ProcessState::shutDown();
+    LeaderboardOverlay::uninstallHook();
     if (bot) {
         if (bot->isFinished() && o.autoplayGames <= 1)
             std::printf("%s\n", bot->summary().c_str());

@@ -187,6 +187,8 @@ std::vector<AssetEntry> buildEntries() {
                           "rotate/num_bg_2.png",
                           "rotate/magnet_di.png",
                           "rotate/magnet_icon.png",
+                          "rotate/magnet_mask.png",
+                          "rotate/highrisk_tip_bg.png",
                           "over/cup.png",
                           "over/new_best_cup.png",
                           "new_common/challenge_btn.png",

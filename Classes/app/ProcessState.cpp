@@ -20,6 +20,7 @@
 #include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/CPlatformSetup.h"
+#include "platform/GameCenterPlatform.h"
 #include "platform/RemoteDefaults.h"
 #include "platform/VideoAdsHandler.h"
 #include "ui/Base/DialogMgr.h"
@@ -38,6 +39,7 @@ void tearDown() {
     // 2. What reports handed over finds no facade and no handler: it does nothing.
     CPlatformCallbacks::clearHandlers();
     CPlatformDelegate::destroyInstance();
+    GameCenterPlatform::destroyInstance();
     CAdsDelegate::destroyInstance();
     CJavaHelper::setAlertHandler(nullptr);
 
@@ -56,8 +58,9 @@ void tearDown() {
     eng::TextureCache::get().waitForQueue();
     director->drainMainThreadTasks();
 
-    // 4. The game's single objects. A screen that left may have asked for the facade again.
+    // 4. The game's single objects. A screen that left may have asked for the facades again.
     CPlatformDelegate::destroyInstance();
+    GameCenterPlatform::destroyInstance();
     VideoAdsHandler::destroyInstance();
     CAdsDelegate::destroyInstance();
     RemoteDefaults::resetLogged();

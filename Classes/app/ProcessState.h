@@ -7,7 +7,8 @@
 //   1. the platform gate closes (reports already inside finish handing over; later ones are
 //      dropped and create nothing), then the stand-ins' report threads are stopped and joined,
 //      their unsent reports dropped;
-//   2. the platform facade and the report handlers go, so work a report handed over is inert;
+//   2. the platform facades (CPlatformDelegate, GameCenterPlatform) and the report handlers go,
+//      so work a report handed over is inert;
 //   3. dialogs and the scene manager leave; the sound gate and the sound engine end (its device
 //      closed while the game clock still reads the end of the run); then the running scene and the
 //      director's schedules, actions, listeners, events and queued main-thread work are dropped

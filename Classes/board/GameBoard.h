@@ -61,6 +61,18 @@ public:
     void clearRow(const std::vector<Pos>& entries);
     void clearCol(const std::vector<Pos>& entries);
 
+    // ---- magnet ----
+    // Pulls every square straight down (each column closes up toward row 0, keeping its order),
+    // then, once the squares have landed, clears the full rows; the pull and the clearing repeat
+    // until no row is full. No points, no game-over test; the board is saved at the end.
+    void onStartUseMagnet(eng::Ref*);
+    // One full row after a pull: iced squares lose a layer and stay, the others blast left to
+    // right 0.03 s apart; posts "refresh_cell".
+    void clearRow(int r);
+    void clearMagnetRow();
+    // A magnet pull or its clearing is still to come.
+    bool getIsMagnetRunning() const { return magnetRunning_; }
+
     // ---- preview and hints ----
     void tempoPlaceCell(Cell* piece);
     void cleanTempoShadowCell(bool restoreColours);
@@ -152,4 +164,5 @@ private:
     std::vector<Grid*> lightGirds;
     eng::Sprite* bgSquares_[kSide][kSide] = {};
     bool finishedTutorialThisMove_ = false;
+    bool magnetRunning_ = false;
 };

@@ -59,7 +59,7 @@ void GameBoard::initData() {
                         [this](eng::Ref* p) { onToturialFinishNotified(p); });
     GameNotify::observe(this, GameEvents::kStopLight, [this](eng::Ref* p) { onStopLightAnimal(p); });
     GameNotify::observe(this, GameEvents::kStartOutTimer, [this](eng::Ref* p) { onStartOutTimer(p); });
-    // "start_use_magnet" is observed once the magnet drop is built.
+    GameNotify::observe(this, GameEvents::kStartUseMagnet, [this](eng::Ref* p) { onStartUseMagnet(p); });
 }
 
 void GameBoard::initView() {

@@ -13,15 +13,13 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
-#include "platform/CJavaHelper.h"
-#include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformDelegate.h"
+#include "platform/GameCenterPlatform.h"
 
 namespace {
 
 DailyChallengeMgr* gInstance = nullptr;
 
-constexpr const char* kGameServiceClass = "org/tarnix/cpp/GameServiceLibrary";
 constexpr const char* kEntrySep = "\xE2\x95\x8F";  // ╏
 constexpr const char* kFieldSep = "\xE2\x94\x83";  // ┃
 constexpr const char* kNoDefine = "no define";
@@ -78,7 +76,9 @@ DailyChallengeMgr::DailyChallengeMgr() {
     buildCupTable();
 }
 
-DailyChallengeMgr::~DailyChallengeMgr() = default;
+DailyChallengeMgr::~DailyChallengeMgr() {
+    GameCenterPlatform::clearAchievementInfosCallback();
+}
 
 // ---- dates -----------------------------------------------------------------------------------------
 
@@ -135,11 +135,9 @@ void DailyChallengeMgr::loadConfig() {
     initData(kDataFile);
     loadAchievementInfos();
     loadGameChallengeInfos();
-    CPlatformCallbacks::setHandler(
-        CPlatformCallbacks::TextReport::UpdateNetworkTime, [](const std::string& t) {
-            eng::logTrace("GameCenterPlatform::getInstance()->getNetworkTime:%s", t.c_str());
-        });
-    CJavaHelper(kGameServiceClass).callStaticVoidVoidFunction("getWebsiteDatetime");
+    GameCenterPlatform::getInstance()->getNetworkTime([](const std::string& t) {
+        eng::logTrace("GameCenterPlatform::getInstance()->getNetworkTime:%s", t.c_str());
+    });
 }
 
 void DailyChallengeMgr::initData(const std::string& path) {
@@ -528,14 +526,13 @@ void DailyChallengeMgr::loadAchievementInfos() {
 
 void DailyChallengeMgr::loadRemoteAchievementInfos() {
     CPlatformDelegate::doEventByName("achievement_download");
-    CPlatformCallbacks::setHandler(
-        CPlatformCallbacks::TextReport::AchievementInfos, [](const std::string& text) {
-            DailyChallengeMgr* mgr = DailyChallengeMgr::getInstance();
-            mgr->applyAchievementInfos(text);
-            GameNotify::post(GameEvents::kUpdateAchievementInfos);
-            eng::KeyValueStore::get().setStringForKey(kAchievementKey, mgr->buildAchievementInfosText());
-        });
-    CJavaHelper(kGameServiceClass).callStaticVoidVoidFunction("getAchievementInfos");
+    // The manager is looked up when the answer comes; its destruction clears this slot.
+    GameCenterPlatform::getInstance()->getAchievementInfos([](const std::string& text) {
+        DailyChallengeMgr* mgr = DailyChallengeMgr::getInstance();
+        mgr->applyAchievementInfos(text);
+        GameNotify::post(GameEvents::kUpdateAchievementInfos);
+        eng::KeyValueStore::get().setStringForKey(kAchievementKey, mgr->buildAchievementInfosText());
+    });
 }
 
 bool DailyChallengeMgr::unlockAchievement(int year, int month) {
@@ -553,7 +550,7 @@ bool DailyChallengeMgr::unlockAchievement(int year, int month) {
     if (id.empty())
         return false;
     CPlatformDelegate::doEventByName("achievement_upload");
-    CJavaHelper(kGameServiceClass).callStaticVoidStringFunction("unlockAchievement", id);
+    GameCenterPlatform::getInstance()->unlockAchievement(id);
     return true;
 }
 
@@ -562,7 +559,7 @@ bool DailyChallengeMgr::unlockAchievement() {
 }
 
 void DailyChallengeMgr::showStoreAchievent() const {
-    CJavaHelper(kGameServiceClass).callStaticVoidVoidFunction("showAchievement");
+    GameCenterPlatform::getInstance()->showAchievements();
 }
 
 // ---- analytics -------------------------------------------------------------------------------------

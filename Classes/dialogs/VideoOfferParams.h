@@ -6,6 +6,10 @@
 #include <functional>
 
 struct VideoOfferParams {
+    // What the video pays: the rotate and the magnet buttons open the same dialog, which shows the
+    // matching offer.
+    enum class Item { Rotation, Magnet };
+    Item item = Item::Rotation;
     std::function<void()> onAccept;  // the player agreed to watch the video
     std::function<void()> onReward;  // the video paid out
 };

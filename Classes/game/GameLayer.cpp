@@ -9,6 +9,7 @@
 #include "app/SceneManager.h"
 #include "board/GameBoard.h"
 #include "board/GameCache.h"
+#include "board/MagnetButton.h"
 #include "board/TouchBoard.h"
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
@@ -198,7 +199,17 @@ void GameLayer::initView() {
             addChild(touchBgSprite);
         }
     }
-    // 6. The magnet button comes with the magnet power-up.
+    // 6. The magnet button: classic games only, once enough games have been played (an unset
+    // "Magnet_Unlock" counts as RemoteDefaults::kMagnetUnlockGames, 3).
+    if (data->getGameMode() == GameMode::Classic &&
+        data->getGamePlayedTimes() >= MagnetButton::unlockGames()) {
+        magnetButton = MagnetButton::create();
+        if (magnetButton) {
+            magnetButton->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+            magnetButton->setPosition(200.f, l.trayLine + 3.f);
+            addChild(magnetButton, 2);
+        }
+    }
 
     // 7. Entry: the bar drops in from the top, the tray and its background rise from below.
     auto twoStep = [](const eng::Vec2& overshoot, const eng::Vec2& final) {

@@ -4,13 +4,14 @@
 // started, and the game-over sequence up to the result screen. The back key goes home.
 //
 // What later screens add is not here yet: the revive offer (a game over goes straight to the
-// result), the magnet button, the reward and rotate-gift dialogs, the daily challenge's parts and
+// result), the reward and rotate-gift dialogs, the daily challenge's parts and
 // the new-best crown's particle.
 
 #include "engine/Geometry.h"
 #include "ui/Base/BasicLayer.h"
 
 class GameBoard;
+class MagnetButton;
 class TouchBoard;
 class NewGameTopLayer;
 namespace eng {
@@ -38,6 +39,7 @@ public:
     void setGameBoard(GameBoard* b) { gameBoard = b; }
     TouchBoard* getTouchBoard() const { return touchBoard; }
     void setTouchBoard(TouchBoard* t) { touchBoard = t; }
+    MagnetButton* getMagnetButton() const { return magnetButton; }
     NewGameTopLayer* getNewGameTopLayer() const { return newGameTopLayer; }
     void setNewGameTopLayer(NewGameTopLayer* l) { newGameTopLayer = l; }
     bool getIsGameOver() const { return isGameOver; }
@@ -77,7 +79,7 @@ private:
     NewGameTopLayer* newGameTopLayer = nullptr;
     bool isGameOver = false;
     eng::Sprite* touchBgSprite = nullptr;
-    eng::Node* magnetButton = nullptr;  // shown with the magnet power-up; none yet
+    MagnetButton* magnetButton = nullptr;  // null when not shown
     int useReviveTimes = 0;
     bool interstitialAllowed = false;
 };

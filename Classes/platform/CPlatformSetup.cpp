@@ -13,6 +13,7 @@
 #include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformDelegate.h"
 #include "platform/CPlatformStandIn.h"
+#include "platform/StandInBoard.h"
 
 #ifndef CORVANTA_PLATFORM_JAR_PATH
 #define CORVANTA_PLATFORM_JAR_PATH ""
@@ -80,6 +81,14 @@ bool CPlatformSetup::useJvm(const std::shared_ptr<eng::JniVm>& vm) {
             eng::logWarning("platform: cannot bind the native methods of %s", tables[i].classPath);
             ok = false;
         }
+    }
+    // The desktop game's own natives of the Java stand-in (its store and screens); the phone's
+    // library binds none, and the stand-in then keeps to itself.
+    int natives = 0;
+    const JNINativeMethod* desktop = StandInBoard::javaNatives(natives);
+    if (!vm->registerNatives(StandInBoard::kJavaClass, desktop, natives)) {
+        eng::logWarning("platform: cannot bind the native methods of %s", StandInBoard::kJavaClass);
+        ok = false;
     }
     eng::JniHelper::setBackend(vm);
     // A VM that ran an earlier game in this process had its reports stopped at that game's end.

@@ -11,6 +11,7 @@
 #include "engine/WallClock.h"
 #include "platform/AdsMode.h"
 #include "platform/CPlatformCallbacks.h"
+#include "platform/StandInBoard.h"
 #include "ui/lang/DeviceLocale.h"
 
 using eng::JniValue;
@@ -97,6 +98,28 @@ double CPlatformStandIn::seconds(const char* key) const {
     std::lock_guard<std::mutex> lock(propsMutex_);
     const float s = props_.getFloat(key);
     return s > 0.f ? s : 0.0;
+}
+
+CPlatformStandIn::GameServiceMode CPlatformStandIn::parseGameServiceMode(const std::string& value) {
+    std::string v;
+    for (char c : value) v += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (v == "failing")
+        return GameServiceMode::Failing;
+    if (v == "sign_in")
+        return GameServiceMode::SignInOnRequest;
+    return PlatformProperties::parseBool(v) ? GameServiceMode::SignedIn : GameServiceMode::SignedOut;
+}
+
+CPlatformStandIn::GameServiceMode CPlatformStandIn::gameServiceMode() const {
+    std::lock_guard<std::mutex> lock(propsMutex_);
+    return parseGameServiceMode(props_.get("standin.game_service"));
+}
+
+bool CPlatformStandIn::gameServiceConnected() const {
+    std::lock_guard<std::mutex> lock(propsMutex_);
+    const GameServiceMode mode = parseGameServiceMode(props_.get("standin.game_service"));
+    return mode == GameServiceMode::SignedIn ||
+           (mode == GameServiceMode::SignInOnRequest && signedInBySession_);
 }
 
 // ---- the report thread ------------------------------------------------------------------------------
@@ -361,7 +384,11 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
 
     // Store, sharing, web, feedback.
     logOnly(kFunctionLibrary, "doRate", "(Z)V");
-    logOnly(kFunctionLibrary, "doShareText", "(" + S + ")V");
+    r.define(kFunctionLibrary, "doShareText", "(" + S + ")V", [this](const std::vector<JniValue>& a) {
+        logEvent("doShareText", {a[0].s});
+        StandInBoard::share(a[0].s);
+        return JniValue();
+    });
     logOnly(kFunctionLibrary, "doShareImage", "(" + S + S + S + ")V");
     logOnly(kFunctionLibrary, "openWebUrl", "(" + S + ")V");
     logOnly(kFunctionLibrary, "doOpenStoreUrl", "(" + S + ")V");
@@ -456,24 +483,28 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     r.define(kAds, "getAdsLoadErrorCode", "()I",
              [rewardReady](const std::vector<JniValue>&) { return JniValue::ofInt(rewardReady() ? 0 : 3); });
 
-    // Game service.
-    r.define(kGameService, "isGooglePlayServicesAvailable", "()Z", [props](const std::vector<JniValue>&) {
-        return JniValue::ofBool(props()->getBool("standin.game_service"));
+    // Game service: a signed-in player's, its boards, cups and shares kept in the game's store.
+    r.define(kGameService, "isGooglePlayServicesAvailable", "()Z", [this](const std::vector<JniValue>&) {
+        const GameServiceMode service = gameServiceMode();
+        return JniValue::ofBool(service == GameServiceMode::SignedIn ||
+                                service == GameServiceMode::SignInOnRequest);
     });
-    r.define(kGameService, "isConnected", "()Z", [this](const std::vector<JniValue>&) {
-        std::lock_guard<std::mutex> lock(propsMutex_);
-        return JniValue::ofBool(gameServiceConnected_);
-    });
-    const auto connect = [this, props](const std::vector<JniValue>&) {
-        if (!props()->getBool("standin.game_service")) {
-            later(seconds("standin.ad_seconds"),
+    r.define(kGameService, "isConnected", "()Z",
+             [this](const std::vector<JniValue>&) { return JniValue::ofBool(gameServiceConnected()); });
+    const auto connect = [this](const std::vector<JniValue>&) {
+        const GameServiceMode service = gameServiceMode();
+        const double delay = seconds("standin.game_service_seconds");
+        if (service == GameServiceMode::Failing)
+            return JniValue();
+        if (service == GameServiceMode::SignedOut) {
+            later(delay,
                   []() { CPlatformCallbacks::report(CPlatformCallbacks::Report::GameServiceUnFinished); });
             return JniValue();
         }
-        later(seconds("standin.ad_seconds"), [this]() {
+        later(delay, [this]() {
             {
                 std::lock_guard<std::mutex> lock(propsMutex_);
-                gameServiceConnected_ = true;
+                signedInBySession_ = true;
             }
             CPlatformCallbacks::report(CPlatformCallbacks::Report::GameServiceConnected);
             CPlatformCallbacks::report(CPlatformCallbacks::Report::GameServiceFinish);
@@ -483,13 +514,17 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
     r.define(kGameService, "reConnectGameService", "()V", connect);
     r.define(kGameService, "connectForcely", "()V", connect);
     r.define(kGameService, "getAchievementInfos", "()V", [this, props](const std::vector<JniValue>&) {
-        const std::string cups = props()->get("standin.achievements");
-        later(seconds("standin.ad_seconds"), [cups]() {
+        if (gameServiceMode() == GameServiceMode::Failing)
+            return JniValue();
+        const std::string cups = StandInBoard::cupList(props()->get("standin.achievements"));
+        later(seconds("standin.game_service_seconds"), [cups]() {
             CPlatformCallbacks::report(CPlatformCallbacks::TextReport::AchievementInfos, cups);
         });
         return JniValue();
     });
     r.define(kGameService, "getWebsiteDatetime", "()V", [this](const std::vector<JniValue>&) {
+        if (gameServiceMode() == GameServiceMode::Failing)
+            return JniValue();
         // The computer's clock stands in for the website's, in UTC.
         const std::time_t now = static_cast<std::time_t>(eng::WallClock::now());
         std::tm utc{};
@@ -497,32 +532,40 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
         char buf[32];
         std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &utc);
         const std::string stamp = buf;
-        later(seconds("standin.ad_seconds"), [stamp]() {
+        later(seconds("standin.game_service_seconds"), [stamp]() {
             CPlatformCallbacks::report(CPlatformCallbacks::TextReport::UpdateNetworkTime, stamp);
         });
         return JniValue();
     });
     r.define(kGameService, "submitScore", "(" + S + "I)V", [this](const std::vector<JniValue>& a) {
-        {
-            std::lock_guard<std::mutex> lock(propsMutex_);
-            auto it = scores_.find(a[0].s);
-            if (it == scores_.end() || a[1].i > it->second)
-                scores_[a[0].s] = a[1].i;
-        }
         logEvent("submitScore", {a[0].s, text(a[1])});
+        if (gameServiceConnected())
+            StandInBoard::submit(a[0].s, a[1].i);
         return JniValue();
     });
-    logOnly(kGameService, "showLeaderboard", "(" + S + ")V");
-    logOnly(kGameService, "unlockAchievement", "(" + S + ")V");
+    r.define(kGameService, "showLeaderboard", "(" + S + ")V", [this](const std::vector<JniValue>& a) {
+        logEvent("showLeaderboard", {a[0].s});
+        if (gameServiceConnected()) {
+            StandInBoard::seed(a[0].s);
+            StandInBoard::requestShow(a[0].s);
+        }
+        return JniValue();
+    });
+    r.define(kGameService, "unlockAchievement", "(" + S + ")V", [this](const std::vector<JniValue>& a) {
+        logEvent("unlockAchievement", {a[0].s});
+        if (gameServiceConnected())
+            StandInBoard::unlock(a[0].s);
+        return JniValue();
+    });
     logOnly(kGameService, "showAchievement", "()V");
     r.define(kGameService, "getLeaderboardRank", "(" + S + ")" + S, [this](const std::vector<JniValue>& a) {
-        std::lock_guard<std::mutex> lock(propsMutex_);
-        return JniValue::ofString(scores_.count(a[0].s) ? "1" : "");
+        return JniValue::ofString(gameServiceConnected() ? StandInBoard::playerEntry(a[0].s) : std::string());
     });
     r.define(kGameService, "getTopScore", "(" + S + ")" + S, [this](const std::vector<JniValue>& a) {
-        std::lock_guard<std::mutex> lock(propsMutex_);
-        auto it = scores_.find(a[0].s);
-        return JniValue::ofString(it == scores_.end() ? "" : std::to_string(it->second));
+        if (!gameServiceConnected())
+            return JniValue::ofString("");
+        const std::vector<StandInBoard::Entry> list = StandInBoard::entries(a[0].s);
+        return JniValue::ofString(list.empty() ? "" : std::to_string(list.front().score));
     });
 
     // Consent.

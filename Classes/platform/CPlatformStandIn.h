@@ -2,10 +2,11 @@
 // The in-process desktop stand-in of the platform layer (--platform stub): the methods of the four
 // Java classes, defined in a fake JNI registry, behaving as the Java stand-in does - a friendly phone
 // with the network on, ads always filled, remote configuration from "<data dir>/platform.properties"
-// over built-in defaults, analytics appended to "<data dir>/analytics.log". Ads, videos and game
-// services report back from the stand-in's own thread after the configured delay, through the same
-// entry points the Java VM's native methods use; a rewarded video is watched in game time and
-// reports its end from the main loop (AdsMode.h says how each --ads mode plays one).
+// over built-in defaults, analytics appended to "<data dir>/analytics.log", the game service's
+// boards, cups and shares kept in the game's store (StandInBoard). Ads, videos and game services
+// report back from the stand-in's own thread after the configured delay, through the same entry
+// points the Java VM's native methods use; a rewarded video is watched in game time and reports its
+// end from the main loop (AdsMode.h says how each --ads mode plays one).
 
 #include <atomic>
 #include <chrono>
@@ -48,6 +49,14 @@ public:
     // Reports waiting for their time.
     size_t pendingReports();
 
+    // "standin.game_service": "true" a signed-in player (connected from the start), "sign_in" signed
+    // in by the first connectForcely, "false" signed out (connecting reports onUnFinished),
+    // "failing" (every answer empty, no report ever). Reports come "standin.game_service_seconds"
+    // after the call.
+    enum class GameServiceMode { SignedIn, SignInOnRequest, SignedOut, Failing };
+    static GameServiceMode parseGameServiceMode(const std::string& value);
+    GameServiceMode gameServiceMode() const;
+
 private:
     void later(double seconds, std::function<void()> report);
     void logEvent(const std::string& method, const std::vector<std::string>& args);
@@ -69,8 +78,8 @@ private:
     std::map<std::string, std::string> overrides_;
     std::mutex logMutex_;
 
-    std::map<std::string, int> scores_;
-    bool gameServiceConnected_ = false;
+    bool gameServiceConnected() const;
+    bool signedInBySession_ = false;  // "sign_in": connectForcely has signed the player in
     std::atomic<bool> slowVideoReady_{false};
     unsigned videoSerial_ = 0;
     // Lives as long as the stand-in: an overlay that answers later checks it.

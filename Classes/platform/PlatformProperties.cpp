@@ -64,7 +64,8 @@ const std::map<std::string, std::string>& PlatformProperties::defaults() {
         {"standin.language", ""},  // "": the desktop's locale
         {"standin.consent_received", "true"},
         {"standin.eea", "false"},
-        {"standin.game_service", "true"},
+        {"standin.game_service", "true"},  // true, sign_in, false or failing
+        {"standin.game_service_seconds", "0.2"},
         {"standin.achievements", ""},
     };
     return kDefaults;

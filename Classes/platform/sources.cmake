@@ -8,6 +8,9 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/CPlatformDelegate.cpp
   ${MODULE_DIR}/CPlatformSetup.cpp
   ${MODULE_DIR}/CPlatformStandIn.cpp
+  ${MODULE_DIR}/GameCenterPlatform.cpp
+  ${MODULE_DIR}/RankBoard.cpp
+  ${MODULE_DIR}/StandInBoard.cpp
   ${MODULE_DIR}/PlatformProperties.cpp
   ${MODULE_DIR}/RemoteDefaults.cpp
   ${MODULE_DIR}/VideoAdsHandler.cpp

@@ -149,8 +149,9 @@ TEST_F(AppExitTest, AWholeGameEndsCleanlyWhileTheInterstitialIsBeingReported) {
 }
 
 TEST_F(AppExitTest, ReportsStillWaitingAtTheExitAreDroppedAndDoNotHoldItUp) {
-    const AppRun run = start("report in ten minutes", "standin.ad_seconds=600\n",
-                             {"--autoplay", "--seconds", "8", "--log", "trace"});
+    const AppRun run =
+        start("report in ten minutes", "standin.ad_seconds=600\nstandin.game_service_seconds=600\n",
+              {"--autoplay", "--seconds", "8", "--log", "trace"});
     const std::string err = finish(run);
     // The banner asked for at 5 s and the network date asked for while loading.
     EXPECT_NE(err.find("platform: stand-in stopped; dropped 2 unsent report"), std::string::npos) << err;

@@ -8,4 +8,5 @@ corvanta_test_suite(tests_board unit
   ${MODULE_DIR}/GameBoardScanTest.cpp
   ${MODULE_DIR}/GameBoardMoveTest.cpp
   ${MODULE_DIR}/GameBoardStateTest.cpp
+  ${MODULE_DIR}/GameBoardMagnetTest.cpp
 )

@@ -151,6 +151,7 @@ TEST_F(RotateButtonTest, WithNothingStoredThePressOpensTheVideoOnlyWhenOneIsRead
     ASSERT_EQ(opened, 1);
     ASSERT_NE(offerDialog, nullptr);
     EXPECT_EQ(DialogMgr::getInstance()->getDialog(DialogNames::kRotate), offerDialog);
+    EXPECT_EQ(offerDialog->offer.item, VideoOfferParams::Item::Rotation);
     EXPECT_EQ(offerDialog->getParent(), scene());
     EXPECT_EQ(offerDialog->getLocalZOrder(), DialogMgr::kDialogZOrder);
     offerDialog->offer.onAccept();

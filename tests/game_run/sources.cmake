@@ -3,6 +3,7 @@
 # so parallel additions merge cleanly.
 corvanta_test_suite(tests_game_run integration
   ${MODULE_DIR}/StarFlightRunTest.cpp
+  ${MODULE_DIR}/MagnetRunTest.cpp
   ${MODULE_DIR}/WindowStartRunTest.cpp
   ${MODULE_DIR}/BackKeyRunTest.cpp
   ${MODULE_DIR}/QuitRunTest.cpp

@@ -4,6 +4,7 @@ corvanta_test_suite(tests_game_screen unit
   ${MODULE_DIR}/AutoplayTest.cpp
   ${MODULE_DIR}/StarFlightTest.cpp
   ${MODULE_DIR}/GameLifecycleTest.cpp
+  ${MODULE_DIR}/MagnetScreenTest.cpp
   ${MODULE_DIR}/GameOverScreenTest.cpp
 )
 target_link_libraries(tests_game_screen PRIVATE corvanta_app)

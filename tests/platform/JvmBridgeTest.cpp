@@ -12,6 +12,7 @@
 #include "platform/CPlatformSetup.h"
 #include "platform/PlatformTestSupport.h"
 #include "platform/RemoteDefaults.h"
+#include "platform/StandInBoard.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ protected:
         // As a new start in this process: the last test's reset stopped the Java stand-in's reports.
         ASSERT_TRUE(CPlatformSetup::useJvm(vm_));
         // Reports come at once; every test starts from the default settings and an empty log.
-        writeProperties("standin.ad_seconds=0\nstandin.video_seconds=0\n");
+        writeProperties("standin.ad_seconds=0\nstandin.video_seconds=0\nstandin.game_service_seconds=0\n");
         std::remove((vmDataDir() + "/analytics.log").c_str());
         eng::JniVm::clearVmOutput();
     }
@@ -195,8 +196,9 @@ TEST_F(JvmBridgeTest, EveryAdsGameServiceAndConsentMethodIsFound) {
     call(kGame, "showLeaderboard", "(" + S + ")V", {JniValue::ofString("classic")});
     call(kGame, "unlockAchievement", "(" + S + ")V", {JniValue::ofString("cup_2025_12")});
     call(kGame, "showAchievement", "()V");
-    EXPECT_EQ(call(kGame, "getLeaderboardRank", "(" + S + ")" + S, {JniValue::ofString("classic")}).s, "1");
-    EXPECT_EQ(call(kGame, "getTopScore", "(" + S + ")" + S, {JniValue::ofString("classic")}).s, "900");
+    // The player's own entry, and the board's best (a seeded rival).
+    EXPECT_EQ(call(kGame, "getLeaderboardRank", "(" + S + ")" + S, {JniValue::ofString("classic")}).s, "900");
+    EXPECT_EQ(call(kGame, "getTopScore", "(" + S + ")" + S, {JniValue::ofString("classic")}).s, "812400");
 
     EXPECT_TRUE(call(kConsent, "isConsentInfoReceived", "()Z").b);
     EXPECT_FALSE(call(kConsent, "isLocationInEeaOrUnknown", "()Z").b);
@@ -392,3 +394,76 @@ TEST_F(JvmBridgeTest, CallsFromAThreadOfOurOwnAttachAndDetach) {
 }
 
 }  // namespace
+
+// The Java stand-in's game service keeps its boards, cups and shares in the game's store in the
+// same form as the in-process one, so both answer alike.
+TEST_F(JvmBridgeTest, TheJavaGameServiceKeepsTheSameStoreAsTheInProcessOne) {
+    const std::string board = "corvanta.classic";
+    EXPECT_TRUE(call(kGame, "isConnected", "()Z").b);
+    EXPECT_EQ(call(kGame, "getLeaderboardRank", "(" + S + ")" + S, {JniValue::ofString(board)}).s, "");
+    call(kGame, "submitScore", "(" + S + "I)V", {JniValue::ofString(board), JniValue::ofInt(45000)});
+    call(kGame, "submitScore", "(" + S + "I)V", {JniValue::ofString(board), JniValue::ofInt(300)});
+    EXPECT_EQ(call(kGame, "getLeaderboardRank", "(" + S + ")" + S, {JniValue::ofString(board)}).s, "45000");
+    EXPECT_EQ(store().getStringForKey(StandInBoard::scoreKey(board)), "45000");
+    EXPECT_EQ(store().getStringForKey(StandInBoard::boardKey(board)),
+              "Mira:812400|Jonas:564000|Aiko:233500|Tobias:98200|Lena:41750");
+    const auto entries = StandInBoard::entries(board);
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_TRUE(entries[4].player);
+    // A board name the key cannot hold as it is becomes the same plain key in both.
+    call(kGame, "submitScore", "(" + S + "I)V", {JniValue::ofString("a/b \xc3\xa9"), JniValue::ofInt(5)});
+    EXPECT_EQ(store().getStringForKey(StandInBoard::scoreKey("a/b \xc3\xa9")), "5");
+
+    // Showing a board reaches the desktop's hook on the main thread.
+    std::vector<std::string> opened;
+    StandInBoard::setShowHook([&](const std::string& b) { opened.push_back(b); });
+    call(kGame, "showLeaderboard", "(" + S + ")V", {JniValue::ofString(board)});
+    director()->drainMainThreadTasks();
+    EXPECT_EQ(opened, std::vector<std::string>{board});
+    StandInBoard::setShowHook(nullptr);
+
+    // The share, the cups and the network time.
+    CPlatformDelegate::doShareText("my score: 45000");
+    EXPECT_EQ(store().getStringForKey(StandInBoard::kLastShareKey), "my score: 45000");
+    EXPECT_TRUE(logged("info: platform stand-in: shared text: my score: 45000"));
+    call(kGame, "unlockAchievement", "(" + S + ")V", {JniValue::ofString("cup.x")});
+    EXPECT_EQ(store().getStringForKey(StandInBoard::kUnlockedKey), "cup.x");
+    std::string cups, time;
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::TextReport::AchievementInfos,
+                                   [&](const std::string& t) { cups = t; });
+    CPlatformCallbacks::setHandler(CPlatformCallbacks::TextReport::UpdateNetworkTime,
+                                   [&](const std::string& t) { time = t; });
+    call(kGame, "getAchievementInfos", "()V");
+    call(kGame, "getWebsiteDatetime", "()V");
+    ASSERT_TRUE(waitFor([&] { return !cups.empty() && !time.empty(); }));
+    EXPECT_EQ(cups, StandInBoard::cupList(""));
+    EXPECT_EQ(time, "2025-12-23 00:00:00") << "the game's pinned clock, in UTC";
+}
+
+TEST_F(JvmBridgeTest, TheJavaGameServiceSettingsAnswerAsTheInProcessOnes) {
+    std::vector<std::string> reports;
+    using R = CPlatformCallbacks::Report;
+    for (R r : {R::GameServiceFinish, R::GameServiceUnFinished, R::GameServiceConnected})
+        CPlatformCallbacks::setHandler(
+            r, [&reports, r] { reports.push_back(CPlatformCallbacks::reportName(r)); });
+
+    writeProperties("standin.game_service_seconds=0\nstandin.game_service=false\n");
+    EXPECT_FALSE(call(kGame, "isConnected", "()Z").b);
+    call(kGame, "connectForcely", "()V");
+    ASSERT_TRUE(waitFor([&] { return reports.size() == 1; }));
+    EXPECT_EQ(reports[0], "onUnFinished");
+    call(kGame, "submitScore", "(" + S + "I)V", {JniValue::ofString("b"), JniValue::ofInt(9)});
+    EXPECT_EQ(store().getStringForKey(StandInBoard::scoreKey("b")), "");
+
+    reports.clear();
+    writeProperties("standin.game_service_seconds=0\nstandin.game_service=sign_in\n");
+    EXPECT_FALSE(call(kGame, "isConnected", "()Z").b);
+    call(kGame, "connectForcely", "()V");
+    ASSERT_TRUE(waitFor([&] { return reports.size() == 2; }));
+    EXPECT_EQ(reports, (std::vector<std::string>{"onGameServiceConnected", "onFinish"}));
+    EXPECT_TRUE(call(kGame, "isConnected", "()Z").b);
+
+    writeProperties("standin.game_service_seconds=0\nstandin.game_service=failing\n");
+    EXPECT_FALSE(call(kGame, "isConnected", "()Z").b);
+    EXPECT_EQ(call(kGame, "getLeaderboardRank", "(" + S + ")" + S, {JniValue::ofString("b")}).s, "");
+}

@@ -40,6 +40,7 @@ protected:
             standIn_ = std::make_unique<CPlatformStandIn>(dataDir());
             standIn_->set("standin.ad_seconds", "0");
             standIn_->set("standin.video_seconds", "0");
+            standIn_->set("standin.game_service_seconds", "0");
             standIn_->install(*registry_);
         }
         return *standIn_;

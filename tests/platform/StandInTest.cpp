@@ -9,6 +9,7 @@
 #include "platform/CPlatformSetup.h"
 #include "platform/PlatformProperties.h"
 #include "platform/PlatformTestSupport.h"
+#include "platform/StandInBoard.h"
 
 namespace {
 
@@ -126,6 +127,9 @@ TEST_F(StandInTest, GameServiceAndConsentAnswers) {
                                {JniValue::ofString("classic"), JniValue::ofInt(1200)}, r);
     eng::JniHelper::callStatic("org/tarnix/cpp/GameServiceLibrary", "getTopScore", "(" + board + ")" + board,
                                {JniValue::ofString("classic")}, r);
+    EXPECT_EQ(r.s, "812400") << "the board's best: a seeded rival";
+    eng::JniHelper::callStatic("org/tarnix/cpp/GameServiceLibrary", "getLeaderboardRank",
+                               "(" + board + ")" + board, {JniValue::ofString("classic")}, r);
     EXPECT_EQ(r.s, "1200");
 }
 
@@ -318,3 +322,184 @@ TEST(JniHelper, RejectsArgumentsThatDoNotFitAndAnswersWrongResultKindsWithTheDef
 }
 
 }  // namespace
+
+// ---- the game service of a signed-in player -------------------------------------------------------
+
+class StandInGameServiceTest : public StandInTest {
+protected:
+    JniValue gs(const std::string& method, const std::string& signature, std::vector<JniValue> args = {}) {
+        JniValue r;
+        eng::JniHelper::callStatic("org/tarnix/cpp/GameServiceLibrary", method, signature, args, r);
+        return r;
+    }
+    std::string rank(const std::string& board) {
+        return gs("getLeaderboardRank", "(Ljava/lang/String;)Ljava/lang/String;", {JniValue::ofString(board)})
+            .s;
+    }
+    void submit(const std::string& board, int score) {
+        gs("submitScore", "(Ljava/lang/String;I)V", {JniValue::ofString(board), JniValue::ofInt(score)});
+    }
+    // Counts every game-service report that reaches the main thread.
+    void countReports() {
+        using R = CPlatformCallbacks::Report;
+        using T = CPlatformCallbacks::TextReport;
+        for (R r : {R::GameServiceFinish, R::GameServiceUnFinished, R::GameServiceConnected})
+            CPlatformCallbacks::setHandler(
+                r, [this, r] { reports.push_back(CPlatformCallbacks::reportName(r)); });
+        for (T t : {T::AchievementInfos, T::UpdateNetworkTime})
+            CPlatformCallbacks::setHandler(t, [this, t](const std::string& text) {
+                reports.push_back(std::string(CPlatformCallbacks::reportName(t)) + ":" + text);
+            });
+    }
+    std::vector<std::string> reports;
+};
+
+TEST_F(StandInGameServiceTest, TheBoardKeepsThePlayersBestAndItsSeededRivalsInTheStore) {
+    standIn();
+    EXPECT_TRUE(gs("isConnected", "()Z").b) << "a signed-in player from the start";
+    EXPECT_EQ(rank("corvanta.classic"), "") << "no entry before a score";
+    submit("corvanta.classic", 1200);
+    submit("corvanta.classic", 900);
+    EXPECT_EQ(rank("corvanta.classic"), "1200") << "the best is kept";
+    submit("corvanta.classic", 45000);
+    EXPECT_EQ(rank("corvanta.classic"), "45000");
+    EXPECT_EQ(rank("corvanta.classic.high"), "") << "boards are apart";
+    EXPECT_EQ(store().getStringForKey("standin.score.corvanta.classic"), "45000");
+    const std::string rivals = store().getStringForKey("standin.board.corvanta.classic");
+    EXPECT_EQ(rivals, "Mira:812400|Jonas:564000|Aiko:233500|Tobias:98200|Lena:41750");
+
+    const auto entries = StandInBoard::entries("corvanta.classic");
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_EQ(entries[4].name, StandInBoard::kPlayerName);
+    EXPECT_TRUE(entries[4].player);
+    EXPECT_EQ(entries[4].score, 45000);
+    for (size_t i = 1; i < entries.size(); ++i) EXPECT_GE(entries[i - 1].score, entries[i].score);
+
+    // Seeded once: a rival list edited in the store stays as it is; a later run sees the same board.
+    store().setStringForKey("standin.board.corvanta.classic", "Ola:50000");
+    CPlatformStandIn again(dataDir());
+    auto registry = std::make_shared<eng::JniFakeRegistry>();
+    again.install(*registry);
+    eng::JniHelper::setBackend(registry);
+    submit("corvanta.classic", 10);
+    EXPECT_EQ(rank("corvanta.classic"), "45000");
+    EXPECT_EQ(StandInBoard::entries("corvanta.classic").front().name, "Ola");
+}
+
+TEST_F(StandInGameServiceTest, BadStoredBoardTextIsLeftOutWithOneWarning) {
+    standIn();
+    store().setStringForKey("standin.board.b", "Mira:812400|broken|:12|Zed:-4|Kim:99999999999|Ann:300");
+    store().setStringForKey("standin.score.b", "12ab");
+    const auto entries = StandInBoard::entries("b");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "Mira");
+    EXPECT_EQ(entries[1].name, "Ann");
+    EXPECT_EQ(rank("b"), "");
+    (void)StandInBoard::entries("b");
+    int warnings = 0;
+    for (const std::string& l : logLines())
+        warnings += l.find("warning: platform stand-in: standin.board.b") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    // The board still takes a score.
+    submit("b", 77);
+    EXPECT_EQ(rank("b"), "77");
+}
+
+TEST_F(StandInGameServiceTest, BoardNamesBecomePlainKeys) {
+    EXPECT_EQ(StandInBoard::scoreKey("a/b c'; DROP"), "standin.score.a_b_c___DROP");
+    EXPECT_EQ(StandInBoard::boardKey("x.y-z_1"), "standin.board.x.y-z_1");
+    EXPECT_EQ(StandInBoard::safeBoardName("\xc3\xa9"), "__");
+}
+
+struct ModeCase {
+    const char* mode;
+    bool connectedAtFirst;
+    std::vector<std::string> afterConnect;  // reports, in order
+    bool connectedAfter;
+    bool answersDateAndCups;
+};
+
+class StandInModeTest : public StandInGameServiceTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(StandInModeTest, EachSettingAnswersAsItsServiceWould) {
+    const ModeCase& c = GetParam();
+    standIn().set("standin.game_service", c.mode);
+    countReports();
+    EXPECT_EQ(gs("isConnected", "()Z").b, c.connectedAtFirst);
+    gs("connectForcely", "()V");
+    settle();
+    EXPECT_EQ(reports, c.afterConnect);
+    EXPECT_EQ(gs("isConnected", "()Z").b, c.connectedAfter);
+    reports.clear();
+    gs("getWebsiteDatetime", "()V");
+    gs("getAchievementInfos", "()V");
+    settle();
+    if (c.answersDateAndCups) {
+        EXPECT_EQ(reports, (std::vector<std::string>{"onUpdateNetworkTime:2025-12-23 00:00:00",
+                                                     "onAchievementInfosCallback:"}));
+    } else {
+        EXPECT_TRUE(reports.empty());
+        EXPECT_EQ(standIn().pendingReports(), 0u) << "nothing is waiting either";
+    }
+    submit("board", 500);
+    EXPECT_EQ(rank("board"), c.connectedAfter ? "500" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StandInModeTest,
+    ::testing::Values(ModeCase{"true", true, {"onGameServiceConnected", "onFinish"}, true, true},
+                      ModeCase{"sign_in", false, {"onGameServiceConnected", "onFinish"}, true, true},
+                      ModeCase{"false", false, {"onUnFinished"}, false, true},
+                      ModeCase{"failing", false, {}, false, false}),
+    [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.mode); });
+
+TEST_F(StandInGameServiceTest, ASlowServiceKeepsItsReportsWaiting) {
+    standIn().set("standin.game_service_seconds", "3600");
+    countReports();
+    gs("getWebsiteDatetime", "()V");
+    gs("connectForcely", "()V");
+    settle();
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(standIn().pendingReports(), 2u);
+}
+
+TEST_F(StandInGameServiceTest, UnlockedCupsComeBackInTheCupList) {
+    const std::string F = "\xE2\x94\x83", E = "\xE2\x95\x8F";
+    standIn().set("standin.achievements", "cup.a" + F + "Jan" + F + "d" + F + "1" + F + "2" + F + "5" + E +
+                                              "cup.b" + F + "Feb" + F + "d" + F + "1" + F + "2" + F + "5");
+    countReports();
+    gs("unlockAchievement", "(Ljava/lang/String;)V", {JniValue::ofString("cup.b")});
+    gs("unlockAchievement", "(Ljava/lang/String;)V", {JniValue::ofString("cup.z")});
+    gs("unlockAchievement", "(Ljava/lang/String;)V", {JniValue::ofString("cup.b")});
+    EXPECT_EQ(store().getStringForKey(StandInBoard::kUnlockedKey), "cup.b\ncup.z");
+    gs("getAchievementInfos", "()V");
+    settle();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "onAchievementInfosCallback:cup.a" + F + "Jan" + F + "d" + F + "1" + F + "2" + F +
+                              "5" + E + "cup.b" + F + "Feb" + F + "d" + F + "1" + F + "2" + F + "0" + E +
+                              "cup.z" + F + "Cup" + F + "Month complete" + F + "1" + F + "1" + F + "0");
+}
+
+TEST_F(StandInGameServiceTest, SharedTextGoesToTheLogAndTheStore) {
+    standIn();
+    CPlatformDelegate::doShareText("I scored 1,200 in Corvanta!");
+    EXPECT_TRUE(logged("info: platform stand-in: shared text: I scored 1,200 in Corvanta!"));
+    EXPECT_EQ(store().getStringForKey(StandInBoard::kLastShareKey), "I scored 1,200 in Corvanta!");
+}
+
+TEST_F(StandInGameServiceTest, ShowingABoardHandsItToTheDesktopHookOnTheMainThread) {
+    standIn();
+    std::vector<std::string> opened;
+    StandInBoard::setShowHook([&](const std::string& board) { opened.push_back(board); });
+    gs("showLeaderboard", "(Ljava/lang/String;)V", {JniValue::ofString("corvanta.classic")});
+    EXPECT_TRUE(opened.empty()) << "handed over, not run inside the call";
+    director()->drainMainThreadTasks();
+    EXPECT_EQ(opened, std::vector<std::string>{"corvanta.classic"});
+    EXPECT_FALSE(store().getStringForKey("standin.board.corvanta.classic").empty()) << "seeded to be shown";
+    // Signed out, nothing opens.
+    standIn().set("standin.game_service", "false");
+    gs("showLeaderboard", "(Ljava/lang/String;)V", {JniValue::ofString("corvanta.classic")});
+    director()->drainMainThreadTasks();
+    EXPECT_EQ(opened.size(), 1u);
+    StandInBoard::setShowHook(nullptr);
+}

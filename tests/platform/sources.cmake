@@ -1,7 +1,9 @@
 corvanta_test_suite(tests_platform unit
   ${MODULE_DIR}/AdsTest.cpp
+  ${MODULE_DIR}/GameCenterPlatformTest.cpp
   ${MODULE_DIR}/JavaHelperTest.cpp
   ${MODULE_DIR}/PlatformDelegateTest.cpp
+  ${MODULE_DIR}/RankBoardTest.cpp
   ${MODULE_DIR}/ShutDownTest.cpp
   ${MODULE_DIR}/StandInTest.cpp
 )

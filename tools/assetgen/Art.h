@@ -41,6 +41,9 @@ Pic label(int w, int h, const std::string& text, cairo_font_face_t* face, double
 // Panels and buttons.
 Pic panel(int w, int h, double radius, const Rgb& top, const Rgb& bottom, const Rgb& border,
           double borderWidth, double alpha = 1.0);
+// A speech bubble: a panel over the upper (h - tailHeight) pixels with a tail down to (tailX, h - 2).
+Pic tipBubble(int w, int h, int tailHeight, double tailX, const Rgb& top, const Rgb& bottom,
+              const Rgb& border);
 enum class Icon {
     None,
     Pause,

@@ -136,6 +136,33 @@ Pic panel(int w, int h, double radius, const Rgb& top, const Rgb& bottom, const 
     return p;
 }
 
+Pic tipBubble(int w, int h, int tailHeight, double tailX, const Rgb& top, const Rgb& bottom,
+              const Rgb& border) {
+    auto p = std::make_unique<Picture>(w, h);
+    cairo_t* cr = p->cr();
+    const double bodyH = h - tailHeight;
+    const double half = tailHeight * 0.45;
+    // The tail first, so the body's border runs over its base.
+    cairo_move_to(cr, tailX - half, bodyH - 6);
+    cairo_line_to(cr, tailX + half, bodyH - 6);
+    cairo_line_to(cr, tailX, h - 2);
+    cairo_close_path(cr);
+    setColour(cr, bottom);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColour(cr, border);
+    cairo_stroke(cr);
+    glossyPanel(cr, 2, 2, w - 4, bodyH - 4, 22, top, bottom, border, 3);
+    // Cover the border across the tail's base so body and tail read as one shape.
+    cairo_move_to(cr, tailX - half + 3, bodyH - 6);
+    cairo_line_to(cr, tailX + half - 3, bodyH - 6);
+    cairo_line_to(cr, tailX, bodyH + 6);
+    cairo_close_path(cr);
+    setColour(cr, bottom);
+    cairo_fill(cr);
+    return p;
+}
+
 void drawIcon(cairo_t* cr, Icon icon, double cx, double cy, double size, const Rgb& c) {
     const double u = size / 10.0;
     cairo_save(cr);

@@ -314,8 +314,10 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("rotate/magnet_di.png", disc(84, hex(0x3C2F94), 1.0));
     pack.add("rotate/magnet_icon.png", iconOnly(64, Icon::Magnet, kRed));
     pack.add("rotate/magnet_mask.png", disc(110, hex(0x000000), 0.55));
+    // The magnet's first high-risk tip: brown text in a 307 x 65 box centred at (177, 98) from the
+    // lower-left corner, the tail pointing down at the button.
     pack.add("rotate/highrisk_tip_bg.png",
-             panel(320, 84, 24, hex(0xFF7A59), hex(0xD8402E), hex(0xFFD0B8), 3));
+             tipBubble(354, 150, 44, 80, hex(0xFFF8E6), hex(0xFFE2B0), hex(0xE8963A)));
     pack.add("rotate/stars.png", star(40, kGold));
     pack.add("rotate_ads_tip/icon_ad.png", iconOnly(56, Icon::Video, kWhite));
     pack.add("rotate_ads_tip/pic_rotate.png", iconOnly(128, Icon::Rotate, kGold));

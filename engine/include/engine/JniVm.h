@@ -61,13 +61,14 @@ public:
 
     // Converts and releases: helpers for native callbacks that receive a Java string.
     static std::string toUtf8(JNIEnv* env, jstring text);
+    // A new local Java string of the text (through UTF-16), for natives that answer one.
+    static jstring newString(JNIEnv* env, const std::string& utf8);
 
 private:
     explicit JniVm(JavaVM* vm) : vm_(vm) {}
     bool captureClassLoader(JNIEnv* env, jclass anchor);
     // A local reference to the class, or null (exception cleared and logged).
     jclass findClass(JNIEnv* env, const std::string& classPath);
-    static jstring newString(JNIEnv* env, const std::string& utf8);
     // True when an exception was pending; it is logged with `what` and cleared.
     static bool clearException(JNIEnv* env, const std::string& what);
 

@@ -158,7 +158,10 @@ public final class FunctionLibrary {
 
     // ---- store, sharing, web -----------------------------------------------------------------
     public static void doRate(boolean flag) { StandIn.logEvent("doRate", flag); }
-    public static void doShareText(String text) { StandIn.logEvent("doShareText", text); }
+    public static void doShareText(String text) {
+        StandIn.logEvent("doShareText", text);
+        StandIn.share(text);
+    }
     public static void doShareImage(String path, String title, String text) {
         StandIn.logEvent("doShareImage", path, title, text);
     }

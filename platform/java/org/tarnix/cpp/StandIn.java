@@ -64,7 +64,8 @@ public final class StandIn {
         DEFAULTS.put("standin.language", "");  // "": the desktop's locale
         DEFAULTS.put("standin.consent_received", "true");
         DEFAULTS.put("standin.eea", "false");
-        DEFAULTS.put("standin.game_service", "true");
+        DEFAULTS.put("standin.game_service", "true");  // true, sign_in, false or failing
+        DEFAULTS.put("standin.game_service_seconds", "0.2");
         DEFAULTS.put("standin.achievements", "");
         reload();
     }
@@ -213,7 +214,84 @@ public final class StandIn {
     /** A new game in the same VM: reports are sent again. */
     public static synchronized void resumeReports() {
         stopped = false;
+        GameServiceLibrary.newSession();
     }
+
+    // ---- the game's store, through the desktop game's natives ------------------------------------
+    // The desktop app binds these when it hosts this VM (the keys they reach all start with
+    // "standin."); where they are not bound (the game as a phone library) a map of this VM stands in.
+
+    private static native String storeGet(String key);
+    private static native void storePut(String key, String value);
+    private static native void desktopShow(String what, String arg);
+    private static native long wallClockMillis();
+
+    private static final Map<String, String> LOCAL_STORE = new HashMap<>();
+    private static volatile boolean nativesMissing = false;
+
+    /** The stored text, "" when none. */
+    public static String storeText(String key) {
+        if (!nativesMissing) {
+            try {
+                String v = storeGet(key);
+                return v == null ? "" : v;
+            } catch (UnsatisfiedLinkError e) {
+                nativesMissing = true;
+            }
+        }
+        synchronized (LOCAL_STORE) {
+            String v = LOCAL_STORE.get(key);
+            return v == null ? "" : v;
+        }
+    }
+
+    public static void storeSet(String key, String value) {
+        if (!nativesMissing) {
+            try {
+                storePut(key, value);
+                return;
+            } catch (UnsatisfiedLinkError e) {
+                nativesMissing = true;
+            }
+        }
+        synchronized (LOCAL_STORE) {
+            LOCAL_STORE.put(key, value);
+        }
+    }
+
+    /**
+     * Asks the desktop game to show something ("leaderboard" with the board, "share" with the text);
+     * false where there is no desktop game to ask.
+     */
+    public static boolean show(String what, String arg) {
+        if (nativesMissing) return false;
+        try {
+            desktopShow(what, arg);
+            return true;
+        } catch (UnsatisfiedLinkError e) {
+            nativesMissing = true;
+            return false;
+        }
+    }
+
+    /** The shared text: the desktop game logs and keeps it; without one it is kept here. */
+    public static void share(String text) {
+        if (!show("share", text)) storeSet("standin.last_share", text);
+    }
+
+    /** The game's wall clock (pinned by its --clock), else the computer's. */
+    public static long nowMillis() {
+        if (!nativesMissing) {
+            try {
+                return wallClockMillis();
+            } catch (UnsatisfiedLinkError e) {
+                nativesMissing = true;
+            }
+        }
+        return System.currentTimeMillis();
+    }
+
+    public static double gameServiceSeconds() { return getFloat("standin.game_service_seconds"); }
 
     public static double adSeconds() { return getFloat("standin.ad_seconds"); }
     public static double videoSeconds() { return getFloat("standin.video_seconds"); }
