@@ -115,8 +115,9 @@ void NewGameOverLayer::onEnter() {
 
 void NewGameOverLayer::onExit() {
     unscheduleAllCallbacks();
-    // A sign-in that completes after this screen has gone must not open a leaderboard from it:
-    // the game service's connected callback is cleared here.
+    // The game service's connected callback that the rank button sets belongs to this screen and
+    // goes with it here, so a sign-in that completes later opens no leaderboard from a screen that
+    // has gone.
     BasicLayer::onExit();
 }
 
