@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Art.h"
+#include "Draw.h"
 #include "Fonts.h"
 #include "LanguageArt.h"
 #include "Pack.h"
@@ -66,6 +67,21 @@ Pic ribbon(int w, int h) {
         setColour(cr, i == 0 ? hex(0xFFE27A) : hex(0xF2C14E));
         cairo_fill(cr);
     }
+    return p;
+}
+
+// The small dialogs' panel (the confirmations): the violet frame round a warm paper inset where
+// the question stands, so their dark red text reads well. The inset spans the text box between
+// the title ribbon and the two answers.
+Pic smallDialogPanel() {
+    Pic p = panel(600, 420, 32, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5);
+    cairo_t* cr = p->cr();
+    roundRect(cr, 28, 80, 544, 178, 22);
+    setColour(cr, hex(0xFFF4DE));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColour(cr, hex(0xE2C38A));
+    cairo_stroke(cr);
     return p;
 }
 
@@ -295,14 +311,16 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
 
     // Dialogs.
     pack.add("img/bg_dialog.png", panel(640, 780, 36, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5));
-    pack.add("img/bg_dialog_small.png", panel(600, 420, 32, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5));
+    pack.add("img/bg_dialog_small.png", smallDialogPanel());
     pack.add("img/bg_dialog_flag.png", ribbon(520, 110));
     pack.add("img/rewardBg.png", rays(600, hex(0xFFE9A0)));
     pack.add("img/revive_flash.png", radialLight(400, hex(0xFFFFFF)));
     pack.add("dialog/title_bg.png", panel(480, 96, 40, hex(0xFF7A59), hex(0xD8402E), hex(0xFFD0B8), 4));
     roundButtonPair(pack, "dialog/close.png", 72, kRed, Icon::Close);
-    pillButtonPair(pack, "quit/btn_playon.png", 260, 92, kGreen, "Play on", bold, Icon::None);
-    pillButtonPair(pack, "quit/btn_quit.png", 260, 92, kRed, "Quit", bold, Icon::None);
+    // The confirmations' two answers are shown in every language, so they carry signs, not words:
+    // play on is the play triangle, the confirming answer (leave, restart, quit) the cross.
+    pillButtonPair(pack, "quit/btn_playon.png", 260, 92, kGreen, "", bold, Icon::Play);
+    pillButtonPair(pack, "quit/btn_quit.png", 260, 92, kRed, "", bold, Icon::Close);
 
     // Power-ups.
     pack.add("rotate/bg.png", disc(110, hex(0x2A2472), 0.95));
@@ -329,7 +347,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("img/revive/btn_light2.png", rays(240, hex(0xFFFFD0)));
     pack.add("img/revive/btn_light3.png", radialLight(160, hex(0xB8FFB0)));
     pack.add("img/revive/btn_light4.png", ring(200, 8, hex(0xFFFFD0), 0.7));
-    pillButtonPair(pack, "img/revive/btn_revive.png", 360, 110, kGreen, "Revive", bold, Icon::Video);
+    pillButtonPair(pack, "img/revive/btn_revive.png", 360, 110, kGreen, "", bold, Icon::Video);
     pack.add("img/revive/pic.png", illustration(220, 1));
     pack.add("img/revive/pic_2.png", illustration(220, 2));
     pack.add("img/revive/pic_3.png", illustration(220, 3));
@@ -356,7 +374,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("new_ui/collect_bg_bottom.png",
              panel(600, 120, 30, hex(0x2A2278), hex(0x1A1550), hex(0x8B7CFF), 3));
     pack.add("new_ui/collect_box.png", panel(160, 160, 28, hex(0xFFD86A), hex(0xF09A1C), hex(0xFFF2C0), 4));
-    pillButtonPair(pack, "new_ui/collect_btn.png", 300, 96, kGreen, "Collect", bold, Icon::None);
+    pillButtonPair(pack, "new_ui/collect_btn.png", 300, 96, kGreen, "", bold, Icon::Check);
     pack.add("new_ui/collect_icon.png", star(96, kGold));
     pack.add("new_ui/collect_light.png", rays(300, hex(0xFFF0B0)));
     pack.add("new_ui/collect_lighting.png", radialLight(300, hex(0xFFF6D0)));
@@ -376,7 +394,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     for (int i = 0; i < 5; ++i)
         for (int on = 0; on <= 1; ++on)
             pack.add(fmt2("rate_intercept/star_%d_%d.png", i, on), star(72, on ? kGold : kGrey));
-    pillButtonPair(pack, "terms_accept/accept.png", 300, 96, kGreen, "Accept", bold, Icon::None);
+    pillButtonPair(pack, "terms_accept/accept.png", 300, 96, kGreen, "", bold, Icon::Check);
     pack.add("terms_accept/book.png", iconOnly(96, Icon::Book, kWhite));
     pack.add("terms_accept/label_line.png", line(420, 4, kWhite));
     pack.add("terms_accept/title_note.png",
@@ -406,7 +424,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("activity_ui/level_progress_3.png", energyBar(420, 24));
     pack.add("activity_ui/level_star.png", star(56, kGold));
     pack.add("activity_ui/level_top_di.png", topBar(700, 170));
-    pillButtonPair(pack, "btn_activity_next.png", 300, 100, kGreen, "Next", bold, Icon::None);
+    pillButtonPair(pack, "btn_activity_next.png", 300, 100, kGreen, "", bold, Icon::Play);
     pillButtonPair(pack, "btn_restart.png", 300, 100, kOrange, "", bold, Icon::Refresh);
     pack.add("level.png", label(160, 60, "Level", bold, 40, kWhite, hex(0xD8D0FF), hex(0x1E5A3E), 3));
     pack.add("light_down_1.png", rays(300, hex(0xFFF0B0)));
