@@ -19,6 +19,8 @@
 #include "home/RateDataMgr.h"
 #include "home/RateLayer_Intercept.h"
 #include "platform/CPlatformDelegate.h"
+#include "platform/GameCenterPlatform.h"
+#include "platform/RankBoard.h"
 #include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
 #include "ui/widgets/MySprite.h"
@@ -118,6 +120,7 @@ void NewGameOverLayer::onExit() {
     // The game service's connected callback that the rank button sets belongs to this screen and
     // goes with it here, so a sign-in that completes later opens no leaderboard from a screen that
     // has gone.
+    GameCenterPlatform::clearConnectedCallback();
     BasicLayer::onExit();
 }
 
@@ -449,18 +452,19 @@ void NewGameOverLayer::onHomeClicked() {
 }
 
 void NewGameOverLayer::onRankClicked() {
-    // Hands the best score to the game service's leaderboard: submitted and shown when the player
-    // is signed in, otherwise after the sign-in this asks for.
+    // The best score goes to the leaderboard: submitted and shown when the player is signed in,
+    // otherwise after the sign-in this asks for.
+    RankBoard::onRankButton();
 }
 
 void NewGameOverLayer::submitScore(int score) {
-    // Hands `score` to the game service: the high board above 500,000, else the regular board.
-    (void)score;
+    // The high board above 500,000, else the regular board; nothing while signed out.
+    RankBoard::submitScore(score);
 }
 
 void NewGameOverLayer::showRankBoard() {
-    // Hands the game service the leaderboard to open: the high board for a player above 500,000
-    // there or locally, else the regular board.
+    // The high board for a player above 500,000 there or locally, else the regular board.
+    RankBoard::showRankBoard();
 }
 
 std::string NewGameOverLayer::shareTextFor(const std::string& text, int score) {

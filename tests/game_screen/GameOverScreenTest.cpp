@@ -19,6 +19,9 @@
 #include "game/NewGameOverLayer.h"
 #include "home/RateDataMgr.h"
 #include "home/RateLayer_Intercept.h"
+#include "platform/CPlatformSetup.h"
+#include "platform/CPlatformStandIn.h"
+#include "platform/GameCenterPlatform.h"
 #include "ui/widgets/MySprite.h"
 
 namespace {
@@ -181,6 +184,29 @@ TEST_F(GameOverScreenTest, ShareSendsTheScoreInTheLocalText) {
     EXPECT_NE(analytics().find("doShareText\tI just scored 120 points in Corvanta! Can you beat me?\n"),
               std::string::npos)
         << analytics();
+}
+
+TEST_F(GameOverScreenTest, TheRankButtonSubmitsTheBestAndOpensItsBoard) {
+    GameData::getInstance()->setBestScoreNum(4200);
+    NewGameOverLayer* over = showResult(300);
+    advance(1.5);
+    over->onRankClicked();
+    const std::string log = analytics();
+    EXPECT_NE(log.find("submitScore\tcorvanta.classic\t4200\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("showLeaderboard\tcorvanta.classic\n"), std::string::npos) << log;
+}
+
+TEST_F(GameOverScreenTest, ASignInAskedForByTheRankButtonGoesWithTheScreen) {
+    CPlatformSetup::standIn()->set("standin.game_service", "sign_in");
+    NewGameOverLayer* over = showResult(300);
+    advance(1.5);
+    over->onRankClicked();
+    ASSERT_NE(GameCenterPlatform::peekInstance(), nullptr);
+    EXPECT_TRUE(GameCenterPlatform::peekInstance()->hasConnectedCallback()) << "waits for the sign-in";
+    over->onHomeClicked();
+    advance(1.0);
+    EXPECT_FALSE(GameCenterPlatform::peekInstance()->hasConnectedCallback())
+        << "a sign-in completing after the screen has gone opens no board";
 }
 
 TEST(ShareText, OnlyTheFirstNumberIsFilledAndNothingElseIsAFormat) {
