@@ -21,6 +21,8 @@
 #include "game/GameLayerData.h"
 #include "game/NewGameOverLayer.h"
 #include "home/HomeView.h"
+#include "home/RateLayer_Intercept.h"
+#include "ui/widgets/MySprite.h"
 
 namespace {
 
@@ -98,7 +100,7 @@ T* liveScreen() {
     return found;
 }
 
-void tap(eng::ui::Button* button) {
+void tap(eng::Node* button) {
     const eng::Vec2 at = button->getParent()->convertToWorldSpace(button->getPosition());
     auto& input = eng::Director::getInstance()->getInputDispatcher();
     input.touchBegan(kFinger, at);
@@ -215,9 +217,18 @@ void Autoplay::betweenGames(double t) {
         startNextGame();
         return;
     }
+    // A rating prompt over the result screen is declined first: nothing under it hears a touch.
+    RateLayer_Intercept* rate = liveScreen<RateLayer_Intercept>();
+    MySprite* close = rate ? rate->getCloseButton() : nullptr;
+    if (close && close->isRunning() && t - againTapAt_ > 1.0) {
+        tap(close);
+        againTapAt_ = t;
+        return;
+    }
     NewGameOverLayer* result = liveScreen<NewGameOverLayer>();
-    eng::ui::Button* again = result ? result->getPlayButton() : nullptr;
-    if (again && again->isRunning() && t - againTapAt_ > 1.0) {
+    MySprite* again = result ? result->getPlayButton() : nullptr;
+    // "Play again" comes in a moment after the result screen.
+    if (!rate && again && again->isRunning() && again->isVisible() && t - againTapAt_ > 1.0) {
         tap(again);
         againTapAt_ = t;
     } else if (t - overAt_ > kResultWait) {

@@ -117,6 +117,17 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::Layout, {"ui/QuitGameDialog.csb", "ui/QuitGameDialogFull.csb"});
     b.all(Kind::Layout, {"ui/RestartDialog.csb", "ui/RestartDialogFull.csb"});
     b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
+    // The result screen and the rating prompt.
+    b.all(Kind::Frame,
+          {"over/best_light.png", "over/best_splash.png", "over/btn_play_icon.png", "over/cup_light.png",
+           "over/new_best_wing_left.png", "over/title_english.png", "dialog/title_bg.png", "dialog/close.png",
+           "game/btn_violet_ranking.png", "game/btn_violet_share.png", "rate_intercept/checkbox_no.png",
+           "rate_intercept/checkbox_yes.png", "rate_intercept/card.png"});
+    for (int i = 0; i < 5; ++i) {
+        b.add(Kind::Frame, format2("rate_intercept/star_%d_%d.png", i, 0), "rate_intercept/star_%d_%d.png");
+        b.add(Kind::Frame, format2("rate_intercept/star_%d_%d.png", i, 1), "rate_intercept/star_%d_%d.png");
+    }
+    b.add(Kind::Picture, "flash.png");
 
     // Screen pictures of the loading view's lists and the shared dialog pictures.
     b.all(Kind::Picture,

@@ -14,6 +14,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "game/GameLayerData.h"
+#include "home/RateDataMgr.h"
 #include "platform/CAdsDelegate.h"
 #include "platform/CJavaHelper.h"
 #include "platform/CPlatformCallbacks.h"
@@ -68,6 +69,7 @@ void tearDown() {
     GameData::destroyInstance();
     GameData::setActivitySource({});
     DailyChallengeMgr::destroyInstance();
+    RateDataMgr::destroyInstance();
     GameConfig::destroyInstance();
 
     // 5. Nothing asks the platform any more.

@@ -30,6 +30,8 @@ Pic gemEffect();
 // Glows, stars and banners.
 Pic radialLight(int size, const Rgb& c);
 Pic rays(int size, const Rgb& c);
+// A slanted band of light for the sweeps over buttons.
+Pic sweepBand(int w, int h, const Rgb& c);
 Pic star(int size, const Rgb& c);
 Pic banner(const std::string& text, cairo_font_face_t* face, const Rgb& top, const Rgb& bottom,
            const Rgb& outline);

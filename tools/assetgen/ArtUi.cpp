@@ -10,6 +10,26 @@ Pic radialLight(int size, const Rgb& c) {
     return p;
 }
 
+Pic sweepBand(int w, int h, const Rgb& c) {
+    auto p = std::make_unique<Picture>(w, h);
+    cairo_t* cr = p->cr();
+    // A slanted band of light, bright in its middle and fading to both sides.
+    cairo_pattern_t* pat = cairo_pattern_create_linear(0, 0, w, 0);
+    cairo_pattern_add_color_stop_rgba(pat, 0, c.r, c.g, c.b, 0);
+    cairo_pattern_add_color_stop_rgba(pat, 0.5, c.r, c.g, c.b, 0.85);
+    cairo_pattern_add_color_stop_rgba(pat, 1, c.r, c.g, c.b, 0);
+    const double slant = w * 0.35;
+    cairo_move_to(cr, slant, 0);
+    cairo_line_to(cr, w, 0);
+    cairo_line_to(cr, w - slant, h);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    cairo_set_source(cr, pat);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pat);
+    return p;
+}
+
 Pic rays(int size, const Rgb& c) {
     auto p = std::make_unique<Picture>(size, size);
     cairo_t* cr = p->cr();

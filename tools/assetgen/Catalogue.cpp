@@ -49,6 +49,27 @@ void pillButtonPair(Pack& pack, const std::string& path, int w, int h, const Rgb
     pack.add(pressedName(path), pillButton(w, h, c, text, face, icon, true));
 }
 
+Pic ribbon(int w, int h) {
+    // A soft band under a dialog's title, edged in gold, with three small stars in its middle.
+    auto p = std::make_unique<Picture>(w, h);
+    cairo_t* cr = p->cr();
+    const double band = h * 0.56, top = (h - band) / 2;
+    roundRect(cr, 8, top, w - 16, band, band / 2);
+    setColour(cr, hex(0x1E1660), 0.45);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColour(cr, hex(0xFFD86A), 0.9);
+    cairo_stroke(cr);
+    const double cx = w / 2.0, cy = h / 2.0;
+    for (int i = -1; i <= 1; ++i) {
+        const double r = i == 0 ? band * 0.34 : band * 0.24;
+        starPath(cr, cx + i * band * 0.9, cy, r, r * 0.45);
+        setColour(cr, i == 0 ? hex(0xFFE27A) : hex(0xF2C14E));
+        cairo_fill(cr);
+    }
+    return p;
+}
+
 // The small dialogs' panel (the confirmations): the violet frame round a warm paper inset where
 // the question stands, so their dark red text reads well. The inset spans the text box between
 // the title ribbon and the two answers.
@@ -254,9 +275,11 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     roundButtonPair(pack, "game/btn_challenge.png", 88, kGreen, Icon::Calendar);
     roundButtonPair(pack, "game/btn_voice_on.png", 88, kViolet, Icon::SoundOn);
     roundButtonPair(pack, "game/btn_voice_off.png", 88, kGrey, Icon::SoundOff);
-    pillButtonPair(pack, "game/btn_violet.png", 300, 100, kViolet, "", bold, Icon::None);
-    pillButtonPair(pack, "game/btn_violet_ranking.png", 300, 100, kViolet, "", bold, Icon::Ranking);
-    pillButtonPair(pack, "game/btn_violet_share.png", 300, 100, kViolet, "", bold, Icon::Share);
+    // The round-cornered backing of the pause menu's and the result screen's buttons; their icons
+    // (home, refresh, ranking, share, sound) are round buttons that sit on it.
+    pillButtonPair(pack, "game/btn_violet.png", 150, 110, kViolet, "", bold, Icon::None);
+    roundButtonPair(pack, "game/btn_violet_ranking.png", 88, kOrange, Icon::Ranking);
+    roundButtonPair(pack, "game/btn_violet_share.png", 88, kGreen, Icon::Share);
     pack.add("game/menu_btn_bg.png", panel(120, 120, 30, hex(0x4B3BB0), hex(0x2C2478), hex(0xA597FF), 3));
     pack.add("game/menu_pause.png", iconOnly(64, Icon::Pause, kWhite));
     pack.add("game/menu_resume.png", iconOnly(64, Icon::Play, kWhite));
@@ -289,7 +312,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     // Dialogs.
     pack.add("img/bg_dialog.png", panel(640, 780, 36, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5));
     pack.add("img/bg_dialog_small.png", smallDialogPanel());
-    pack.add("img/bg_dialog_flag.png", panel(520, 110, 40, hex(0xFF7A59), hex(0xD8402E), hex(0xFFD0B8), 4));
+    pack.add("img/bg_dialog_flag.png", ribbon(520, 110));
     pack.add("img/rewardBg.png", rays(600, hex(0xFFE9A0)));
     pack.add("img/revive_flash.png", radialLight(400, hex(0xFFFFFF)));
     pack.add("dialog/title_bg.png", panel(480, 96, 40, hex(0xFF7A59), hex(0xD8402E), hex(0xFFD0B8), 4));
@@ -342,6 +365,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("over/cup_light.png", rays(300, hex(0xFFF0B0)));
     pack.add("over/new_best_cup.png", iconOnly(200, Icon::Cup, hex(0xFFD84A)));
     pack.add("over/new_best_wing_left.png", wing(130, 170));
+    pack.add("flash.png", sweepBand(90, 120, hex(0xFFFFFF)));
     pack.add("over/title_english.png",
              label(480, 110, "GAME OVER", bold, 76, hex(0xFFFFFF), hex(0xD8D0FF), hex(0x3A1E80), 6));
 
@@ -362,10 +386,12 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     roundButtonPair(pack, "new_home/activity_icon.png", 120, kGreen, Icon::Star);
     pack.add("new_home/activity_lily_icon.png", flower(120, hex(0xFF8AC8), false));
     pack.add("new_home/star.png", star(48, kGold));
+    // The light card the prompt's words stand on.
+    pack.add("rate_intercept/card.png", panel(120, 120, 28, hex(0xFFF7E8), hex(0xF6E3C6), hex(0xE2B77E), 3));
     pack.add("rate_intercept/checkbox_no.png",
              panel(48, 48, 10, hex(0xFFFFFF), hex(0xDAD6F0), hex(0x6E5FD8), 3));
     pack.add("rate_intercept/checkbox_yes.png", roundButton(48, kGreen, Icon::Check, false));
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 0; i < 5; ++i)
         for (int on = 0; on <= 1; ++on)
             pack.add(fmt2("rate_intercept/star_%d_%d.png", i, on), star(72, on ? kGold : kGrey));
     pillButtonPair(pack, "terms_accept/accept.png", 300, 96, kGreen, "", bold, Icon::Check);

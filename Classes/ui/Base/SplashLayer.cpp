@@ -19,6 +19,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/WallClock.h"
 #include "game/GameLayerData.h"
+#include "home/RateDataMgr.h"
 #include "platform/CPlatformDelegate.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/Base/ScreenBackground.h"
@@ -231,5 +232,5 @@ void SplashLayer::joinGameScene() {
         layerData->setIsLoadingReplace(true);
         SceneManager::getInstance()->replaceScene("HomeLayer");
     }
-    // The launch-time rating request comes with the rating prompt.
+    RateDataMgr::requestReviewAtLaunch();
 }
