@@ -6,6 +6,7 @@ corvanta_test_suite(tests_game_run integration
   ${MODULE_DIR}/MagnetRunTest.cpp
   ${MODULE_DIR}/WindowStartRunTest.cpp
   ${MODULE_DIR}/BackKeyRunTest.cpp
+  ${MODULE_DIR}/LeaderboardRunTest.cpp
   ${MODULE_DIR}/QuitRunTest.cpp
   ${MODULE_DIR}/RestartRunTest.cpp
   ${MODULE_DIR}/AdsRunTest.cpp
