@@ -308,6 +308,11 @@ int DailyChallengeMgr::getFinishChallengeCount() const {
         std::count_if(states_.begin(), states_.end(), [](const auto& s) { return s.second == 1; }));
 }
 
+int DailyChallengeMgr::getPlayedChallengeCount() const {
+    return static_cast<int>(
+        std::count_if(states_.begin(), states_.end(), [](const auto& s) { return s.second != 0; }));
+}
+
 std::string DailyChallengeMgr::buildChallengeStatesText() const {
     std::string text;
     for (const auto& s : states_) {

@@ -81,6 +81,8 @@ public:
     int getChallengeState(const std::string& dateKey) const;
     void setChallengeState(const std::string& dateKey, int state);
     int getFinishChallengeCount() const;
+    // Days with any state but 0 (won or played), over all months.
+    int getPlayedChallengeCount() const;
     // The "challenge_states" text of the current states, and its reader.
     std::string buildChallengeStatesText() const;
     static std::map<std::string, int> parseChallengeStates(const std::string& text);

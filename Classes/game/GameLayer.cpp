@@ -11,6 +11,7 @@
 #include "board/GameCache.h"
 #include "board/MagnetButton.h"
 #include "board/TouchBoard.h"
+#include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/TipsDialog.h"
@@ -255,8 +256,8 @@ void GameLayer::advanceDayCounter() {
     store.setIntegerForKey("today_year", y);
     store.setIntegerForKey("today_month", m);
     store.setIntegerForKey("today_day", d);
-    // The count of played daily challenges joins this event once the challenge states exist.
-    CPlatformDelegate::doEventVaule2Int("game_days", "game_day", days, "game_now_challenge", 0);
+    CPlatformDelegate::doEventVaule2Int("game_days", "game_day", days, "game_now_challenge",
+                                        DailyChallengeMgr::getInstance()->getPlayedChallengeCount());
 }
 
 void GameLayer::loadAds() {

@@ -1,7 +1,8 @@
 #pragma once
 // The screen on which a classic game is played: background, score bar, board and tray laid out in
 // the 720-wide design, the board engine wired together, the saved game resumed or a new one
-// started, and the game-over sequence up to the result screen. The back key goes home.
+// started, and the game-over sequence up to the result screen. The back key asks before a game
+// with points is left for home.
 //
 // What later screens add is not here yet: the revive offer (a game over goes straight to the
 // result), the reward and rotate-gift dialogs, the daily challenge's parts and

@@ -24,7 +24,8 @@ protected:
 };
 
 TEST_F(ChallengeStoreTest, WonDaysAreReadFromTheirTextAndRewrittenOnChange) {
-    store().setStringForKey("challenge_states", "2021,3,15&1|2021,3,16&1|2021,3,17|junk&&|2021,3,18&0");
+    store().setStringForKey("challenge_states",
+                            "2021,3,15&1|2021,3,16&1|2021,3,17|junk&&|2021,3,18&0|2021,3,19&2");
     DailyChallengeMgr* m = restart();
     EXPECT_EQ(m->getChallengeState("2021,3,15"), 1);
     EXPECT_EQ(m->getChallengeState("2021,3,16"), 1);
@@ -32,9 +33,10 @@ TEST_F(ChallengeStoreTest, WonDaysAreReadFromTheirTextAndRewrittenOnChange) {
     EXPECT_EQ(m->getChallengeState("2021,3,18"), 0);
     EXPECT_EQ(m->getChallengeState("1999,1,1"), 0);
     EXPECT_EQ(m->getFinishChallengeCount(), 2);
+    EXPECT_EQ(m->getPlayedChallengeCount(), 3) << "a day in any state but 0 was played";
 
     m->setChallengeState("2022,1,2", 1);
-    EXPECT_EQ(store().getStringForKey("challenge_states"), "2021,3,15&1|2021,3,16&1|2022,1,2&1");
+    EXPECT_EQ(store().getStringForKey("challenge_states"), "2021,3,15&1|2021,3,16&1|2021,3,19&2|2022,1,2&1");
     EXPECT_EQ(restart()->getFinishChallengeCount(), 3);
 }
 
