@@ -76,7 +76,7 @@ Pic ribbon(int w, int h) {
 Pic smallDialogPanel() {
     Pic p = panel(600, 420, 32, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5);
     cairo_t* cr = p->cr();
-    roundRect(cr, 28, 80, 544, 178, 22);
+    roundRect(cr, 14, 80, 572, 178, 22);
     setColour(cr, hex(0xFFF4DE));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 3);
