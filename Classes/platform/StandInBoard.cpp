@@ -1,6 +1,8 @@
 #include "platform/StandInBoard.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 
@@ -10,6 +12,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
+#include "platform/AdsMode.h"
 #include "platform/CPlatformCallbacks.h"
 #include "platform/RankBoard.h"
 
@@ -243,6 +246,35 @@ void JNICALL nativeStorePut(JNIEnv* env, jclass, jstring key, jstring value) {
         store().setStringForKey(k, eng::JniVm::toUtf8(env, value));
 }
 
+// The Java stand-in's rewarded video in overlay mode: "reward:SECONDS" or "full:SECONDS". The
+// overlay is the app's (the same one the in-process stand-in opens); its answer goes back as the
+// platform's video report. Without an overlay (headless tools) the video plays unseen and pays
+// out, as instant mode does; an unreadable length counts as 3 s.
+void showJavaVideo(const std::string& arg) {
+    const size_t colon = arg.find(':');
+    const bool full = arg.compare(0, colon, "full") == 0;
+    float seconds = 3.f;
+    if (colon != std::string::npos) {
+        const char* text = arg.c_str() + colon + 1;
+        char* end = nullptr;
+        const double v = std::strtod(text, &end);
+        if (end != text && *end == '\0' && std::isfinite(v) && v >= 0 && v <= 600)
+            seconds = static_cast<float>(v);
+        else
+            eng::logWarning("platform stand-in: video length '%s' unreadable, 3 s instead", text);
+    }
+    eng::Director::getInstance()->runOnMainThread([full, seconds]() {
+        auto report = [](bool rewarded) {
+            CPlatformCallbacks::report(rewarded ? CPlatformCallbacks::Report::RewardedAdViewed
+                                                : CPlatformCallbacks::Report::RewardedAdCanceled);
+        };
+        if (const VideoOverlayHook hook = videoOverlayHook())
+            hook(full, seconds, report);
+        else
+            report(true);
+    });
+}
+
 void JNICALL nativeDesktopShow(JNIEnv* env, jclass, jstring what, jstring arg) {
     if (!CPlatformCallbacks::isGateOpen())
         return;
@@ -252,6 +284,8 @@ void JNICALL nativeDesktopShow(JNIEnv* env, jclass, jstring what, jstring arg) {
         StandInBoard::requestShow(a);
     else if (w == "share")
         StandInBoard::share(a);
+    else if (w == "video")
+        showJavaVideo(a);
 }
 
 jlong JNICALL nativeWallClockMillis(JNIEnv*, jclass) {

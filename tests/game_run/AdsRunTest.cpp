@@ -33,30 +33,67 @@ std::string videoLines(const std::string& log) {
     return lines;
 }
 
+struct AdsRunResult {
+    kit::RunResult run;
+    std::vector<std::string> outcomes;  // the script's "video ..." lines, in order
+    std::string analytics;              // the stand-in's video lines, in order
+};
+
+AdsRunResult runAds(const char* mode, const std::string& script, const std::vector<std::string>& extra = {}) {
+    const kit::TempDir dir("corvanta-ads-run");
+    const std::string data = dir.path() + "/data";
+    kit::writeFile(dir.path() + "/ads.txt", std::string("expect-node btn_play 20\n"
+                                                        "press btn_play\n"
+                                                        "expect-node GameLayer 10\n") +
+                                                script + "quit\n");
+    std::vector<std::string> args = {"--headless",
+                                     "--seed",
+                                     "4",
+                                     "--clock",
+                                     "1766448000",
+                                     "--data-dir",
+                                     data,
+                                     "--ads",
+                                     mode,
+                                     "--set-store",
+                                     "toturialGuided=bool:true",
+                                     "--log",
+                                     "trace",
+                                     "--script",
+                                     dir.path() + "/ads.txt"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    AdsRunResult r;
+    r.run = kit::run(kit::appBinary(), args, kit::RunOptions{{}, "", "", true, 300});
+    for (size_t at = 0; (at = r.run.out.find("script: video ", at)) != std::string::npos;) {
+        at += 14;
+        r.outcomes.push_back(r.run.out.substr(at, r.run.out.find('\n', at) - at));
+    }
+    r.analytics = videoLines("\n" + kit::readFile(data + "/analytics.log"));
+    return r;
+}
+
 class AdsRunTest : public ::testing::TestWithParam<AdsRun> {};
 
 TEST_P(AdsRunTest, EveryVideoEndsAsThePlatformSays) {
     const AdsRun& c = GetParam();
-    const kit::TempDir dir("corvanta-ads-run");
-    const std::string data = dir.path() + "/data";
-    ASSERT_TRUE(kit::writeFile(dir.path() + "/ads.txt", std::string("expect-node btn_play 20\n"
-                                                                    "press btn_play\n"
-                                                                    "expect-node GameLayer 10\n") +
-                                                            c.script + "quit\n"));
-    const kit::RunResult run = kit::run(
-        kit::appBinary(),
-        {"--headless", "--seed", "4", "--clock", "1766448000", "--data-dir", data, "--ads", c.mode,
-         "--set-store", "toturialGuided=bool:true", "--log", "trace", "--script", dir.path() + "/ads.txt"},
-        kit::RunOptions{{}, "", "", true, 300});
-    ASSERT_TRUE(run.exitedWith(0)) << run.describe();
-    std::vector<std::string> outcomes;
-    for (size_t at = 0; (at = run.out.find("script: video ", at)) != std::string::npos;) {
-        at += 14;
-        outcomes.push_back(run.out.substr(at, run.out.find('\n', at) - at));
-    }
-    EXPECT_EQ(outcomes, c.outcomes) << c.mode;
-    EXPECT_EQ(videoLines("\n" + kit::readFile(data + "/analytics.log")), c.analytics) << c.mode;
-    EXPECT_NE(run.out.find("GameLayer::loadAds Real bannerClickLimit:10"), std::string::npos) << c.mode;
+    const AdsRunResult r = runAds(c.mode, c.script);
+    ASSERT_TRUE(r.run.exitedWith(0)) << r.run.describe();
+    EXPECT_EQ(r.outcomes, c.outcomes) << c.mode;
+    EXPECT_EQ(r.analytics, c.analytics) << c.mode;
+    EXPECT_NE(r.run.out.find("GameLayer::loadAds Real bannerClickLimit:10"), std::string::npos) << c.mode;
+}
+
+// The Java stand-in plays its overlay videos in the same in-game overlay: watched to the end it
+// pays out, skipped it is cancelled.
+TEST(AdsRunJvm, OverlayVideosShowInTheGameAndEndAsThePlayerLetsThem) {
+    const AdsRunResult r = runAds("overlay",
+                                  "video\nexpect-node video_overlay 2\nexpect-video rewarded 6\n"
+                                  "video full\nexpect-node btn_video_skip 2\nwait 1\npress btn_video_skip\n"
+                                  "expect-video cancelled 3\n",
+                                  {"--platform", "jvm"});
+    ASSERT_TRUE(r.run.exitedWith(0)) << r.run.describe();
+    EXPECT_EQ(r.outcomes, (std::vector<std::string>{"rewarded", "cancelled"}));
+    EXPECT_EQ(r.analytics, "showRewardedAd\tfalse\nshowRewardedAd\ttrue\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,10 +3,10 @@ package org.tarnix.cpp.ads;
 import org.tarnix.cpp.StandIn;
 
 /** Desktop stand-in of the rewarded-video and ad-limit side. How a video goes is the run's ads mode
- * ("standin.ads"): instant and overlay videos "play" for standin.video_seconds and pay out (the
- * in-game overlay is the in-process stand-in's), fail closes a video without reward as it starts, slow
- * makes a video ready only standin.slow_seconds after each request and shows each once, and none
- * fills nothing. Reports come from the stand-in's thread. */
+ * ("standin.ads"): instant videos "play" for standin.video_seconds and pay out, overlay videos play
+ * in the desktop game's overlay (StandIn.show "video"), which reports how they ended, fail closes a
+ * video without reward as it starts, slow makes a video ready only standin.slow_seconds after each
+ * request and shows each once, and none fills nothing. Reports come from the stand-in's thread. */
 public final class AdsJniHelper {
     private static volatile boolean bannerForbidden = false;
     private static volatile boolean fullForbidden = false;
@@ -51,6 +51,13 @@ public final class AdsJniHelper {
             case "slow":
                 slowVideoReady = false;
                 reportVideo(StandIn.videoSeconds(), true);
+                break;
+            case "overlay":
+                // The desktop game shows the countdown and reports how it ended; without one the
+                // video plays unseen.
+                final String length = (full ? "full:" : "reward:") + StandIn.getFloat("standin.overlay_seconds");
+                if (!StandIn.show("video", length))
+                    reportVideo(StandIn.videoSeconds(), true);
                 break;
             default:
                 reportVideo(StandIn.videoSeconds(), true);
