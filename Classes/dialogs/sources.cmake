@@ -1,4 +1,5 @@
 list(APPEND GAME_SOURCES
+  ${MODULE_DIR}/ConfirmationLayout.cpp
   ${MODULE_DIR}/DialogTexts.cpp
   ${MODULE_DIR}/QuitGameDialog.cpp
   ${MODULE_DIR}/RestartDialog.cpp
