@@ -24,7 +24,8 @@ bool lay(BasicLayer* dialog, const char* layout, float winW, float winH, Panel& 
     out.titleBg = dialog->getNodeByPath("dialog_bg/title_bg");
     if (out.dialogBg) {
         // A little above the middle of the window, whatever its height.
-        out.dialogBg->setPosition(winW * 0.5f - root->getPositionX(), winH * 0.54f - 30.f - root->getPositionY());
+        out.dialogBg->setPosition(winW * 0.5f - root->getPositionX(),
+                                  winH * 0.54f - 30.f - root->getPositionY());
     }
     if (out.titleBg) {
         if (eng::Sprite* title = DialogTexts::languageSprite("label_tips_title_")) {

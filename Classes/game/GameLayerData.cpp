@@ -211,6 +211,11 @@ bool GameLayerData::readGameInfoText(const std::string& text) {
     savedGameScore = GameData::saneRange(readDecimal(sections[0]), 0, GameData::kMaxScore, "saved score");
 
     const std::vector<std::string> squares = split(sections[1], ",");
+    // A damaged board section reads as empty squares where it gives none: such a game has nothing
+    // to continue, and a new one starts.
+    if (squares.size() < static_cast<size_t>(kSquares))
+        eng::logWarning("GameLayerData: saved board holds %zu of %d squares, the rest read as empty",
+                        squares.size(), kSquares);
     for (int k = 0; k < kSquares; ++k) {
         int file = -1;
         bool star = false;

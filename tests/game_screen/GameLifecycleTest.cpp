@@ -107,6 +107,13 @@ TEST_F(GameLifecycleTest, HomeSaysPlayOnceTheGameEnded) {
     EXPECT_EQ(home()->getPlayButton()->getTitleText(), "Play") << "a text with the game-over mark";
 }
 
+TEST_F(GameLifecycleTest, ADamagedBoardIsNamedInTheLogAndHomeOffersANewGame) {
+    eng::KeyValueStore::get().setStringForKey("gameInfo", "12;garbage;&&");
+    GameLayerData::getIntance()->loadGameInfo();
+    EXPECT_TRUE(logged("saved board holds 1 of 100 squares, the rest read as empty"));
+    EXPECT_FALSE(GameLayerData::getIntance()->hasGameSaveStatus()) << "nothing to continue";
+}
+
 TEST_F(GameLifecycleTest, ATamperedScoreIsReadIntoRangeAndMovesNeverOverflowIt) {
     // Row 0 waits for its last square; the tray holds it.
     const std::string board = boardSection([](int r, int c) { return r == 0 && c < 9 ? "3&0" : "0&0"; });
