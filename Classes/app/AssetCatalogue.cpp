@@ -111,6 +111,22 @@ std::vector<AssetEntry> buildEntries() {
                            "particle/Starblast_1.plist", "particle/starsmove.plist"});
     b.range(Kind::Picture, "particle/jewel_fall_%d.png", 1, 7);
     b.add(Kind::Layout, "ui/challenge/iceblast.csb");
+    // The challenge calendar, its result and the trophy hall.
+    b.all(Kind::Layout,
+          {"ui/challenge/challengeView.csb", "ui/challenge/challengeViewFull.csb",
+           "ui/challenge/overViewFull.csb", "ui/challenge/cupDisplayViewFull.csb",
+           "ui/challenge/item_month.csb", "ui/challenge/datelight.csb", "ui/challenge/cup_light.csb",
+           "ui/challenge/overView.csb", "ui/challenge/win.csb", "ui/challenge/cupDisplayView.csb"});
+    b.add(Kind::Particle, "particle/cup_lizi_1.plist");
+    b.all(Kind::Frame, {"new_challenge/challenge_star.png", "new_challenge/datechoice.png",
+                        "new_challenge/challenge_ring_0.png", "new_challenge/challenge_ring_1.png",
+                        "new_challenge_over/finish_star_light.png", "img/challenge/cup/cup_bot.png",
+                        "img/challenge/cup/cup_bot_grey.png"});
+    for (int year = 2021; year <= 2030; ++year)
+        for (int month = 1; month <= 12; ++month)
+            b.add(Kind::Frame, format2("img/challenge/cup/cup%d/cup%d.png", year, month),
+                  "img/challenge/cup/cup%d/cup%d.png");
+    b.range(Kind::Frame, "img/challenge/cup/page_num_%d.png", 1, 10);
     b.all(Kind::Layout, {"ui/SampleDialog.csb", "ui/SampleDialogFull.csb", "ui/SampleDialogMax.csb"});
     // The confirmation dialogs (their "Full" variants are picked on tall windows).
     b.all(Kind::Layout, {"ui/TipsDialog.csb", "ui/TipsDialogFull.csb"});
@@ -355,10 +371,17 @@ const ResList& AssetCatalogue::loadingList(int sceneType) {
                             "ani/rewardvideo/anim_rotatedemo0.plist"}),
                       boardPictures),
                  starsLight);
-        m[SCENE_CHALLENGE] = {"img/challenge_view_bg.png", "img/challenge_board_bg.png",
-                              "img/challenge_bg.jpg",      "plist/new_challenge.plist",
-                              "plist/cup.plist",           "plist/cup2021.plist",
-                              "plist/cup2022.plist",       "plist/cup2023.plist"};
+        m[SCENE_CHALLENGE] = {"img/challenge_view_bg.png",
+                              "img/challenge_board_bg.png",
+                              "img/challenge_bg.jpg",
+                              "plist/new_challenge.plist",
+                              "plist/cup.plist",
+                              "plist/cup2021.plist",
+                              "plist/cup2022.plist",
+                              "plist/cup2023.plist",
+                              "plist/new_challenge_over.plist"};
+        m[SCENE_CUP_DISPLAY] = {"img/challenge_bg.jpg", "plist/new_challenge.plist", "plist/cup.plist",
+                                "plist/cup2021.plist",  "plist/cup2022.plist",       "plist/cup2023.plist"};
         m[SCENE_LEVEL_HOME] = {"img/activity_bg.jpg",       "img/num_activity_off.png",
                                "img/num_activity_on.png",   "ani/activity/skeleton.png",
                                "img/activity_common.plist", "img/activity_home_5.plist"};

@@ -1,6 +1,9 @@
 #include "app/Screens.h"
 
 #include "app/SceneManager.h"
+#include "challenge/ChallengeView.h"
+#include "challenge/CupDisplayDialog.h"
+#include "challenge/OverChallengeView.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/RestartDialog.h"
@@ -28,10 +31,21 @@ void registerGameScreens() {
     provide(SCENE_HOME, [] { return static_cast<eng::Layer*>(HomeView::create()); });
     provide(SCENE_GAME, [] { return static_cast<eng::Layer*>(GameLayer::create()); });
     provide(SCENE_GAME_OVER, [] { return static_cast<eng::Layer*>(NewGameOverLayer::create()); });
+    provide(SCENE_CHALLENGE, [] {
+        ChallengeView* v = ChallengeView::create();
+        if (v)
+            v->setAutoNextValidTaskId(true);
+        return static_cast<eng::Layer*>(v);
+    });
+    provide(SCENE_CUP_DISPLAY, [] { return static_cast<eng::Layer*>(CupDisplayDialog::create()); });
 }
 
 void registerGameDialogs() {
     provideDialog(DialogNames::kTips, [] { return static_cast<BasicDialog*>(TipsDialog::create()); });
     provideDialog(DialogNames::kQuit, [] { return static_cast<BasicDialog*>(QuitGameDialog::create()); });
     provideDialog(DialogNames::kRestart, [] { return static_cast<BasicDialog*>(RestartDialog::create()); });
+    provideDialog(DialogNames::kChallengeOver,
+                  [] { return static_cast<BasicDialog*>(OverChallengeView::create()); });
+    provideDialog(DialogNames::kCupDisplay,
+                  [] { return static_cast<BasicDialog*>(CupDisplayDialog::create()); });
 }

@@ -21,6 +21,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/WallClock.h"
 #include "game/GameLayerData.h"
@@ -152,7 +153,9 @@ void GameLayer::initView() {
             data->setTouchBoardMarginBottom(bannerDesign);
     }
 
-    // 3. The saved game, or a fresh one with fresh per-game counters.
+    // 3. The saved game, or a fresh one with fresh per-game counters. A challenge's finished flag
+    // belongs to the game that set it: left over, it would win this day at its first game over.
+    data->setChallengeFinish(false);
     if (layerData->hasGameSaveStatus()) {
         data->setCurScoreNum(layerData->getSavedGameScore());
     } else {
@@ -241,7 +244,19 @@ void GameLayer::initView() {
 
     // 10.
     advanceDayCounter();
-    // 11. The daily challenge's part of the screen comes with the challenge screens.
+    // 11. The daily challenge: the tray's first-placement hint, the start event and the full-reward
+    // offer (not on the first challenge opened from home).
+    if (data->getGameMode() == GameMode::DailyChallenge) {
+        eng::KeyValueStore& store = eng::KeyValueStore::get();
+        store.setBoolForKey("first_put_cell", false);
+        CPlatformDelegate::doEventVauleByStrings("challenge_start", "in_challenge", "",
+                                                 data->getChallengeKey(), "");
+        if (store.getBoolForKey(CAdsDelegate::kFullRewardCanShowKey, true) &&
+            !store.getBoolForKey("firstHomeChallenge", false))
+            eng::logTrace("GameLayer: the full-reward offer is due; this build has no reward dialog");
+        if (store.getBoolForKey("firstHomeChallenge", false))
+            store.setBoolForKey("firstHomeChallenge", false);
+    }
 }
 
 void GameLayer::advanceDayCounter() {
@@ -318,8 +333,22 @@ void GameLayer::onGameOverNotified(eng::Ref*) {
         if (useReviveTimes > 1)
             data->setUseReviveTimes(0);
     } else {
-        // The daily challenge's ending (result particle, "challenge_finish") comes with its screens.
-        Audio::getInstance()->playEffect("audio/over.mp3");
+        const std::string key = data->getChallengeKey();
+        const int minutes = data->getCurGameUsedTime() / 60;
+        if (data->getChallengeFinish()) {
+            if (eng::Scene* scene = eng::Director::getInstance()->getRunningScene())
+                if (eng::ParticleSystem* p = eng::ParticleSystem::create("particle/levelup.plist")) {
+                    p->setPosition(winWidth_ / 2, winHeight_ / 2 + 500);
+                    scene->addChild(p, 101);
+                }
+            CPlatformDelegate::doEventVauleByStrings("challenge_success", "in_challenge", "duration", key,
+                                                     std::to_string(minutes));
+            Audio::getInstance()->playEffect("audio/newRecord.mp3");
+        } else {
+            CPlatformDelegate::doEventVauleByStrings("challenge_fail", "in_challenge", "duration", key,
+                                                     std::to_string(minutes));
+            Audio::getInstance()->playEffect("audio/over.mp3");
+        }
         scheduleOnce([this](float) { GameNotify::post(GameEvents::kChallengeFinish); }, 4.f,
                      "challenge_finish");
     }

@@ -6,7 +6,9 @@
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
 #include "app/SceneManager.h"
+#include "challenge/ChallengeView.h"
 #include "challenge/DailyChallengeMgr.h"
+#include "challenge/OverChallengeView.h"
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/RestartDialog.h"
@@ -573,9 +575,25 @@ void NewGameTopLayer::onChallengeFinishNotified(eng::Ref*) {
 }
 
 void NewGameTopLayer::showChallengeResult(bool finished) {
-    // The result view (OverChallengeView with challengePercent: over the calendar when won, as the
-    // only screen when not) is shown here once the challenge screens exist; until then a won day
-    // goes to the calendar.
-    if (finished && challengeCalendarExists())
-        SceneManager::getInstance()->gotoChallenge(false);
+    // Won: the calendar comes first and holds the day back until the result's star lands on it.
+    // Missed: the result is the only screen, with its replay and calendar buttons.
+    eng::RefPtr<NewGameTopLayer> keep(this);  // the switch below removes the game screen
+    const float percent = challengePercent;
+    if (finished && challengeCalendarExists()) {
+        SceneManager* scenes = SceneManager::getInstance();
+        scenes->gotoChallenge(false);
+        if (auto* calendar = dynamic_cast<ChallengeView*>(scenes->getCurrentLayer()))
+            calendar->setNeedSelectSign(false);
+        DialogMgr::getInstance()->showOverChallengeDialog(percent >= 100.f, percent);
+        return;
+    }
+    OverChallengeView* view = OverChallengeView::create();
+    if (!view) {
+        eng::logError("NewGameTopLayer: no challenge result view; back to the calendar");
+        backToChallengeHome();
+        return;
+    }
+    view->setFinishState(false);
+    view->setFinishPercent(percent);
+    SceneManager::getInstance()->enterNextSingleSceneImmediately(SCENE_GAME_OVER, view);
 }

@@ -411,9 +411,25 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
              panel(140, 40, 14, hex(0xFFD86A), hex(0xC07A10), hex(0xFFF2C0), 2));
     pack.add("img/challenge/cup/cup_bot_grey.png",
              panel(140, 40, 14, hex(0x9A9EB0), hex(0x5E6274), hex(0xD0D3DE), 2));
-    for (int page = 1; page <= 3; ++page)
-        pack.add(fmt("img/challenge/cup/page_num_%d.png", page), dot(24, page == 1 ? kGold : kWhite, true));
-    for (int year = 2021; year <= 2026; ++year)
+    // The trophy hall's page number: one picture per year page.
+    for (int page = 1; page <= 10; ++page)
+        pack.add(fmt("img/challenge/cup/page_num_%d.png", page),
+                 label(72, 56, std::to_string(page), bold, 40, kWhite, hex(0xD8E0FF), hex(0x22306E), 3));
+    // The calendar's and the result's buttons and lights.
+    roundButtonPair(pack, "new_challenge/btn_round.png", 88, kViolet, Icon::None);
+    roundButtonPair(pack, "new_challenge/btn_home.png", 88, kBlue, Icon::Home);
+    roundButtonPair(pack, "new_challenge/btn_show.png", 88, kOrange, Icon::Cup);
+    roundButtonPair(pack, "new_challenge/btn_close.png", 72, kRed, Icon::Close);
+    pack.add("new_challenge/arrow.png", iconOnly(48, Icon::Play, kWhite));
+    pack.add("new_challenge/cup_light.png", rays(260, hex(0xFFF0B0)));
+    pack.add("new_challenge_over/win_gold.png", star(240, kGold));
+    pack.add("new_challenge_over/fail_gold.png", star(240, hex(0x565B72)));
+    pack.add("new_challenge_over/lose_light.png", rays(420, hex(0xBFD0FF)));
+    pack.add("new_challenge_over/percent_bg.png",
+             panel(240, 90, 40, hex(0x2A245E), hex(0x17133F), hex(0xB3A8FF), 3));
+    pillButtonPair(pack, "new_challenge_over/btn_replay.png", 260, 96, kOrange, "", bold, Icon::Refresh);
+    pillButtonPair(pack, "new_challenge_over/btn_challenge.png", 260, 96, kGreen, "", bold, Icon::Calendar);
+    for (int year = 2021; year <= 2030; ++year)
         for (int month = 1; month <= 12; ++month)
             pack.add(fmt2("img/challenge/cup/cup%d/cup%d.png", year, month),
                      iconOnly(112, Icon::Cup, mix(kGold, jewelColour(1 + (month % kJewelColours)), 0.35)));
@@ -528,9 +544,15 @@ void buildSheets(Pack& pack) {
     pack.sheet("plist/cup.plist",
                join({"img/challenge/cup/cup_bg_0.png", "img/challenge/cup/cup_bot.png",
                      "img/challenge/cup/cup_bot_grey.png", "img/challenge/cup/page_num_1.png",
-                     "img/challenge/cup/page_num_2.png", "img/challenge/cup/page_num_3.png"},
-                    join(join(all("img/challenge/cup/cup2024/"), all("img/challenge/cup/cup2025/")),
-                         all("img/challenge/cup/cup2026/"))));
+                     "img/challenge/cup/page_num_2.png", "img/challenge/cup/page_num_3.png",
+                     "img/challenge/cup/page_num_4.png", "img/challenge/cup/page_num_5.png",
+                     "img/challenge/cup/page_num_6.png", "img/challenge/cup/page_num_7.png",
+                     "img/challenge/cup/page_num_8.png", "img/challenge/cup/page_num_9.png",
+                     "img/challenge/cup/page_num_10.png"},
+                    join(join(join(all("img/challenge/cup/cup2024/"), all("img/challenge/cup/cup2025/")),
+                              join(all("img/challenge/cup/cup2026/"), all("img/challenge/cup/cup2027/"))),
+                         join(join(all("img/challenge/cup/cup2028/"), all("img/challenge/cup/cup2029/")),
+                              all("img/challenge/cup/cup2030/")))));
     for (int year = 2021; year <= 2023; ++year)
         pack.sheet("plist/cup" + std::to_string(year) + ".plist",
                    all("img/challenge/cup/cup" + std::to_string(year) + "/"));

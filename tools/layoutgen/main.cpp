@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "ChallengeLayouts.h"
+
 namespace {
 
 bool makeDirs(const std::string& path) {
@@ -642,18 +644,24 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "ani/collect/Treasure.ExportJson", treasure());
     ok &= writeFile(out, "ani/collect/Treasure_1.ExportJson", treasureSparkle());
     ok &= writeFile(out, "ani/rewardvideo/anim_rotatedemo.ExportJson", rotateDemo());
+    std::string challengeFiles;
+    for (const auto& [path, text] : layoutgen::challengeLayouts()) {
+        ok &= writeFile(out, path, text);
+        challengeFiles += path + "\n";
+    }
     // What this generator wrote, for asset validation.
     ok &= writeFile(out, "layout_manifest.txt",
-                    "ui/SampleDialog.csb\nui/SampleDialogFull.csb\nui/SampleDialogMax.csb\nui/Toast.csb\n"
-                    "ui/TipsDialog.csb\nui/TipsDialogFull.csb\n"
-                    "ui/QuitGameDialog.csb\nui/QuitGameDialogFull.csb\n"
-                    "ui/RestartDialog.csb\nui/RestartDialogFull.csb\n"
-                    "ui/challenge/iceblast.csb\nparticle/starsblast.plist\nparticle/"
-                    "starsmove.plist\nparticle/zhalie.plist\n"
-                    "particle/jewel_fall_1.plist\nparticle/levelup.plist\nparticle/starsround.plist\n"
-                    "particle/Starblast_1.plist\nani/starsblast/starsblast.ExportJson\n"
-                    "ani/rotate_add/jumps.ExportJson\nani/rotate_add/Starslight.ExportJson\n"
-                    "ani/magnet/lightning.ExportJson\nani/collect/Treasure.ExportJson\n"
-                    "ani/collect/Treasure_1.ExportJson\nani/rewardvideo/anim_rotatedemo.ExportJson\n");
+                    challengeFiles +
+                        "ui/SampleDialog.csb\nui/SampleDialogFull.csb\nui/SampleDialogMax.csb\nui/Toast.csb\n"
+                        "ui/TipsDialog.csb\nui/TipsDialogFull.csb\n"
+                        "ui/QuitGameDialog.csb\nui/QuitGameDialogFull.csb\n"
+                        "ui/RestartDialog.csb\nui/RestartDialogFull.csb\n"
+                        "ui/challenge/iceblast.csb\nparticle/starsblast.plist\nparticle/"
+                        "starsmove.plist\nparticle/zhalie.plist\n"
+                        "particle/jewel_fall_1.plist\nparticle/levelup.plist\nparticle/starsround.plist\n"
+                        "particle/Starblast_1.plist\nani/starsblast/starsblast.ExportJson\n"
+                        "ani/rotate_add/jumps.ExportJson\nani/rotate_add/Starslight.ExportJson\n"
+                        "ani/magnet/lightning.ExportJson\nani/collect/Treasure.ExportJson\n"
+                        "ani/collect/Treasure_1.ExportJson\nani/rewardvideo/anim_rotatedemo.ExportJson\n");
     return ok ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/GameData.h"
+#include "dialogs/DialogNames.h"
+#include "dialogs/OverChallengeParams.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "ui/Base/BasicDialog.h"
@@ -112,6 +114,13 @@ BasicDialog* DialogMgr::show(const std::string& name, void* params) {
         dialog->setParams(params);
     show(dialog);
     return dialog;
+}
+
+BasicDialog* DialogMgr::showOverChallengeDialog(bool finished, float percent) {
+    OverChallengeParams params;
+    params.finished = finished;
+    params.percent = percent;
+    return show(DialogNames::kChallengeOver, &params);
 }
 
 BasicDialog* DialogMgr::getDialog(const std::string& name) {

@@ -23,6 +23,9 @@ public:
 
     void show(BasicDialog* dialog);
     BasicDialog* show(const std::string& name, void* params = nullptr);
+    // The daily challenge's result ("challenge_over") for a day won or missed at `percent` of its
+    // target.
+    BasicDialog* showOverChallengeDialog(bool finished, float percent);
     BasicDialog* getDialog(const std::string& name);
     bool close(BasicDialog* dialog);
     bool closeTop();
