@@ -89,6 +89,8 @@ void ChallengeView::initView() {
     if (cupLight_)
         cupLight_->setVisible(false);
     initPageView();
+    if (holdBack_)
+        autoNext_ = false;
     updateView();
     if (holdBack_)
         setNeedSelectSign(false);
@@ -97,7 +99,8 @@ void ChallengeView::initView() {
 void ChallengeView::initPageView() {
     eng::Node* holder = getNodeByPath("_bg/board_bg_node");
     if (!holder) {
-        eng::logWarning("ChallengeView: %s has no \"_bg/board_bg_node\"; the month strip sits mid-screen", kLayout);
+        eng::logWarning("ChallengeView: %s has no \"_bg/board_bg_node\"; the month strip sits mid-screen",
+                        kLayout);
         holder = this;
     }
     pageView_ = MonthPageView::create();
@@ -265,8 +268,8 @@ void ChallengeView::updateCupStatus(float percent) {
                     s->setSpriteFrame(picture);
             cupProgress_->setPercentage(percent);
             if (cupParticles_) {
-                const eng::Size cs = cupProgress_->getSprite() ? cupProgress_->getSprite()->getContentSize()
-                                                               : eng::Size();
+                const eng::Size cs =
+                    cupProgress_->getSprite() ? cupProgress_->getSprite()->getContentSize() : eng::Size();
                 cupParticles_->setPosition(cs.width / 2, cs.height * percent / 100.f);
             }
         }
@@ -289,8 +292,9 @@ void ChallengeView::updateCupStatus(float percent) {
         if (complete && !cupLightRunning_) {
             const std::vector<unsigned char>& bytes = ResourceHandler::getInstance()->getData(kCupLight);
             eng::RefPtr<eng::Timeline> timeline;
-            eng::Node* light =
-                bytes.empty() ? nullptr : eng::LayoutLoader::createNodeWithTimeline(bytes, kCupLight, timeline);
+            eng::Node* light = bytes.empty()
+                                   ? nullptr
+                                   : eng::LayoutLoader::createNodeWithTimeline(bytes, kCupLight, timeline);
             if (light) {
                 cupLight_->addChild(light);
                 if (timeline) {
@@ -312,6 +316,14 @@ void ChallengeView::setNeedSelectSign(bool sign) {
         return;
     }
     holdBack_ = false;
+    // The won day stays the current one until its star has landed (onFlyEndCallBack moves on).
+    autoNext_ = false;
+    const std::string played = GameData::getInstance()->getChallengeKey();
+    if (!played.empty() && played != curTaskKey_) {
+        curTaskKey_ = played;
+        selectedCell_ = nullptr;
+        pageView_->selectTaskKey(curTaskKey_);
+    }
     setOprateEnable(false);
     pageView_->forceCurItemUnfinished(curTaskKey_);
 }
@@ -354,7 +366,8 @@ void ChallengeView::onFlyChallengeGold(eng::Ref* payload) {
     if (!star || !star->getParent())
         return;
     const eng::Vec2 world = cell->getParent()->convertToWorldSpace(cell->getPosition());
-    const eng::Vec2 target = star->getParent()->convertToNodeSpace(world + eng::Vec2(0, -99));
+    // The celebration's star sits at the origin of the node that flies, so the node lands on the day.
+    const eng::Vec2 target = star->getParent()->convertToNodeSpace(world);
     star->runAction(eng::MoveTo::create(0.5f, target));
 }
 

@@ -103,7 +103,8 @@ void CupDisplayDialog::initView() {
 }
 
 void CupDisplayDialog::initListeners() {
-    GameNotify::observe(this, "update_achievement_infos", [this](eng::Ref* p) { onUpdateAchievementInfos(p); });
+    GameNotify::observe(this, "update_achievement_infos",
+                        [this](eng::Ref* p) { onUpdateAchievementInfos(p); });
 }
 
 void CupDisplayDialog::onUpdateAchievementInfos(eng::Ref*) {
@@ -189,8 +190,8 @@ void CupDisplayDialog::setCupInfo(eng::Node* node, int year, int month, bool unl
         date->setVisible(false);
         if (eng::Node* old = node->getChildByName("date_label"))
             old->removeFromParent();
-        eng::Label* label = eng::Label::createWithBMFont(unlocked ? "img/num_year.fnt" : "img/num_year_no.fnt",
-                                                         format2("%04d-%02d", year, month));
+        eng::Label* label = eng::Label::createWithBMFont(
+            unlocked ? "img/num_year.fnt" : "img/num_year_no.fnt", format2("%04d-%02d", year, month));
         if (label) {
             label->setName("date_label");
             label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));

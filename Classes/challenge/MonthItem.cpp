@@ -45,7 +45,8 @@ void MonthItem::buildGrid() {
     }
     if (!content_ || content_->getChildren().size() < static_cast<size_t>(kCells)) {
         // A missing or short layout still gets a working grid of the same measure.
-        eng::logWarning("MonthItem: %s gives no 42-cell \"month_content\"; the grid is built in code", kLayout);
+        eng::logWarning("MonthItem: %s gives no 42-cell \"month_content\"; the grid is built in code",
+                        kLayout);
         if (root)
             root->removeFromParent();
         content_ = eng::Node::create();
@@ -56,7 +57,8 @@ void MonthItem::buildGrid() {
             eng::Node* cell = eng::Node::create();
             cell->setContentSize(eng::Size(kCellWidth, kCellHeight));
             cell->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-            cell->setPosition((i % kColumns + 0.5f) * kCellWidth, (kRows - 1 - i / kColumns + 0.5f) * kCellHeight);
+            cell->setPosition((i % kColumns + 0.5f) * kCellWidth,
+                              (kRows - 1 - i / kColumns + 0.5f) * kCellHeight);
             content_->addChild(cell);
         }
     }

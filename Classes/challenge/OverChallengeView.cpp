@@ -96,7 +96,8 @@ void OverChallengeView::initWinView() {
     eng::Node* winAnim = getNodeByPath("winAnim");
     const std::vector<unsigned char>& bytes = ResourceHandler::getInstance()->getData(kWinLayout);
     eng::RefPtr<eng::Timeline> timeline;
-    eng::Node* win = bytes.empty() ? nullptr : eng::LayoutLoader::createNodeWithTimeline(bytes, kWinLayout, timeline);
+    eng::Node* win =
+        bytes.empty() ? nullptr : eng::LayoutLoader::createNodeWithTimeline(bytes, kWinLayout, timeline);
     Audio::getInstance()->playEffect("audio/overNewRecord.mp3");
     if (!win || !winAnim || !timeline) {
         // Without the celebration the day is still won: end the view as its last frame would.
@@ -111,8 +112,9 @@ void OverChallengeView::initWinView() {
         return;
     }
     winAnim->addChild(win);
-    setLanguagePicture(win->getChildByName("_root") ? win->getChildByName("_root")->getChildByName("title") : nullptr,
-                       "title_goodjob_");
+    setLanguagePicture(
+        win->getChildByName("_root") ? win->getChildByName("_root")->getChildByName("title") : nullptr,
+        "title_goodjob_");
     eng::TimelinePlayer* player = eng::TimelinePlayer::create(timeline.get());
     win->runAction(player);
     player->setFrameEventCallback([this](const std::string& name, eng::Node*, int) {

@@ -581,7 +581,11 @@ void NewGameTopLayer::showChallengeResult(bool finished) {
     const float percent = challengePercent;
     if (finished && challengeCalendarExists()) {
         SceneManager* scenes = SceneManager::getInstance();
+        // The calendar moves its selection off a won day as it opens; the day just won stays the
+        // current one until the result's star lands on it.
+        const std::string day = GameData::getInstance()->getChallengeKey();
         scenes->gotoChallenge(false);
+        GameData::getInstance()->setChallengeKey(day);
         if (auto* calendar = dynamic_cast<ChallengeView*>(scenes->getCurrentLayer()))
             calendar->setNeedSelectSign(false);
         DialogMgr::getInstance()->showOverChallengeDialog(percent >= 100.f, percent);

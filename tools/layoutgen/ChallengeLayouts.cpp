@@ -17,19 +17,26 @@ std::string challengeView(bool tall) {
   "version": 1,
   "root": {"kind": "Node", "name": "root", "children": [
     {"kind": "Sprite", "name": "bg", "file": "img/challenge_bg.jpg"},
-    {"kind": "Sprite", "name": "_bg", "file": "img/challenge_view_bg.png", "position": [0, )" << 120 + lift / 2 << R"(], "children": [
+    {"kind": "Sprite", "name": "_bg", "file": "img/challenge_view_bg.png", "position": [0, )"
+      << 120 + lift / 2 << R"(], "children": [
       {"kind": "Node", "name": "board_bg_node", "position": [340, 440]}
     ]},
     {"kind": "Node", "name": "_root", "children": [
-      {"kind": "Text", "name": "date", "text": "2021.01", "font": ")" << kFont << R"(", "fontSize": 60,
-       "textColor": [255, 236, 160, 255], "position": [0, )" << 495 + lift / 2 << R"(]},
-      {"kind": "Text", "name": "status", "text": "0/31", "font": ")" << kFont << R"(", "fontSize": 34,
-       "textColor": [210, 220, 255, 255], "position": [0, )" << 425 + lift / 2 << R"(]},
+      {"kind": "Text", "name": "date", "text": "2021.01", "font": ")"
+      << kFont << R"(", "fontSize": 60,
+       "textColor": [255, 236, 160, 255], "position": [0, )"
+      << 495 + lift / 2 << R"(]},
+      {"kind": "Text", "name": "status", "text": "0/31", "font": ")"
+      << kFont << R"(", "fontSize": 34,
+       "textColor": [210, 220, 255, 255], "position": [0, )"
+      << 425 + lift / 2 << R"(]},
       {"kind": "Button", "name": "btn_month_prev", "tag": 10002, "normal": "new_challenge/btn_round.png",
-       "pressed": "new_challenge/btn_round_pressed.png", "position": [-250, )" << 480 + lift / 2 << R"(], "children": [
+       "pressed": "new_challenge/btn_round_pressed.png", "position": [-250, )"
+      << 480 + lift / 2 << R"(], "children": [
         {"kind": "Sprite", "name": "sign", "frame": "new_challenge/arrow.png", "position": [44, 44], "scale": [-1, 1]}]},
       {"kind": "Button", "name": "btn_month_next", "tag": 10003, "normal": "new_challenge/btn_round.png",
-       "pressed": "new_challenge/btn_round_pressed.png", "position": [250, )" << 480 + lift / 2 << R"(], "children": [
+       "pressed": "new_challenge/btn_round_pressed.png", "position": [250, )"
+      << 480 + lift / 2 << R"(], "children": [
         {"kind": "Sprite", "name": "sign", "frame": "new_challenge/arrow.png", "position": [44, 44]}]},
       {"kind": "Node", "name": "cup_light", "position": [0, -200]},
       {"kind": "Sprite", "name": "cup_shadow", "frame": "img/challenge/cup/cup2021/cup1.png", "position": [6, -208],
@@ -44,10 +51,13 @@ std::string challengeView(bool tall) {
     {"kind": "Button", "name": "btn_challenge_back", "tag": 10005, "normal": "new_challenge/btn_home.png",
      "pressed": "new_challenge/btn_home_pressed.png", "position": [-250, -200]},
     {"kind": "Button", "name": "btn_challenge_play", "tag": 10004, "normal": "new_common/challenge_btn.png",
-     "pressed": "new_common/challenge_btn_pressed.png", "position": [0, )" << -420 - lift << R"(], "children": [
+     "pressed": "new_common/challenge_btn_pressed.png", "position": [0, )"
+      << -420 - lift << R"(], "children": [
       {"kind": "Sprite", "name": "sign", "frame": "total_language/lan_english/label_btn_challenge_english.png", "position": [150, 52]}]},
-    {"kind": "Text", "name": "complete_tip", "text": "", "font": ")" << kFont << R"(", "fontSize": 30,
-     "textColor": [255, 236, 160, 255], "position": [0, )" << -420 - lift << R"(], "visible": false}
+    {"kind": "Text", "name": "complete_tip", "text": "", "font": ")"
+      << kFont << R"(", "fontSize": 30,
+     "textColor": [255, 236, 160, 255], "position": [0, )"
+      << -420 - lift << R"(], "visible": false}
   ]}
 })";
     return o.str();
@@ -164,12 +174,14 @@ std::string cupDisplayView(bool tall) {
       {"kind": "Sprite", "name": "bg", "file": "img/challenge_bg.jpg"},
       {"kind": "Sprite", "name": "spr_top", "frame": "new_common/bg_game_top.png", "anchor": [0.5, 1]},
       {"kind": "Sprite", "name": "spr_bottom", "frame": "new_common/bg_game_bottom.png", "anchor": [0.5, 0]},
-      {"kind": "Sprite", "name": "title", "frame": "total_language/lan_english/title_trophyhall_english.png", "position": [0, )" << 560 + lift << R"(]},
+      {"kind": "Sprite", "name": "title", "frame": "total_language/lan_english/title_trophyhall_english.png", "position": [0, )"
+      << 560 + lift << R"(]},
       {"kind": "PageView", "name": "PageView", "size": [711, 1080], "position": [-355, -580], "inertia": false,
        "children": [)";
     for (int year = 2021; year <= 2030; ++year) {
         o << (year > 2021 ? "," : "") << R"(
-        {"kind": "Panel", "name": "page_)" << year << R"(", "size": [711, 1080], "children": [
+        {"kind": "Panel", "name": "page_)"
+          << year << R"(", "size": [711, 1080], "children": [
           {"kind": "Panel", "name": "item_0", "size": [210, 230], "anchor": [0.5, 0.5], "position": [118, 960],
            "children": [
             {"kind": "ImageView", "name": "glow", "frame": "img/challenge/cup/cup_bg_0.png", "position": [105, 135]},
@@ -181,16 +193,21 @@ std::string cupDisplayView(bool tall) {
     }
     o << R"(
       ]},
-      {"kind": "Sprite", "name": "num_curpage", "frame": "img/challenge/cup/page_num_1.png", "position": [0, )" << -600 - lift << R"(]},
+      {"kind": "Sprite", "name": "num_curpage", "frame": "img/challenge/cup/page_num_1.png", "position": [0, )"
+      << -600 - lift << R"(]},
       {"kind": "Button", "name": "btn_cup_close", "tag": 10001, "normal": "new_challenge/btn_close.png",
-       "pressed": "new_challenge/btn_close_pressed.png", "position": [290, )" << 560 + lift << R"(]},
+       "pressed": "new_challenge/btn_close_pressed.png", "position": [290, )"
+      << 560 + lift << R"(]},
       {"kind": "Button", "name": "btn_cup_achievements", "tag": 10002, "normal": "new_challenge/btn_show.png",
-       "pressed": "new_challenge/btn_show_pressed.png", "position": [-290, )" << 560 + lift << R"(]},
+       "pressed": "new_challenge/btn_show_pressed.png", "position": [-290, )"
+      << 560 + lift << R"(]},
       {"kind": "Button", "name": "btn_cup_left", "tag": 10003, "normal": "new_challenge/btn_round.png",
-       "pressed": "new_challenge/btn_round_pressed.png", "position": [-200, )" << -600 - lift << R"(], "children": [
+       "pressed": "new_challenge/btn_round_pressed.png", "position": [-200, )"
+      << -600 - lift << R"(], "children": [
         {"kind": "Sprite", "name": "sign", "frame": "new_challenge/arrow.png", "position": [44, 44], "scale": [-1, 1]}]},
       {"kind": "Button", "name": "btn_cup_right", "tag": 10004, "normal": "new_challenge/btn_round.png",
-       "pressed": "new_challenge/btn_round_pressed.png", "position": [200, )" << -600 - lift << R"(], "children": [
+       "pressed": "new_challenge/btn_round_pressed.png", "position": [200, )"
+      << -600 - lift << R"(], "children": [
         {"kind": "Sprite", "name": "sign", "frame": "new_challenge/arrow.png", "position": [44, 44]}]}
     ]}
   ]}
