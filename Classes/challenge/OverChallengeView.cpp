@@ -207,7 +207,12 @@ void OverChallengeView::initLoseView() {
 }
 
 void OverChallengeView::onUpdatePercent(float) {
-    const float now = percentBar_ ? percentBar_->getPercentage() : finishPercent_;
+    const float target = finishPercent_ > 100.f ? 100.f : finishPercent_;
+    float now = percentBar_ ? percentBar_->getPercentage() : target;
+    // The eased bar ends a hair below its goal; the label ends on the goal itself.
+    const bool done = now >= target - 0.001f;
+    if (done)
+        now = target;
     if (auto* t = dynamic_cast<eng::ui::Text*>(percentLabel_)) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%d%%", static_cast<int>(now));
@@ -215,8 +220,7 @@ void OverChallengeView::onUpdatePercent(float) {
     }
     if (starLight_ && percentBar_ && percentBar_->getSprite())
         starLight_->setPositionY(now * percentBar_->getSprite()->getContentSize().height / 100.f);
-    const float target = finishPercent_ > 100.f ? 100.f : finishPercent_;
-    if (now >= target - 0.001f) {
+    if (done) {
         unschedule("percent");
         if (countSoundId_ > 0) {
             Audio::getInstance()->stopEffect(countSoundId_);
