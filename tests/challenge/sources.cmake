@@ -7,5 +7,5 @@ corvanta_test_suite(tests_challenge unit
   ${MODULE_DIR}/../board_tray/TrayTestSupport.cpp
 )
 target_include_directories(tests_challenge PRIVATE ${MODULE_DIR}/../board_tray)
-target_sources(tests_challenge PRIVATE ${MODULE_DIR}/ChallengeAppTest.cpp)
+target_sources(tests_challenge PRIVATE ${MODULE_DIR}/ChallengeAppTest.cpp ${MODULE_DIR}/ChallengeRunTest.cpp)
 add_dependencies(tests_challenge corvanta)
