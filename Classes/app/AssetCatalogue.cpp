@@ -122,6 +122,8 @@ std::vector<AssetEntry> buildEntries() {
                         "new_challenge/challenge_ring_0.png", "new_challenge/challenge_ring_1.png",
                         "new_challenge_over/finish_star_light.png", "img/challenge/cup/cup_bot.png",
                         "img/challenge/cup/cup_bot_grey.png"});
+    // The calendar's fallback for a year without its own cups.
+    b.range(Kind::Frame, "img/challenge/cup/cup2021/cup%d.png", 1, 12);
     for (int year = 2021; year <= 2030; ++year)
         for (int month = 1; month <= 12; ++month)
             b.add(Kind::Frame, format2("img/challenge/cup/cup%d/cup%d.png", year, month),

@@ -67,7 +67,7 @@ TEST_F(LoadingViewTest, AssetListsAndUnloadOrders) {
     EXPECT_EQ(LoadingView::listFor(SCENE_HOME).size(), 1u);
     EXPECT_EQ(LoadingView::listFor(SCENE_GAME).size(), 11u);
     EXPECT_EQ(LoadingView::listFor(SCENE_CHALLENGE_GAME).size(), 14u);
-    EXPECT_EQ(LoadingView::listFor(SCENE_CHALLENGE).size(), 8u);
+    EXPECT_EQ(LoadingView::listFor(SCENE_CHALLENGE).size(), 9u);
     EXPECT_EQ(LoadingView::listFor(SCENE_LEVEL_HOME).size(), 6u);
     EXPECT_EQ(LoadingView::listFor(SCENE_ACTIVITY_GAME).size(), 12u);
     EXPECT_TRUE(LoadingView::listFor(SCENE_NONE).empty());

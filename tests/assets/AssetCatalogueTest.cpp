@@ -130,7 +130,7 @@ TEST_F(PreloadLists, AreBuiltFromTheCatalogue) {
     std::vector<const ResList*> lists = {&first, &later, &LoadingView::sharedDialogPictures()};
     const std::map<int, size_t> sizes = {
         {SCENE_HOME, 1},      {SCENE_GAME, 11},      {SCENE_CHALLENGE_GAME, 14},
-        {SCENE_CHALLENGE, 8}, {SCENE_LEVEL_HOME, 6}, {SCENE_ACTIVITY_GAME, 12}};
+        {SCENE_CHALLENGE, 9}, {SCENE_LEVEL_HOME, 6}, {SCENE_ACTIVITY_GAME, 12}};
     for (const auto& kv : sizes) {
         EXPECT_EQ(LoadingView::listFor(kv.first).size(), kv.second) << "screen type " << kv.first;
         lists.push_back(&LoadingView::listFor(kv.first));

@@ -37,9 +37,19 @@ protected:
     kit::RunResult run(const std::string& script, const std::vector<std::string>& extra = {}) {
         const std::string file = data.path() + "/script" + std::to_string(++scripts) + ".txt";
         EXPECT_TRUE(kit::writeFile(file, script));
-        std::vector<std::string> args = {"--headless", "--ads",     "none",      "--seed", "5",
-                                         "--clock",    kClock,      "--data-dir", data.path(), "--script",
-                                         file,         "--set-store", "toturialGuided=bool:true"};
+        std::vector<std::string> args = {"--headless",
+                                         "--ads",
+                                         "none",
+                                         "--seed",
+                                         "5",
+                                         "--clock",
+                                         kClock,
+                                         "--data-dir",
+                                         data.path(),
+                                         "--script",
+                                         file,
+                                         "--set-store",
+                                         "toturialGuided=bool:true"};
         args.insert(args.end(), extra.begin(), extra.end());
         kit::RunOptions o;
         o.env = {"ASAN_OPTIONS=detect_leaks=0"};

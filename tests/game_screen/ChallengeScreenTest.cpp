@@ -107,7 +107,8 @@ TEST_F(ChallengeScreenTest, ADayInPlayShowsItsShareOfTheTargetAsARing) {
     open("ChallengeLayer");
     MonthItem* item = page();
     ASSERT_NE(item, nullptr);
-    auto* ring = dynamic_cast<eng::ProgressTimer*>(item->getMonthContent()->getChildByName("challenge_ring_2026,12,5"));
+    auto* ring = dynamic_cast<eng::ProgressTimer*>(
+        item->getMonthContent()->getChildByName("challenge_ring_2026,12,5"));
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->isVisible());
     EXPECT_FLOAT_EQ(ring->getPercentage(), 25.f);
@@ -159,7 +160,8 @@ TEST_F(ChallengeScreenTest, AHalfWonMonthFillsItsCupAndKeepsItLocked) {
     EXPECT_FLOAT_EQ(fill->getPercentage(), 16.f);  // 5 * 100 / 31
     EXPECT_EQ(unlocksSent(), 0);
     for (int d = 1; d <= 5; ++d)
-        EXPECT_NE(item->getMonthContent()->getChildByName("challenge_star_2026,12," + std::to_string(d)), nullptr);
+        EXPECT_NE(item->getMonthContent()->getChildByName("challenge_star_2026,12," + std::to_string(d)),
+                  nullptr);
 }
 
 TEST_F(ChallengeScreenTest, ATapBesideTheGridSelectsNothing) {
@@ -172,7 +174,8 @@ TEST_F(ChallengeScreenTest, ATapBesideTheGridSelectsNothing) {
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(view->getCurTaskKey(), "2026,12,10");
     eng::Node* grid = item->getMonthContent();
-    const float w = MonthItem::kColumns * MonthItem::kCellWidth, h = MonthItem::kRows * MonthItem::kCellHeight;
+    const float w = MonthItem::kColumns * MonthItem::kCellWidth,
+                h = MonthItem::kRows * MonthItem::kCellHeight;
     auto at = [grid](float x, float y) { return grid->convertToWorldSpace(eng::Vec2(x, y)); };
     // Day 1 of December 2026 is in cell 2 (top row); day 31 in cell 32 (fifth row).
     const struct {
@@ -266,7 +269,8 @@ TEST_F(ChallengeScreenTest, TheRatingPromptAfterAWonDay) {
     } cases[] = {{3, 1, 0, true},  {3, 0, 4999, false}, {3, 0, 5000, true}, {8, 1, 0, true},
                  {13, 1, 0, true}, {9, 1, 0, false},    {2, 2, 9000, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(OverChallengeView::isRateDue(c.n, c.won, c.best), c.due) << c.n << " " << c.won << " " << c.best;
+        EXPECT_EQ(OverChallengeView::isRateDue(c.n, c.won, c.best), c.due)
+            << c.n << " " << c.won << " " << c.best;
 }
 
 TEST_F(ChallengeScreenTest, TheTrophyHallPutsUnlockedCupsFirst) {
@@ -294,11 +298,10 @@ TEST_F(ChallengeScreenTest, TheTrophyHallPutsUnlockedCupsFirst) {
     // Three columns a column step apart, rows a row step apart.
     const std::vector<eng::Node*>& items = first->getChildren();
     EXPECT_FLOAT_EQ(items[1]->getPosition().x - items[0]->getPosition().x, CupDisplayDialog::kColumnStep);
-    EXPECT_FLOAT_EQ(items[0]->getPosition().y - items[3]->getPosition().y,
-                    CupDisplayDialog::rowStepFor(director()->getFrameSize().width, director()->getFrameSize().height));
-    const struct {
-        float w, h, step;
-    } steps[] = {{720, 1280, 242}, {720, 1440, 264}, {720, 1560, 286}};
+    EXPECT_FLOAT_EQ(
+        items[0]->getPosition().y - items[3]->getPosition().y,
+        CupDisplayDialog::rowStepFor(director()->getFrameSize().width, director()->getFrameSize().height));
+    const struct { float w, h, step; } steps[] = {{720, 1280, 242}, {720, 1440, 264}, {720, 1560, 286}};
     for (const auto& s : steps) EXPECT_FLOAT_EQ(CupDisplayDialog::rowStepFor(s.w, s.h), s.step) << s.h;
 }
 

@@ -461,6 +461,9 @@ TEST_F(ScoreBarTest, HomeAsksOnlyOnceThereArePoints) {
 }
 
 TEST_F(ScoreBarTest, TheCalendarButtonWaitsForACalendarScreen) {
+    // A build without the calendar screen: only the game screen can be built.
+    SceneManager::clearScreenBuilders();
+    SceneManager::registerScreen(SCENE_GAME, [] { return static_cast<eng::Layer*>(GameLayer::create()); });
     openGame(50);
     tap(bar()->getChallengeButton());
     advance(1.5);
