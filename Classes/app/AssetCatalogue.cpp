@@ -382,8 +382,6 @@ const ResList& AssetCatalogue::loadingList(int sceneType) {
                               "plist/cup2022.plist",
                               "plist/cup2023.plist",
                               "plist/new_challenge_over.plist"};
-        m[SCENE_CUP_DISPLAY] = {"img/challenge_bg.jpg", "plist/new_challenge.plist", "plist/cup.plist",
-                                "plist/cup2021.plist",  "plist/cup2022.plist",       "plist/cup2023.plist"};
         m[SCENE_LEVEL_HOME] = {"img/activity_bg.jpg",       "img/num_activity_off.png",
                                "img/num_activity_on.png",   "ani/activity/skeleton.png",
                                "img/activity_common.plist", "img/activity_home_5.plist"};
