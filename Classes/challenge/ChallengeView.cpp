@@ -177,6 +177,7 @@ void ChallengeView::setButtonEnabled(eng::ui::Button* b, bool on) {
     if (!b)
         return;
     b->setEnabled(on);
+    b->setBright(on);
     if (auto* sign = dynamic_cast<eng::Sprite*>(b->getChildByName("sign")))
         sign->setGrey(!on);
 }

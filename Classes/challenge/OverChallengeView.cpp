@@ -82,6 +82,11 @@ void OverChallengeView::initView() {
         return;
     if (eng::Node* bg = getNodeByPath("bg"))
         bg->setScale(GameConfig::getInstance()->getBgScale());
+    // The frames hug the window's edges, however tall it is.
+    if (eng::Node* top = getNodeByPath("img_top"))
+        top->setPositionY(winHeight_ / 2);
+    if (eng::Node* bottom = getNodeByPath("img_bottom"))
+        bottom->setPositionY(-winHeight_ / 2);
     if (finishState_)
         initWinView();
     else
