@@ -154,7 +154,7 @@ void DailyChallengeMgr::initDataFromBytes(const std::vector<unsigned char>& byte
         eng::logWarning("DailyChallengeMgr: the data ends in a short record of %zu bytes, which is ignored",
                         bytes.size() % kRecordSize);
     int lastYear = 0, lastMonth = 0, lastDay = 0;
-    size_t skipped = 0;
+    size_t skipped = 0, deepIce = 0;
     for (size_t r = 0; r < count; ++r) {
         const unsigned char* p = bytes.data() + r * kRecordSize;
         const int monthNumber = readLe32(p);
@@ -168,6 +168,13 @@ void DailyChallengeMgr::initDataFromBytes(const std::vector<unsigned char>& byte
         info.dateKey = makeDateKey(year, month, day);
         info.colours.assign(p + 5, p + 105);
         info.levels.assign(p + 105, p + 205);
+        // A saved game keeps a level in one decimal digit: deeper ice than 9 layers cannot come back
+        // after an interruption, so it never enters the calendar.
+        for (size_t k = 0; k < info.levels.size(); ++k)
+            if (p[105 + k] > 9) {
+                info.levels[k] = 9;
+                ++deepIce;
+            }
         info.stars.assign(100, 0);
         info.score = readLe16(p + 206);
         calendar_[monthNumber][day] = std::move(info);
@@ -177,6 +184,8 @@ void DailyChallengeMgr::initDataFromBytes(const std::vector<unsigned char>& byte
     }
     if (skipped)
         eng::logWarning("DailyChallengeMgr: %zu records with no such date were skipped", skipped);
+    if (deepIce)
+        eng::logWarning("DailyChallengeMgr: %zu squares with a level above 9 were read as 9", deepIce);
     if (!calendar_.empty()) {
         clampToday(lastYear, lastMonth, lastDay);
         fillMonthGaps();

@@ -88,6 +88,25 @@ TEST_F(ChallengeDataTest, RecordsWithNoSuchDateAreSkipped) {
     EXPECT_TRUE(logged("4 records with no such date were skipped"));
 }
 
+TEST_F(ChallengeDataTest, IceDeeperThanASavedGameCanHoldIsReadAsNineLayers) {
+    std::vector<unsigned char> bytes = challenge_test::records({{2021, 4, 1, 100, 3}});
+    const int levels[] = {9, 10, 12, 200};  // squares 0..3 of the first row
+    for (int c = 0; c < 4; ++c) bytes[105 + c] = static_cast<unsigned char>(levels[c]);
+    mgr()->setToday(2021, 4, 30);
+    mgr()->initDataFromBytes(bytes);
+    const ChallengeInfo* day = mgr()->getChallengeInfo("2021,4,1");
+    ASSERT_NE(day, nullptr);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(day->levels[static_cast<size_t>(c)], 9) << c;
+    EXPECT_EQ(day->levels[4], bytes[109]) << "levels of 9 and below stay";
+    EXPECT_TRUE(logged("3 squares with a level above 9 were read as 9"));
+    // Written into a saved game and read back, every square keeps its ice.
+    ChallengeInfo game = *day;
+    const auto back =
+        DailyChallengeMgr::parseGameChallengeInfos(DailyChallengeMgr::encodeGameChallengeInfo(game));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back.begin()->second.levels, day->levels);
+}
+
 struct ClampCase {
     int y, m, d;
     const char* today;
