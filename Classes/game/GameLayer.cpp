@@ -349,7 +349,7 @@ void GameLayer::onGameOverNotified(eng::Ref*) {
                                                      std::to_string(minutes));
             Audio::getInstance()->playEffect("audio/over.mp3");
         }
-        scheduleOnce([this](float) { GameNotify::post(GameEvents::kChallengeFinish); }, 4.f,
+        scheduleOnce([](float) { GameNotify::post(GameEvents::kChallengeFinish); }, 4.f,
                      "challenge_finish");
     }
 }
