@@ -69,7 +69,6 @@ void ChallengeView::initData() {
         mgr->setSelYear(monthNumber / 100);
         mgr->setSelMonth(monthNumber % 100);
     }
-    mgr->getMonthChallengeInfosVec();
     calendar_ = mgr->getAllMonthChallengeInfosVec();
 }
 
@@ -86,6 +85,14 @@ void ChallengeView::initView() {
                 sign->setSpriteFrame(f);
     if (completeTip_)
         completeTip_->setVisible(false);
+    static const char* const kWeekdays[] = {"challenge_week_0", "challenge_week_1", "challenge_week_2",
+                                            "challenge_week_3", "challenge_week_4", "challenge_week_5",
+                                            "challenge_week_6"};
+    for (int d = 0; d < 7; ++d)
+        if (auto* t = dynamic_cast<eng::ui::Text*>(getNodeByPath("_bg/week_" + std::to_string(d)))) {
+            t->setFontName(MultiLanguageManager::getInstance()->getLanguageFont());
+            t->setString(getLocalString(kWeekdays[d]));
+        }
     if (cupLight_)
         cupLight_->setVisible(false);
     initPageView();

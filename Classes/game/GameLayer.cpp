@@ -349,8 +349,7 @@ void GameLayer::onGameOverNotified(eng::Ref*) {
                                                      std::to_string(minutes));
             Audio::getInstance()->playEffect("audio/over.mp3");
         }
-        scheduleOnce([](float) { GameNotify::post(GameEvents::kChallengeFinish); }, 4.f,
-                     "challenge_finish");
+        scheduleOnce([](float) { GameNotify::post(GameEvents::kChallengeFinish); }, 4.f, "challenge_finish");
     }
 }
 

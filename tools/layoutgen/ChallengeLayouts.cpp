@@ -19,7 +19,15 @@ std::string challengeView(bool tall) {
     {"kind": "Sprite", "name": "bg", "file": "img/challenge_bg.jpg"},
     {"kind": "Sprite", "name": "_bg", "file": "img/challenge_view_bg.png", "position": [0, )"
       << 120 + lift / 2 << R"(], "children": [
-      {"kind": "Node", "name": "board_bg_node", "position": [340, 440]}
+      {"kind": "Node", "name": "board_bg_node", "position": [340, 440]})";
+    // The weekday names over the grid's seven columns (the calendar writes them in the language).
+    for (int d = 0; d < 7; ++d)
+        o << R"(,
+      {"kind": "Text", "name": "week_)"
+          << d << R"(", "text": "", "fontSize": 26,
+       "textColor": [190, 200, 255, 255], "position": [)"
+          << 46 + 42 + 84 * d << R"(, 662]})";
+    o << R"(
     ]},
     {"kind": "Node", "name": "_root", "children": [
       {"kind": "Text", "name": "date", "text": "2021.01", "font": ")"
