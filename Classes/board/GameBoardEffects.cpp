@@ -68,7 +68,8 @@ void GameBoard::initView() {
     GameData* data = GameData::getInstance();
     if (!layerData->getIsToturialGuided()) {
         placeBackgroundSquares(true);
-        // The tutorial board and its skip button are built by the tutorial steps.
+        createBoardInTutorial();
+        addSkipButton();
         return;
     }
     CPlatformDelegate::doEventByName("game_playing");
