@@ -67,6 +67,7 @@ void GameBoard::initView() {
     GameLayerData* layerData = GameLayerData::getIntance();
     GameData* data = GameData::getInstance();
     if (!layerData->getIsToturialGuided()) {
+        eng::logInfo("GameBoard: the first-run lesson starts at step %d", layerData->getTutorialStep());
         placeBackgroundSquares(true);
         createBoardInTutorial();
         addSkipButton();

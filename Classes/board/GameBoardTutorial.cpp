@@ -83,12 +83,13 @@ void GameBoard::addSkipButton() {
     eng::Sprite* picture = createLanguageSprite("label_giveup_title_");
     eng::Size size = picture->getContentSize();
     if (size.width < 1.f || size.height < 1.f) {
-        eng::logWarning("GameBoard: no language picture label_giveup_title_; the skip button keeps its "
-                        "place without it");
+        eng::logWarning(
+            "GameBoard: no language picture label_giveup_title_; the skip button keeps its "
+            "place without it");
         size = eng::Size(160.f, 64.f);
     }
-    MySprite* button = MySprite::createEmpty(size, [this](eng::Ref* sender) { onSkipClicked(sender); },
-                                             CLICK_EFFECT_SCALE);
+    MySprite* button = MySprite::createEmpty(
+        size, [this](eng::Ref* sender) { onSkipClicked(sender); }, CLICK_EFFECT_SCALE);
     if (!button)
         return;
     button->setAnchorPoint(eng::Vec2(0.5f, 0.5f));

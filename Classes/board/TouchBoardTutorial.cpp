@@ -18,9 +18,8 @@ const eng::Vec2 kFingerOffset(0.f, -20.f);
 }  // namespace
 
 bool TouchBoard::checkTutorialCellAvailable(Cell* piece) const {
-    return piece &&
-           piece->getType() ==
-               TutorialSteps::step(GameLayerData::getIntance()->getTutorialStep()).expectedType;
+    return piece && piece->getType() ==
+                        TutorialSteps::step(GameLayerData::getIntance()->getTutorialStep()).expectedType;
 }
 
 void TouchBoard::createNextCellsByTutorial() {
@@ -86,8 +85,7 @@ void TouchBoard::showTutorialHand(float) {
         return;
     }
     // Tapping: on the rotate button until rotate mode is on, then on the piece to turn it.
-    const eng::Vec2 at =
-        rotateEnable ? atPiece : screen->convertToNodeSpace(getRotateButtonGlobalPos());
+    const eng::Vec2 at = rotateEnable ? atPiece : screen->convertToNodeSpace(getRotateButtonGlobalPos());
     hand->setPosition(at + kFingerOffset);
     hand->runAction(eng::RepeatForever::create(eng::Sequence::create(
         eng::ScaleTo::create(0.5f, 0.8f), eng::ScaleTo::create(0.5f, 1.f), eng::DelayTime::create(0.2f))));
