@@ -236,7 +236,8 @@ TEST_F(TutorialTest, TheRotateLessonTurnsThePieceAndItsDropEndsTheLessonInAClass
     EXPECT_EQ(tray()->getTutorialHand(), nullptr);
     advance(0.5);
     ASSERT_NE(tray()->getTutorialHand(), nullptr);
-    expectNear(onScreen(tray()->getTutorialHand()), onScreen(piece) + eng::Vec2(0, -20), "tapping on the piece");
+    expectNear(onScreen(tray()->getTutorialHand()), onScreen(piece) + eng::Vec2(0, -20),
+               "tapping on the piece");
 
     // Each tap turns it a quarter; only the corner the targets draw can be lifted.
     const struct {
