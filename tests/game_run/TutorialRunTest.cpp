@@ -42,8 +42,8 @@ std::vector<TraceLine> readTrace(const std::string& file) {
 }
 
 kit::RunResult play(const std::string& data, const std::string& script, const std::string& events) {
-    return kit::run(kit::appBinary(), {"--headless", "--seed", "3", "--clock", "1766448000", "--data-dir", data,
-                                       "--script", script, "--events", events});
+    return kit::run(kit::appBinary(), {"--headless", "--seed", "3", "--clock", "1766448000", "--data-dir",
+                                       data, "--script", script, "--events", events});
 }
 
 TEST(TutorialRun, AScriptPlaysTheLessonToItsEndAndThenAClassicMoveAndTheNextStartGoesHome) {
@@ -98,10 +98,12 @@ TEST(TutorialRun, AScriptPlaysTheLessonToItsEndAndThenAClassicMoveAndTheNextStar
     ASSERT_TRUE(dump.exitedWith(0)) << dump.describe();
     EXPECT_EQ(storedValue(dump.out, "toturialGuided"), "true") << dump.out;
     const std::string game = storedValue(dump.out, "gameInfo");
-    EXPECT_EQ(game.substr(0, game.find(';')), points) << "the classic game is saved with its move: " << dump.out;
+    EXPECT_EQ(game.substr(0, game.find(';')), points)
+        << "the classic game is saved with its move: " << dump.out;
 
     // The next start goes to the home screen, which offers to continue that game.
-    ASSERT_TRUE(kit::writeFile(dir.path() + "/again.txt", "expect-node HomeLayer 15\nexpect-node btn_play 5\nquit\n"));
+    ASSERT_TRUE(kit::writeFile(dir.path() + "/again.txt",
+                               "expect-node HomeLayer 15\nexpect-node btn_play 5\nquit\n"));
     const kit::RunResult again = play(data, dir.path() + "/again.txt", dir.path() + "/again.tsv");
     EXPECT_TRUE(again.exitedWith(0)) << again.describe();
 }
