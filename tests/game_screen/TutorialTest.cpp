@@ -20,6 +20,7 @@
 #include "game/GameLayer.h"
 #include "game/GameLayerData.h"
 #include "support/kit/Files.h"
+#include "ui/Base/DialogMgr.h"
 
 namespace {
 
@@ -280,6 +281,20 @@ TEST_F(TutorialTest, TheRotateLessonTurnsThePieceAndItsDropEndsTheLessonInAClass
             points = p.second;
     EXPECT_GE(points, 10);
     EXPECT_EQ(savedText().substr(0, savedText().find(';')), std::to_string(points));
+}
+
+TEST_F(TutorialTest, TheBackKeyWaitsForTheLessonToEnd) {
+    open("GameLayer");
+    GameLayer* screen = gameLayer();
+    eng::InputDispatcher& input = director()->getInputDispatcher();
+    input.keyPressed(eng::KeyCode::Back);
+    input.keyReleased(eng::KeyCode::Back);
+    advance(1.5);
+    EXPECT_EQ(gameLayer(), screen);
+    EXPECT_EQ(DialogMgr::getInstance()->getTrackedCount(), 0u) << "no question to leave";
+    EXPECT_EQ(squares(), 27);
+    ASSERT_TRUE(placePiece(1, 4, 5)) << "the lesson goes on";
+    EXPECT_EQ(lesson()->getTutorialStep(), 1);
 }
 
 TEST_F(TutorialTest, SkipDuringStepOneMarksTheLessonDoneAndOpensAClassicGame) {
