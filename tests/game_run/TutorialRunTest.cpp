@@ -76,6 +76,7 @@ TEST(TutorialRun, AScriptPlaysTheLessonToItsEndAndThenAClassicMoveAndTheNextStar
                                "quit\n"));
     const kit::RunResult run = play(data, dir.path() + "/lesson.txt", events);
     ASSERT_TRUE(run.exitedWith(0)) << run.describe();
+    EXPECT_NE(run.err.find("GameBoard: the first-run lesson starts at step 0"), std::string::npos) << run.err;
 
     // Three lesson clears (the last one ends the lesson), and only then the first scored move.
     int clears = 0, finishes = 0;
@@ -101,11 +102,22 @@ TEST(TutorialRun, AScriptPlaysTheLessonToItsEndAndThenAClassicMoveAndTheNextStar
     EXPECT_EQ(game.substr(0, game.find(';')), points)
         << "the classic game is saved with its move: " << dump.out;
 
-    // The next start goes to the home screen, which offers to continue that game.
+    // The next start goes to the home screen, whose play button continues that game, not the lesson.
     ASSERT_TRUE(kit::writeFile(dir.path() + "/again.txt",
-                               "expect-node HomeLayer 15\nexpect-node btn_play 5\nquit\n"));
+                               "expect-node HomeLayer 15\n"
+                               "expect-node btn_play 5\n"
+                               "press btn_play\n"
+                               "expect-node GameLayer 10\n"
+                               "expect-event refresh_cell 10\n"
+                               "wait 0.5\n"
+                               "quit\n"));
     const kit::RunResult again = play(data, dir.path() + "/again.txt", dir.path() + "/again.tsv");
-    EXPECT_TRUE(again.exitedWith(0)) << again.describe();
+    ASSERT_TRUE(again.exitedWith(0)) << again.describe();
+    EXPECT_EQ(again.err.find("first-run lesson"), std::string::npos) << again.err;
+    const kit::RunResult after = kit::run(kit::appBinary(), {"--data-dir", data, "--dump-store"});
+    ASSERT_TRUE(after.exitedWith(0)) << after.describe();
+    const std::string resumed = storedValue(after.out, "gameInfo");
+    EXPECT_EQ(resumed.substr(0, resumed.find(';')), points) << "the game was continued: " << after.out;
 }
 
 TEST(TutorialRun, AnAppStoppedInTheMiddleOfTheLessonBeginsItAgainAtStepZeroAndStoredNothing) {
