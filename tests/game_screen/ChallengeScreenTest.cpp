@@ -164,6 +164,42 @@ TEST_F(ChallengeScreenTest, AHalfWonMonthFillsItsCupAndKeepsItLocked) {
                   nullptr);
 }
 
+TEST_F(ChallengeScreenTest, OpeningOnAWonDayMovesTheSelectionToAnOpenOne) {
+    mgr()->setToday(2026, 12, 31);
+    std::vector<Rec> recs;
+    for (int d = 1; d <= 31; ++d) recs.push_back(Rec{2026, 12, d, 600, 2});
+    mgr()->initDataFromBytes(challenge_test::records(recs));
+    const struct {
+        const char* current;
+        std::vector<int> won;
+        const char* selected;
+    } cases[] = {
+        {"2026,12,29", {29}, "2026,12,30"},  // forward first
+        {"2026,12,30", {30}, "2026,12,29"},  // never forward to the 31st: back from the 30th
+        {"2026,12,31", {31}, "2026,12,30"},  // the 31st itself, then back
+        {"2026,12,31", {}, "2026,12,31"},    // an open day stays
+        {"2026,12,5", {1, 2, 3, 4, 5, 6}, "2026,12,7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        for (int d = 1; d <= 31; ++d)
+            for (int w : c.won)
+                if (w == d)
+                    mgr()->setChallengeState(DailyChallengeMgr::makeDateKey(2026, 12, d), 1);
+        GameData::getInstance()->setChallengeKey(c.current);
+        open("ChallengeLayer");
+        ChallengeView* view = calendar();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getCurTaskKey(), c.selected);
+        open("HomeLayer");
+        // Day states only ever go from 0 to 1; the next case starts from a fresh store text.
+        eng::KeyValueStore::get().setStringForKey(DailyChallengeMgr::kStatesKey, "");
+        DailyChallengeMgr::destroyInstance();
+        mgr()->setToday(2026, 12, 31);
+        mgr()->initDataFromBytes(challenge_test::records(recs));
+    }
+}
+
 TEST_F(ChallengeScreenTest, ATapBesideTheGridSelectsNothing) {
     open("ChallengeLayer");
     ChallengeView* view = calendar();
