@@ -1,4 +1,6 @@
 corvanta_test_suite(tests_activity unit
   ${MODULE_DIR}/ActivityConfigTest.cpp
   ${MODULE_DIR}/ActivityFormatsTest.cpp
+  ${MODULE_DIR}/ActivityBoardTest.cpp
+  ${MODULE_DIR}/ActivityTrayTest.cpp
 )

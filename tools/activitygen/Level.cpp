@@ -213,8 +213,8 @@ bool won(const Game& g, const Goal& goal) {
 int supplyFile(const Game& g, const Goal& goal) {
     bool need = false;
     for (size_t i = 0; i < goal.targets.size(); ++i)
-        if (!goal.enoughAtStart[i] && g.collected[goal.targets[i].file] + onBoard(g, goal.targets[i].file) <
-                                          goal.targets[i].count)
+        if (!goal.enoughAtStart[i] &&
+            g.collected[goal.targets[i].file] + onBoard(g, goal.targets[i].file) < goal.targets[i].count)
             need = true;
     if (!need)
         return 0;
@@ -513,7 +513,8 @@ LevelPlan planLevel(int theme, int level, const DrawConfig& config) {
     plan.wantShare = want;
     for (int round = 0; round < 10; ++round) {
         int w = 0;
-        for (int s = 0; s < kDesignGames; ++s) w += playLevel(plan, config, levelSeed(theme, level, 100 + s)) ? 1 : 0;
+        for (int s = 0; s < kDesignGames; ++s)
+            w += playLevel(plan, config, levelSeed(theme, level, 100 + s)) ? 1 : 0;
         const double share = static_cast<double>(w) / kDesignGames;
         plan.designShare = share;
         const double f = share > want + 0.1 ? 1.2 : share < want - 0.1 ? 0.8 : 1.0;
@@ -568,7 +569,8 @@ std::string levelRecord(const LevelPlan& plan) {
         for (size_t i = 0; i < plan.targets.size(); ++i) {
             if (i)
                 out += ",";
-            out += std::to_string(plan.targets[i].file * 10 + 5) + "," + std::to_string(plan.targets[i].count);
+            out +=
+                std::to_string(plan.targets[i].file * 10 + 5) + "," + std::to_string(plan.targets[i].count);
         }
     }
     out += "|";

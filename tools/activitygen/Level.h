@@ -41,7 +41,7 @@ struct LevelPlan {
     int pieceCap = 0;
     double wantShare = 0;    // the share of games the step aims at
     double designShare = 0;  // what the design games won at the final goal
-    int checkWins = 0;  // check games (their own seeds) that won
+    int checkWins = 0;       // check games (their own seeds) that won
     int checkGames = 0;
 };
 

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    static const char* kThemeNames[] = {"winter (Jan-Mar)", "spring (Apr-Jun)", "summer (Jul-Sep)", "autumn (Oct-Dec)"};
+    static const char* kThemeNames[] = {"winter (Jan-Mar)", "spring (Apr-Jun)", "summer (Jul-Sep)",
+                                        "autumn (Oct-Dec)"};
     std::string lines;
     int unwon = 0;
     long wins = 0, games = 0;
@@ -85,12 +86,13 @@ int main(int argc, char** argv) {
                 goal = "score " + std::to_string(p.targetScore);
             } else {
                 goal = "gems";
-                for (const Target& t : p.targets) goal += " " + std::to_string(t.count) + "x#" + std::to_string(t.file);
+                for (const Target& t : p.targets)
+                    goal += " " + std::to_string(t.count) + "x#" + std::to_string(t.file);
             }
             char buf[200];
-            std::snprintf(buf, sizeof buf, "%5d  %-8s  %4.1f  %-7s  %3d  %4d  %-24s  %2d/%d  %5.1f%%\n", p.level, p.step,
-                          p.difficulty, p.pattern, p.iceSquares, p.gemSquares, goal.c_str(), p.checkWins, p.checkGames,
-                          100.0 * p.checkWins / p.checkGames);
+            std::snprintf(buf, sizeof buf, "%5d  %-8s  %4.1f  %-7s  %3d  %4d  %-24s  %2d/%d  %5.1f%%\n",
+                          p.level, p.step, p.difficulty, p.pattern, p.iceSquares, p.gemSquares, goal.c_str(),
+                          p.checkWins, p.checkGames, 100.0 * p.checkWins / p.checkGames);
             lines += buf;
             unwon += p.checkWins == 0 ? 1 : 0;
             wins += p.checkWins;
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
         lines += "\n";
     }
     char total[200];
-    std::snprintf(total, sizeof total, "all  %d levels in %d designs  won %.1f%% of check games  levels never won: %d\n",
+    std::snprintf(total, sizeof total,
+                  "all  %d levels in %d designs  won %.1f%% of check games  levels never won: %d\n",
                   kThemes * kLevels, kThemes, 100.0 * wins / std::max(1L, games), unwon);
     lines += total;
     if (!report.empty())
