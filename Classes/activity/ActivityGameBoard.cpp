@@ -103,8 +103,8 @@ void ActivityGameBoard::initView() {
     for (size_t i = 0; i < n; ++i) {
         const int t = def->targetFileNum(i);
         auto it = onBoard.find(t);
-        targetEnoughMap[t] =
-            ActivityConfigMgr::getStoredTarget(t) + (it == onBoard.end() ? 0 : it->second) >= def->mapTargetCounts[i];
+        targetEnoughMap[t] = ActivityConfigMgr::getStoredTarget(t) + (it == onBoard.end() ? 0 : it->second) >=
+                             def->mapTargetCounts[i];
     }
 }
 
@@ -163,8 +163,8 @@ bool ActivityGameBoard::testHasLoactionToPlayCells(bool withRotate) const {
 // ---- the drop ------------------------------------------------------------------------------------------
 
 bool ActivityGameBoard::headCell(const Cell* piece, int& row, int& col) const {
-    const eng::Vec2 world =
-        piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
+    const eng::Vec2 world = piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition())
+                                               : piece->getPosition();
     const eng::Vec2 p = convertToNodeSpace(world);
     const eng::Size s = getContentSize();
     if (!eng::Rect(0, 0, s.width, s.height).containsPoint(p))
@@ -181,15 +181,16 @@ bool ActivityGameBoard::addCell(Cell* piece) {
     int row = 0, col = 0;
     if (!headCell(piece, row, col) || !testCanPlayCellAtRowCol(piece, row, col))
         return false;
-    lastDropPos =
-        piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
+    lastDropPos = piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition())
+                                     : piece->getPosition();
     setEffectPos(lastDropPos);
     Audio::getInstance()->playEffect("audio/blockplace.mp3");
     for (const Pos& p : getPlaceCoods()) {
         auto* g = reinterpret_cast<Grid*>(p.grid);
         if (!g)
             continue;
-        const eng::Vec2 world = g->getParent() ? g->getParent()->convertToWorldSpace(g->getPosition()) : g->getPosition();
+        const eng::Vec2 world =
+            g->getParent() ? g->getParent()->convertToWorldSpace(g->getPosition()) : g->getPosition();
         g->retain();
         g->removeFromParent();
         addChild(g, 1);
@@ -232,7 +233,8 @@ void ActivityGameBoard::clearBoard(float) {
     std::sort(rows.begin(), rows.end(), sortByRow);
     std::sort(cols.begin(), cols.end(), sortByCol);
     eng::Vec2 effect = getEffectPos();
-    const eng::Vec2 origin = getPosition() - eng::Vec2(getContentSize().width / 2, getContentSize().height / 2);
+    const eng::Vec2 origin =
+        getPosition() - eng::Vec2(getContentSize().width / 2, getContentSize().height / 2);
     int lines = 0;
     for (size_t i = 0; i < rows.size();) {
         size_t j = i;
@@ -371,19 +373,18 @@ void ActivityGameBoard::playCollectTargetAni(Grid* square, float delay) {
     const float wait = delay + collectCount * 0.05f;
     const int order = collectCount + 1;
     showGridAniAndRecycle(
-        square,
-        eng::Sequence::create(
-            {eng::DelayTime::create(wait), eng::ScaleTo::create(0.3f, 1.6f), eng::ScaleTo::create(0.2f, 1.5f),
-             eng::DelayTime::create(0.5f),
-             eng::Spawn::create(eng::MoveTo::create(0.3f, dest), eng::ScaleTo::create(0.3f, 0.8f)),
-             eng::CallFunc::create([t, order]() {
-                 // The gems of one placement sound one after another, in the order they were taken.
-                 const int n = order < 6 ? order : order % 6;
-                 char sound[40];
-                 std::snprintf(sound, sizeof sound, "audio/starAdd%d.mp3", n);
-                 Audio::getInstance()->playEffect(sound);
-                 GameNotify::postInt(GameEvents::kCollectTarget, t);
-             })}));
+        square, eng::Sequence::create(
+                    {eng::DelayTime::create(wait), eng::ScaleTo::create(0.3f, 1.6f),
+                     eng::ScaleTo::create(0.2f, 1.5f), eng::DelayTime::create(0.5f),
+                     eng::Spawn::create(eng::MoveTo::create(0.3f, dest), eng::ScaleTo::create(0.3f, 0.8f)),
+                     eng::CallFunc::create([t, order]() {
+                         // The gems of one placement sound one after another, in the order they were taken.
+                         const int n = order < 6 ? order : order % 6;
+                         char sound[40];
+                         std::snprintf(sound, sizeof sound, "audio/starAdd%d.mp3", n);
+                         Audio::getInstance()->playEffect(sound);
+                         GameNotify::postInt(GameEvents::kCollectTarget, t);
+                     })}));
     Audio::getInstance()->playEffect("audio/elimitorcollect1.mp3");
     ++collectCount;
     --targetRemainMap[t];

@@ -58,7 +58,8 @@ void ActivityGameData::saveGameInfo() {
         mgr->setGameChallengeInfo(nullptr);
         return;
     }
-    ActivityConfigInfo record = mgr->getActivitySaveGame() ? *mgr->getActivitySaveGame() : ActivityConfigInfo();
+    ActivityConfigInfo record =
+        mgr->getActivitySaveGame() ? *mgr->getActivitySaveGame() : ActivityConfigInfo();
     record.level = level;
     record.levelType = def->levelType;
     record.targetScore = def->targetScore;

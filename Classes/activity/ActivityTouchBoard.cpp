@@ -36,7 +36,8 @@ ActivityGameBoard* board() {
 }
 
 const ActivityConfigInfo* currentDefinition() {
-    return ActivityConfigMgr::getInstance()->getActivityConfigInfo(GameData::getInstance()->getCurActivityLevel(0));
+    return ActivityConfigMgr::getInstance()->getActivityConfigInfo(
+        GameData::getInstance()->getCurActivityLevel(0));
 }
 
 }  // namespace
@@ -114,7 +115,9 @@ void ActivityTouchBoard::initView() {
         });
         addChild(rotateButton, 1);
         rotateButton->scheduleOnce(
-            [b = rotateButton](float) { b->updateProgressByAni(ActivityGameData::getIntance()->getRotateCurStep()); },
+            [b = rotateButton](float) {
+                b->updateProgressByAni(ActivityGameData::getIntance()->getRotateCurStep());
+            },
             0.8f, "restoreProgress");
     }
     computeSlotLayout();
@@ -124,7 +127,8 @@ void ActivityTouchBoard::initView() {
     }
     // A fresh tray: no fit test, and the supply is still off, so the first pieces carry no gem.
     fillSlots(false, needRandomTargetGrid_, false);
-    for (int m = 0; m < nextCellsNum; ++m) nextCellsType[m] = nextCellsVec[m] ? nextCellsVec[m]->getType() : -1;
+    for (int m = 0; m < nextCellsNum; ++m)
+        nextCellsType[m] = nextCellsVec[m] ? nextCellsVec[m]->getType() : -1;
     scheduleOnce([this](float) { delayRefreshCells(); }, 0.1f, "restoreRefresh");
 }
 
@@ -133,8 +137,9 @@ bool ActivityTouchBoard::restoreFromSnapshot() {
     if (!snap || !ActivityGameData::getIntance()->hasGameSaveStatus() || snap->trayTypes.empty() ||
         snap->trayTypes.size() != snap->trayFileNums.size()) {
         if (snap && snap->trayTypes.size() != snap->trayFileNums.size())
-            eng::logWarning("ActivityTouchBoard: the saved tray lists %zu types and %zu colours; a new tray is dealt",
-                            snap->trayTypes.size(), snap->trayFileNums.size());
+            eng::logWarning(
+                "ActivityTouchBoard: the saved tray lists %zu types and %zu colours; a new tray is dealt",
+                snap->trayTypes.size(), snap->trayFileNums.size());
         return false;
     }
     bool any = false;
@@ -144,7 +149,8 @@ bool ActivityTouchBoard::restoreFromSnapshot() {
         if (h < 0 || f < 1)
             continue;
         if (!CellShapes::isValidType(h)) {
-            eng::logWarning("ActivityTouchBoard: saved piece type %d is no piece; slot %zu stays empty", h, i);
+            eng::logWarning("ActivityTouchBoard: saved piece type %d is no piece; slot %zu stays empty", h,
+                            i);
             continue;
         }
         Cell* c = Cell::createActivityType(h, f, -1, ROTATE_DIRECTION_0, false);
@@ -226,8 +232,8 @@ int ActivityTouchBoard::getNextCellKind() const {
     GameData* data = GameData::getInstance();
     ActivityCellTypeMgr* mgr = ActivityCellTypeMgr::getInstance();
     mgr->setAdsLoadState(CAdsDelegate::isRewardedAdLoaded());
-    std::vector<int> ids =
-        mgr->getForceRandomIds(data->getReviveBeforeScore(), data->getReviveLaterAddScore(), 2 - data->getUseReviveTimes());
+    std::vector<int> ids = mgr->getForceRandomIds(
+        data->getReviveBeforeScore(), data->getReviveLaterAddScore(), 2 - data->getUseReviveTimes());
     if (ids.empty())
         ids = mgr->getCanRandomIds(data->getReviveBeforeScore() + data->getReviveLaterAddScore());
     if (ids.empty())
@@ -271,7 +277,8 @@ int ActivityTouchBoard::randomTargetType() const {
     for (size_t i = 0; i < n; ++i) {
         const int t = def->targetFileNum(i);
         auto on = onBoard.find(t);
-        if (ActivityConfigMgr::getStoredTarget(t) + (on == onBoard.end() ? 0 : on->second) < def->mapTargetCounts[i])
+        if (ActivityConfigMgr::getStoredTarget(t) + (on == onBoard.end() ? 0 : on->second) <
+            def->mapTargetCounts[i])
             return t;
     }
     return -1;
@@ -315,7 +322,8 @@ void ActivityTouchBoard::createNextCells(bool forceSmall) {
     GameData* data = GameData::getInstance();
     if (data->getRemainLowTypeNum() >= 1)
         data->setRemainLowTypeNum(data->getRemainLowTypeNum() - 1);
-    for (int m = 0; m < nextCellsNum; ++m) nextCellsType[m] = nextCellsVec[m] ? nextCellsVec[m]->getType() : -1;
+    for (int m = 0; m < nextCellsNum; ++m)
+        nextCellsType[m] = nextCellsVec[m] ? nextCellsVec[m]->getType() : -1;
     isRefilling = true;
     scheduleOnce([this](float) { moveEnd_callBack(); }, 0.3f, "refilling");
     GameNotify::post(GameEvents::kRefreshCell);
@@ -380,7 +388,8 @@ bool ActivityTouchBoard::getDropTouchPoint(int slot, int row, int col, eng::Vec2
         row >= ActivityGameBoard::kSide || col >= ActivityGameBoard::kSide)
         return false;
     const Cell* piece = nextCellsVec[slot];
-    const eng::Vec2 pieceInBoard = ActivityGameBoard::getPositionByRowCol(row, col) - piece->getHeadPosition();
+    const eng::Vec2 pieceInBoard =
+        ActivityGameBoard::getPositionByRowCol(row, col) - piece->getHeadPosition();
     const eng::Vec2 pieceInTray = convertToNodeSpace(b->convertToWorldSpace(pieceInBoard));
     out = convertToWorldSpace(pieceInTray - heldPiecePosition(eng::Vec2(0, 0), piece));
     return true;
@@ -450,7 +459,8 @@ void ActivityTouchBoard::onTouchMoved(eng::Touch* touch) {
             followFinger(p);
         return;
     }
-    if (std::fabs(p.x - touchStart.x) >= kRotateDragDistance || std::fabs(p.y - touchStart.y) >= kRotateDragDistance) {
+    if (std::fabs(p.x - touchStart.x) >= kRotateDragDistance ||
+        std::fabs(p.y - touchStart.y) >= kRotateDragDistance) {
         isRotateDrag = true;
         Cell* held = selectCell;
         selectCell = nullptr;

@@ -13,7 +13,9 @@ using activity_test::ActivityBoardTest;
 
 class ActivityBoard : public ActivityBoardTest {
 protected:
-    void ownProgress() { eng::KeyValueStore::get().setStringForKey(ActivityConfigMgr::kProgressOwnerKey, "0:1"); }
+    void ownProgress() {
+        eng::KeyValueStore::get().setStringForKey(ActivityConfigMgr::kProgressOwnerKey, "0:1");
+    }
     void trayOnly(int type) {
         for (int m = 0; m < 3; ++m) tray->removeCellAt(m);
         tray->setCellAt(0, Cell::createActivityType(type, 3, -1, ROTATE_DIRECTION_0, false));

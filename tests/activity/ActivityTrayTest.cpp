@@ -2,9 +2,9 @@
 // gems, the forced one-square piece, and the pieces a snapshot brings back.
 #include <gtest/gtest.h>
 
-#include "ActivityBoardSupport.h"
 #include <set>
 
+#include "ActivityBoardSupport.h"
 #include "engine/Random.h"
 
 namespace {
