@@ -456,7 +456,8 @@ LevelPlan planLevel(int theme, int level, const DrawConfig& config) {
     Cells on = {};
     const double density = std::min(0.45, 0.10 + 0.04 * d);
     const Pattern& pat = kPatterns[(theme + level) % 5];
-    plan.pattern = pat.name;
+    // The first level is the player's first look at the mode: an empty board and a score.
+    plan.pattern = level > 1 ? pat.name : "empty";
     if (level > 1)
         pat.make(on, density, rng);
     openFullLines(on, rng);
