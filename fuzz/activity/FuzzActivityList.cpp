@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [id, a] : mgr->getActSpecialLevelInfoMap()) {
         if (a.id != id)
             std::abort();
-        for (const std::vector<int>& t : {mgr->getActivityRemainTime(id), mgr->getActivityRemainStartTime(id)}) {
+        for (const std::vector<int>& t :
+             {mgr->getActivityRemainTime(id), mgr->getActivityRemainStartTime(id)}) {
             if (t.size() != 3 || t[0] < 0 || t[1] < 0 || t[1] > 23 || t[2] < 0 || t[2] > 59)
                 std::abort();
         }

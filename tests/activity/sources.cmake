@@ -4,3 +4,5 @@ corvanta_test_suite(tests_activity unit
   ${MODULE_DIR}/ActivityBoardTest.cpp
   ${MODULE_DIR}/ActivityTrayTest.cpp
 )
+target_sources(tests_activity PRIVATE ${MODULE_DIR}/ActivityAppTest.cpp)
+add_dependencies(tests_activity corvanta)
