@@ -293,7 +293,10 @@ void ActivityGameBoard::clearBoard(float) {
     ActivityGameData* play = ActivityGameData::getIntance();
     play->saveGameInfo();
     const int now = static_cast<int>(eng::WallClock::now());
-    data->setCurGameUsedTime(data->getCurGameUsedTime() + now - play->getHistoryTime());
+    // A play whose clock never started (no level screen) adds nothing.
+    const int since = play->getHistoryTime() > 0 ? now - play->getHistoryTime() : 0;
+    const long long used = static_cast<long long>(data->getCurGameUsedTime()) + since;
+    data->setCurGameUsedTime(static_cast<int>(std::clamp(used, 0LL, 2147483647LL)));
     play->setHistoryTime(now);
     // A placement that reached the goal ends the level as a win; the level's top bar has already
     // taken it from "score" or will from "collect_target", so no failure flow may follow it.

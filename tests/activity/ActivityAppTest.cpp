@@ -52,7 +52,8 @@ TEST(ActivityAppTest, APackWithoutTheActivityFilesStillLeavesTheSplash) {
     kit::TempDir pack;
     fs::copy(test::builtAssetsDir(), pack.path(), fs::copy_options::recursive);
     for (const auto& e : fs::directory_iterator(fs::path(pack.path()) / "db"))
-        if (e.path().filename().string().rfind("ActivityConfig_", 0) == 0 || e.path().filename() == "acticity.json")
+        if (e.path().filename().string().rfind("ActivityConfig_", 0) == 0 ||
+            e.path().filename() == "acticity.json")
             fs::remove(e.path());
     const kit::RunResult r = runApp({"--assets", pack.path(), "--log", "trace"});
     ASSERT_TRUE(r.exitedWith(0)) << r.describe();
@@ -72,14 +73,15 @@ TEST(ActivityAppTest, TheStoredLevelAndItsSnapshotAreTheSeasonsOwn) {
         std::string snapshot;
         const char* line;
     } cases[] = {
-        {"resumed", "7;1;300;" + board + emptyTray(), "80 levels from db/ActivityConfig_2.txt, a level in progress"},
+        {"resumed", "7;1;300;" + board + emptyTray(),
+         "80 levels from db/ActivityConfig_2.txt, a level in progress"},
         {"another level", "6;1;300;" + board + emptyTray(), "the saved level 6 is not the current level 7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const kit::RunResult r =
-            runApp({"--clock", "1746878400", "--log", "trace", "--set-store", "activity_level_2=int:7", "--set-store",
-                    "game_activity_infos_2=text:" + c.snapshot});
+            runApp({"--clock", "1746878400", "--log", "trace", "--set-store", "activity_level_2=int:7",
+                    "--set-store", "game_activity_infos_2=text:" + c.snapshot});
         ASSERT_TRUE(r.exitedWith(0)) << r.describe();
         EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
     }
