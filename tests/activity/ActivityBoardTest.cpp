@@ -6,6 +6,7 @@
 #include "ActivityBoardSupport.h"
 #include "app/GameEvents.h"
 #include "board/RotateButton.h"
+#include "engine/WallClock.h"
 
 namespace {
 
@@ -192,6 +193,21 @@ TEST_F(ActivityBoard, EveryPlacementIsSavedAndALevelResumesFromIt) {
     EXPECT_EQ(again, types);
     EXPECT_EQ(count("doEventByName: challenge_start_1"), 1u);
     EXPECT_EQ(board->getTargetRemainMap().at(6), 5) << "the goal still comes from the definition";
+}
+
+TEST_F(ActivityBoard, PlayTimeCountsFromTheStartOfThePlay) {
+    start("1|1|100000|;");
+    GameData* data = GameData::getInstance();
+    data->setCurGameUsedTime(0);
+    ASSERT_TRUE(drop(0, 2, 2));
+    advance(0.2);
+    EXPECT_EQ(data->getCurGameUsedTime(), 0) << "a play clock that never started adds nothing";
+    ActivityGameData::getIntance()->cleanGameInfo();
+    eng::WallClock::advanceBy(30);
+    ASSERT_TRUE(drop(0, 4, 4));
+    advance(0.2);
+    EXPECT_EQ(data->getCurGameUsedTime(), 30);
+    EXPECT_EQ(ActivityGameData::getIntance()->getHistoryTime(), static_cast<int>(eng::WallClock::now()));
 }
 
 TEST_F(ActivityBoard, ALevelWithoutADefinitionStartsEmptyAndIsNotSaved) {
