@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "activity/ActivityBotRule.h"
 #include "board/BoardBits.h"
 #include "board/CellShapes.h"
 
@@ -43,43 +44,8 @@ std::vector<int> intList(const rapidjson::Value& v) {
     return out;
 }
 
-// ---- lines ----------------------------------------------------------------------------------------
-const Mask kRow0 = (Mask(1) << 10) - 1;
-Mask rowMask(int r) {
-    return kRow0 << (r * 10);
-}
-Mask colMask(int c) {
-    Mask m = 0;
-    for (int r = 0; r < 10; ++r) m |= BoardBits::bitAt(r, c);
-    return m;
-}
-struct Lines {
-    Mask rows[10], cols[10];
-    Lines() {
-        for (int k = 0; k < 10; ++k) {
-            rows[k] = rowMask(k);
-            cols[k] = colMask(k);
-        }
-    }
-};
-const Lines& lines() {
-    static const Lines l;
-    return l;
-}
-
-int lineBonus(int n) {
-    static const int kBonus[] = {0, 100, 300, 600, 1000, 1500};
-    return n < 1 ? 0 : n > 5 ? 2100 : kBonus[n];
-}
-
 // ---- the headless level ---------------------------------------------------------------------------
-struct Game {
-    Mask occ = 0;
-    int8_t levels[100] = {};  // 0 empty, else 1 + layers of ice
-    int8_t gem[100] = {};     // gem picture of a target square, 0 for a plain one
-    int score = 0;
-    int collected[9] = {};
-};
+using Game = ActivityBotRule::Position;
 
 struct Piece {
     BoardBits::Shape shape;
@@ -88,73 +54,8 @@ struct Piece {
     bool used = true;
 };
 
-// Places the piece, clears the full rows and columns that hold a placed square (rows first; an
-// iced square loses one layer per cleared line and stays; a gem without ice is collected) and
-// scores the move. Returns the points.
 int applyMove(Game& g, const Piece& p, int head) {
-    int rowsHit[10] = {}, colsHit[10] = {};
-    for (int i = 0; i < p.shape.count; ++i) {
-        const int k = head + p.shape.shift[i];
-        g.occ |= Mask(1) << k;
-        g.levels[k] = 1;
-        g.gem[k] = static_cast<int8_t>(i == p.gemSquare ? p.gemFile : 0);
-        rowsHit[k / 10] = 1;
-        colsHit[k % 10] = 1;
-    }
-    const Lines& L = lines();
-    Mask full[20];
-    int n = 0;
-    for (int r = 0; r < 10; ++r)
-        if (rowsHit[r] && (g.occ & L.rows[r]) == L.rows[r])
-            full[n++] = L.rows[r];
-    for (int c = 0; c < 10; ++c)
-        if (colsHit[c] && (g.occ & L.cols[c]) == L.cols[c])
-            full[n++] = L.cols[c];
-    for (int i = 0; i < n; ++i) {
-        Mask m = full[i] & g.occ;
-        while (m) {
-            const int k = BoardBits::lowestIndex(m);
-            m &= m - 1;
-            if (g.levels[k] > 1) {
-                --g.levels[k];
-                continue;
-            }
-            if (g.gem[k] > 0)
-                ++g.collected[g.gem[k]];
-            g.levels[k] = 0;
-            g.gem[k] = 0;
-            g.occ &= ~(Mask(1) << k);
-        }
-    }
-    const int points = p.shape.count * 10 + lineBonus(n);
-    g.score += points;
-    return points;
-}
-
-// How rough the free space is: occupied/empty changes along rows and columns (edges count as
-// occupied) and free cells closed in on all four sides.
-int roughness(Mask occ) {
-    static const Mask notLeftCol = [] {
-        Mask m = 0;
-        for (int r = 0; r < 10; ++r)
-            for (int c = 1; c < 10; ++c) m |= BoardBits::bitAt(r, c);
-        return m;
-    }();
-    static const Mask notRightCol = [] {
-        Mask m = 0;
-        for (int r = 0; r < 10; ++r)
-            for (int c = 0; c < 9; ++c) m |= BoardBits::bitAt(r, c);
-        return m;
-    }();
-    const Mask freeCells = ~occ & BoardBits::allCells();
-    const Mask leftOcc = ((occ << 1) & notLeftCol) | ~notLeftCol;
-    const Mask rightOcc = ((occ >> 1) & notRightCol) | ~notRightCol;
-    const Mask downOcc = (occ << 10) | kRow0;
-    const Mask upOcc = (occ >> 10) | rowMask(9);
-    const int h = BoardBits::popCount(freeCells & leftOcc) + BoardBits::popCount(freeCells & rightOcc);
-    const int v = BoardBits::popCount(freeCells & downOcc) + BoardBits::popCount(freeCells & upOcc);
-    const int holes = BoardBits::popCount(freeCells & leftOcc & rightOcc & downOcc & upOcc);
-    return h + v + holes * 6;
+    return ActivityBotRule::apply(g, p.shape, head, p.gemSquare, p.gemFile);
 }
 
 int onBoard(const Game& g, int file) {
@@ -224,35 +125,12 @@ int supplyFile(const Game& g, const Goal& goal) {
     return 0;
 }
 
-// What the bot thinks of a position: points, a smooth free space, and for a gem goal the gems
-// collected and the lines through wanted gems that are close to full.
+// What the bot thinks of a position: the shared rule, wanting what the goal still lacks.
 long judge(const Game& before, const Game& after, int points, const Goal& goal) {
-    long value = points * 4L - roughness(after.occ) * 10L;
-    if (goal.type != 2)
-        return value;
-    const Lines& L = lines();
-    for (const Target& t : goal.targets) {
-        const int missing = t.count - before.collected[t.file];
-        if (missing <= 0)
-            continue;
-        const int got = std::min(missing, after.collected[t.file] - before.collected[t.file]);
-        value += got * 900L;
-        Mask gems = 0;
-        for (int k = 0; k < 100; ++k)
-            if (after.gem[k] == t.file)
-                gems |= Mask(1) << k;
-        for (int r = 0; r < 10; ++r) {
-            if (gems & L.rows[r]) {
-                const int f = BoardBits::popCount(after.occ & L.rows[r]);
-                value += f * f * 3L;
-            }
-            if (gems & L.cols[r]) {
-                const int f = BoardBits::popCount(after.occ & L.cols[r]);
-                value += f * f * 3L;
-            }
-        }
-    }
-    return value;
+    std::vector<ActivityBotRule::Want> wants;
+    if (goal.type == 2)
+        for (const Target& t : goal.targets) wants.push_back({t.file, t.count - before.collected[t.file]});
+    return ActivityBotRule::judge(before, after, points, wants);
 }
 
 void startGame(const int* codes, Game& g) {
