@@ -14,6 +14,7 @@
 #include "board/generator/ActivityCellTypeMgr.h"
 #include "data/GameData.h"
 #include "engine/Actions.h"
+#include "engine/Armature.h"
 #include "engine/Director.h"
 #include "engine/InputDispatcher.h"
 #include "engine/InputListener.h"
@@ -77,6 +78,7 @@ void ActivityTouchBoard::initData() {
     nextCellsVec.assign(nextCellsNum, nullptr);
     nextCellsFileNum.assign(nextCellsNum, -1);
     nextCellsType.assign(nextCellsNum, -1);
+    rotateAnimes.assign(nextCellsNum, nullptr);
     liftOffsetY = 0.6f * getContentSize().height;
     GameNotify::observe(this, GameEvents::kOver, [this](eng::Ref* p) { onGameOverNotified(p); });
     GameNotify::observe(this, GameEvents::kActivitySuccess, [this](eng::Ref* p) { onGameOverNotified(p); });
@@ -343,16 +345,21 @@ void ActivityTouchBoard::refreshCellsPlaceStatus() {
     if (!b)
         return;
     b->cleanGuideCell();
+    const bool hasRotation = rotateButton && rotateButton->getRotateNum() >= 1;
     Cell* singleSpot = nullptr;
     eng::Vec2 singlePos;
+    Cell* rotateCandidate = nullptr;
     int freePieces = 0;
     for (Cell* c : nextCellsVec) {
         if (!c)
             continue;
         const bool fits = b->testCanPlayCell(c, false);
         c->setIsPlaceaAvailable(fits);
-        if (!fits)
+        if (!fits) {
+            if (!rotateCandidate && hasRotation && b->testCanPlayCell(c, true))
+                rotateCandidate = c;
             continue;
+        }
         eng::Vec2 pos;
         bool multiple = false;
         if (!singleSpot && b->testGetSingleAvailablePosForCell(c, pos, multiple) && !multiple) {
@@ -362,10 +369,17 @@ void ActivityTouchBoard::refreshCellsPlaceStatus() {
             ++freePieces;
         }
     }
-    // One move left in the whole tray: show where.
-    if (freePieces == 0 && singleSpot)
+    // One move left in the whole tray (or only a turned piece): show where.
+    if (freePieces > 0)
+        return;
+    eng::Vec2 pos;
+    ROTATE_DIRECTION_TYPE dir = ROTATE_DIRECTION_0;
+    if (singleSpot)
         b->addGuideCell(singleSpot->getCoodsByHeadCood(
             Pos(static_cast<int32_t>(singlePos.x), static_cast<int32_t>(singlePos.y))));
+    else if (rotateCandidate && b->testGetFirstAvailablePosForCellByRotate(rotateCandidate, pos, dir))
+        b->addGuideCell(rotateCandidate->getCoodsByHeadCood(
+            Pos(static_cast<int32_t>(pos.x), static_cast<int32_t>(pos.y)), dir));
 }
 
 // ---- the touch path --------------------------------------------------------------------------------
@@ -419,6 +433,7 @@ void ActivityTouchBoard::setSelectCell(const eng::Vec2& point) {
         return;
     if (rotateEnable && !isRotateDrag) {
         selectCell = c;
+        hideRotateAnimes();
         return;
     }
     if (!c->getIsPlaceaAvailable())
@@ -474,11 +489,12 @@ void ActivityTouchBoard::turnSelectedPiece() {
     Cell* c = selectCell;
     selectCell = nullptr;
     c->stopActionByTag(kTurnTag);
-    auto* turn = eng::Sequence::create(eng::RotateBy::create(0.15f, 90.f), eng::CallFunc::create([c] {
+    auto* turn = eng::Sequence::create(eng::RotateBy::create(0.15f, 90.f), eng::CallFunc::create([this, c] {
                                            c->setRotation(0.f);
                                            c->rotate();
                                            ActivityGameBoard* b = board();
                                            c->setIsPlaceaAvailable(b && b->testCanPlayCell(c, false));
+                                           showRotateAnimes();
                                        }));
     turn->setTag(kTurnTag);
     c->runAction(turn);
@@ -542,6 +558,10 @@ void ActivityTouchBoard::placeCell() {
     isSelSellMoving = true;
     selectCell = nullptr;
     Audio::getInstance()->playEffect("audio/blockwrong.mp3");
+    if (rotateEnable) {
+        isRotateDrag = false;
+        showRotateAnimes();
+    }
 }
 
 void ActivityTouchBoard::selMoveEnd_callBack() {
@@ -565,6 +585,36 @@ void ActivityTouchBoard::setRotateEnable(bool on) {
             ActivityGameData::getIntance()->setRotateNum(rotateButton->getRotateNum());
         }
     }
+    for (eng::Armature*& a : rotateAnimes) {
+        if (a)
+            a->removeFromParent();
+        a = nullptr;
+    }
+    if (!on)
+        return;
+    for (int m = 0; m < nextCellsNum; ++m) {
+        if (!nextCellsVec[static_cast<size_t>(m)])
+            continue;
+        eng::Armature* a = eng::Armature::create("starsblast");
+        if (!a)
+            continue;
+        a->setPosition(slotPosition(m));
+        a->play("Rotate");
+        addChild(a, 2);
+        rotateAnimes[static_cast<size_t>(m)] = a;
+    }
+}
+
+void ActivityTouchBoard::showRotateAnimes() {
+    for (eng::Armature* a : rotateAnimes)
+        if (a)
+            a->setVisible(rotateEnable);
+}
+
+void ActivityTouchBoard::hideRotateAnimes() {
+    for (eng::Armature* a : rotateAnimes)
+        if (a)
+            a->setVisible(false);
 }
 
 void ActivityTouchBoard::onGameOverNotified(eng::Ref*) {

@@ -17,6 +17,7 @@
 class Cell;
 class RotateButton;
 namespace eng {
+class Armature;
 class Touch;
 class TouchListener;
 }  // namespace eng
@@ -70,8 +71,9 @@ public:
     void moveEnd_callBack();
     void setRotateEnable(bool on);
     bool getRotateEnable() const { return rotateEnable; }
-    void showRotateAnimes() {}
-    void hideRotateAnimes() {}
+    // The sparkle over each piece while rotate mode is on.
+    void showRotateAnimes();
+    void hideRotateAnimes();
 
     bool onTouchBegan(eng::Touch* touch);
     void onTouchMoved(eng::Touch* touch);
@@ -124,5 +126,6 @@ private:
     float liftOffsetY = 0.f;
     float rotateBtnBaseY = 0.f;
     eng::Vec2 touchStart;
+    std::vector<eng::Armature*> rotateAnimes;
     eng::TouchListener* listener_ = nullptr;
 };

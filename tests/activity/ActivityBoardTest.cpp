@@ -6,6 +6,7 @@
 #include "ActivityBoardSupport.h"
 #include "app/GameEvents.h"
 #include "board/RotateButton.h"
+#include "engine/InputDispatcher.h"
 #include "engine/WallClock.h"
 
 namespace {
@@ -129,6 +130,34 @@ TEST_F(ActivityBoard, APieceThatFitsOnlyTurnedCountsOnlyWithAnOwnedRotateUse) {
         EXPECT_EQ(postedAs(GameEvents::kOver).size(), uses == 0 ? 1u : 0u);
         GameNotify::forgetAll(this);
     }
+}
+
+TEST_F(ActivityBoard, AnOwnedRotateUseShowsWhereTheTurnedPieceGoesAndATapTurnsIt) {
+    eng::KeyValueStore::get().setIntegerForKey(ActivityGameData::kRotateNumKey, 1);
+    start("1|1|100000|;");
+    for (int r = 0; r < 10; ++r) fillRowExcept(r, r < 4 ? std::vector<int>{9} : std::vector<int>{});
+    board->setGird(6, 0, nullptr);
+    board->setGird(6, 5, nullptr);
+    board->setGird(7, 0, nullptr);
+    trayOnly(11);
+    ASSERT_EQ(tray->getRotateButton()->getRotateNum(), 1) << "the activity's own uses";
+    tray->refreshCellsPlaceStatus();
+    EXPECT_FALSE(tray->getNextCellsVec()[0]->getIsPlaceaAvailable());
+    EXPECT_EQ(board->getGuideGirds().size(), 4u) << "the hint shows the free column";
+
+    tray->getRotateButton()->useRotate(false);
+    EXPECT_TRUE(tray->getRotateEnable());
+    EXPECT_EQ(eng::KeyValueStore::get().getIntegerForKey(ActivityGameData::kRotateNumKey, -1), 0);
+    eng::Vec2 at;
+    ASSERT_TRUE(tray->getSlotTouchPoint(0, at));
+    auto& input = director()->getInputDispatcher();
+    input.touchBegan(1, at);
+    input.touchEnded(1, at);
+    advance(0.3);
+    Cell* turned = tray->getNextCellsVec()[0];
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->getType(), 10) << "four in a row turned upright";
+    EXPECT_TRUE(turned->getIsPlaceaAvailable());
 }
 
 TEST_F(ActivityBoard, AWinningMoveNeverAlsoFails) {

@@ -283,11 +283,6 @@ double stepOf(int level, const char** name) {
     return kRamp[pos];
 }
 
-int median(std::vector<int> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 }  // namespace
 
 bool parseDrawConfig(const std::string& json, DrawConfig& out, std::string& error) {
@@ -408,8 +403,6 @@ LevelPlan planLevel(int theme, int level, const DrawConfig& config) {
             }
         }
     }
-    (void)median;
-
     // The proof: check games on seeds of their own, played to the goal or to the end; a goal that
     // none of them reaches is lowered until one does.
     for (int round = 0; round < 6; ++round) {
@@ -436,7 +429,7 @@ bool playLevel(const LevelPlan& plan, const DrawConfig& config, uint64_t seed) {
     startGame(plan.codes, start);
     for (const Target& t : plan.targets) goal.enoughAtStart.push_back(onBoard(start, t.file) >= t.count);
     bool isWon = false;
-    play(plan.codes, goal, config, seed, 400, &isWon);
+    play(plan.codes, goal, config, seed, plan.pieceCap > 0 ? plan.pieceCap : 400, &isWon);
     return isWon;
 }
 
