@@ -83,15 +83,9 @@ void ActivityTouchBoard::initData() {
     GameNotify::observe(this, GameEvents::kOver, [this](eng::Ref* p) { onGameOverNotified(p); });
     GameNotify::observe(this, GameEvents::kActivitySuccess, [this](eng::Ref* p) { onGameOverNotified(p); });
     GameNotify::observe(this, GameEvents::kRefreshCell, [this](eng::Ref*) { refreshCellsPlaceStatus(); });
-    GameNotify::observe(this, GameEvents::kFlyStarFinish, [this](eng::Ref*) {
-        if (rotateButton)
-            rotateButton->addStep();
-    });
-    GameNotify::observe(this, GameEvents::kRotateGlobelPos, [this](eng::Ref*) {
-        if (rotateButton && rotateButton->getParent())
-            ActivityGameData::getIntance()->setRotateBtnPos(
-                rotateButton->getParent()->convertToWorldSpace(rotateButton->getPosition()));
-    });
+    GameNotify::observe(this, GameEvents::kFlyStarFinish, [this](eng::Ref* p) { doPlayStarAddEffect(p); });
+    GameNotify::observe(this, GameEvents::kRotateGlobelPos,
+                        [this](eng::Ref* p) { onRotateButtonGlobalPos(p); });
 }
 
 void ActivityTouchBoard::initListener() {
@@ -615,6 +609,17 @@ void ActivityTouchBoard::hideRotateAnimes() {
     for (eng::Armature* a : rotateAnimes)
         if (a)
             a->setVisible(false);
+}
+
+void ActivityTouchBoard::doPlayStarAddEffect(eng::Ref*) {
+    if (rotateButton)
+        rotateButton->addStep();
+}
+
+void ActivityTouchBoard::onRotateButtonGlobalPos(eng::Ref*) {
+    if (rotateButton && rotateButton->getParent())
+        ActivityGameData::getIntance()->setRotateBtnPos(
+            rotateButton->getParent()->convertToWorldSpace(rotateButton->getPosition()));
 }
 
 void ActivityTouchBoard::onGameOverNotified(eng::Ref*) {

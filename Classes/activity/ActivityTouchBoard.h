@@ -80,6 +80,10 @@ public:
     void onTouchEnded(eng::Touch* touch);
     void onTouchCancelled(eng::Touch* touch);
     void onGameOverNotified(eng::Ref*);
+    // A star reached the rotate button: one step ("fly_star_finish").
+    void doPlayStarAddEffect(eng::Ref*);
+    // Hands the rotate button's world position to the running play ("rotate_globel_pos").
+    void onRotateButtonGlobalPos(eng::Ref*);
     void onEnter() override;
     void onExit() override;
 
