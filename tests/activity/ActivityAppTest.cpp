@@ -61,7 +61,9 @@ TEST(ActivityAppTest, APackWithoutTheActivityFilesStillLeavesTheSplash) {
     EXPECT_NE(r.err.find("db/ActivityConfig_1.txt is missing or empty"), std::string::npos) << r.err;
     const size_t loaded = r.err.find("ActivityConfigMgr: 0 activities, current 0, 0 levels");
     ASSERT_NE(loaded, std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("game_playing", loaded), std::string::npos) << "no game after the splash";
+    // A first run: the splash opens the game screen with its lesson.
+    EXPECT_NE(r.err.find("GameBoard: the first-run lesson starts", loaded), std::string::npos)
+        << "no game after the splash";
 }
 
 TEST(ActivityAppTest, TheStoredLevelAndItsSnapshotAreTheSeasonsOwn) {
