@@ -89,9 +89,9 @@ void ReviveDialog::initView() {
         content->addChild(helpHolder, 1);
     }
 
-    textLabel = eng::Label::createWithTTF(DialogTexts::text("get_more_points"), DialogTexts::font(), 34.f,
-                                          eng::Size(600.f, 110.f), eng::TextHAlign::Center,
-                                          eng::TextVAlign::Center);
+    textLabel =
+        eng::Label::createWithTTF(DialogTexts::text("get_more_points"), DialogTexts::font(), 34.f,
+                                  eng::Size(600.f, 110.f), eng::TextHAlign::Center, eng::TextVAlign::Center);
     if (textLabel) {
         textLabel->setName("revive_text");
         textLabel->setTextColor(eng::Color4B(245, 200, 125, 255));
@@ -153,7 +153,8 @@ void ReviveDialog::initView() {
 
     // A small pop as it comes.
     content->setScale(0.6f);
-    content->runAction(eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.05f), eng::ScaleTo::create(0.1f, 1.f)));
+    content->runAction(
+        eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.05f), eng::ScaleTo::create(0.1f, 1.f)));
 
     // Timing from here: the help pictures, the first glow, the close button.
     updateHelpImage(0.f);
@@ -163,11 +164,11 @@ void ReviveDialog::initView() {
         [this](float) {
             if (!closeButton)
                 return;
-            closeButton->runAction(eng::Sequence::create(eng::FadeIn::create(kCloseFade),
-                                                         eng::CallFunc::create([this] {
-                                                             closeButton->setEnabled(true);
-                                                             closeReady = true;
-                                                         })));
+            closeButton->runAction(
+                eng::Sequence::create(eng::FadeIn::create(kCloseFade), eng::CallFunc::create([this] {
+                                          closeButton->setEnabled(true);
+                                          closeReady = true;
+                                      })));
         },
         closeDelay, kCloseKey);
 }
@@ -199,14 +200,15 @@ void ReviveDialog::updateHelpImage(float) {
             next->setPosition(helpHolder->getPosition());
             next->setOpacity(0);
             content->addChild(next, 2);
-            next->runAction(eng::Sequence::create(eng::FadeIn::create(kHelpFade), eng::CallFunc::create([this, name] {
-                                                      if (eng::SpriteFrameCache::get().getSpriteFrameByName(name))
-                                                          helpHolder->setSpriteFrame(name);
-                                                      else
-                                                          helpHolder->setTexture(name);
-                                                      shownHelp = name;
-                                                  }),
-                                                  eng::RemoveSelf::create()));
+            next->runAction(
+                eng::Sequence::create(eng::FadeIn::create(kHelpFade), eng::CallFunc::create([this, name] {
+                                          if (eng::SpriteFrameCache::get().getSpriteFrameByName(name))
+                                              helpHolder->setSpriteFrame(name);
+                                          else
+                                              helpHolder->setTexture(name);
+                                          shownHelp = name;
+                                      }),
+                                      eng::RemoveSelf::create()));
         }
     }
     if (shown == 2)
@@ -231,9 +233,9 @@ void ReviveDialog::playReviveBtnAnim() {
         outerLight->setVisible(true);
         outerLight->setOpacity(0);
         outerLight->setScale(1.f);
-        outerLight->runAction(
-            eng::Spawn::create(eng::Sequence::create(eng::FadeTo::create(0.2f, 215), eng::FadeTo::create(0.4f, 0)),
-                               eng::ScaleTo::create(0.6f, 1.8f)));
+        outerLight->runAction(eng::Spawn::create(
+            eng::Sequence::create(eng::FadeTo::create(0.2f, 215), eng::FadeTo::create(0.4f, 0)),
+            eng::ScaleTo::create(0.6f, 1.8f)));
     }
     for (eng::Sprite* light : {innerRing, innerGlow}) {
         if (!light)

@@ -108,7 +108,8 @@ private:
     bool buttonsEnabled = true;
     // The running video has reported (watched, cancelled or timed out); later reports are ignored.
     bool videoSettled = false;
-    std::vector<std::string> helpPictures{"img/revive/pic.png", "img/revive/pic_2.png", "img/revive/pic_3.png"};
+    std::vector<std::string> helpPictures{"img/revive/pic.png", "img/revive/pic_2.png",
+                                          "img/revive/pic_3.png"};
     int helpIndex = 0;
     std::string shownHelp;
     float closeDelay = 0.f;
