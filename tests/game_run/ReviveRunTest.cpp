@@ -72,9 +72,11 @@ TEST_F(ReviveRun, TheBotTakesBothRevivesAndTheGameEndsOnTheResultScreen) {
     EXPECT_EQ(events(events_, "over"), 3);
     const std::string log = analytics();
     for (const char* times : {"0", "1"}) {
-        EXPECT_EQ(count(log, std::string("doEventVauleInt\tclassic_relive_show\tgame_relive_times\t") + times), 1);
-        EXPECT_EQ(count(log, std::string("doEventVauleInt\tclassic_relive_success\tgame_relive_times\t") + times),
-                  1);
+        EXPECT_EQ(
+            count(log, std::string("doEventVauleInt\tclassic_relive_show\tgame_relive_times\t") + times), 1);
+        EXPECT_EQ(
+            count(log, std::string("doEventVauleInt\tclassic_relive_success\tgame_relive_times\t") + times),
+            1);
     }
     EXPECT_EQ(count(log, "showRewardedAd\tfalse"), 2) << log;
     // The game's end names its two revives: games played, score, duration, revives, ...
@@ -97,7 +99,8 @@ TEST_F(ReviveRun, TheBotTakesBothRevivesAndTheGameEndsOnTheResultScreen) {
 std::string lastMoveGame() {
     std::string board;
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) board += std::string(r + c ? "," : "") + ((r + c) % 3 == 0 ? "0&0" : "3&0");
+        for (int c = 0; c < 10; ++c)
+            board += std::string(r + c ? "," : "") + ((r + c) % 3 == 0 ? "0&0" : "3&0");
     return "50;" + board + ";0&2&'0,17&3&'0,-1&-1,;0;0&0";
 }
 

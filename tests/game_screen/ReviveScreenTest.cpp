@@ -43,7 +43,8 @@ using screentest::GameScreenTest;
 std::string lastMoveGame() {
     std::string board;
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) board += std::string(r + c ? "," : "") + ((r + c) % 3 == 0 ? "0&0" : "3&0");
+        for (int c = 0; c < 10; ++c)
+            board += std::string(r + c ? "," : "") + ((r + c) % 3 == 0 ? "0&0" : "3&0");
     return "50;" + board + ";0&2&'0,17&3&'0,-1&-1,;0;0&0";
 }
 
@@ -287,10 +288,12 @@ TEST_P(ReviveEndTest, EndsOnTheResultScreenWithTheSaveCleared) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, ReviveEndTest,
     testing::Values(
-        EndCase{"Decline", Way::Decline, "instant", true, false, "doEventVauleInt\tclassic_relive_ignore\tgame_relive_times\t0"},
+        EndCase{"Decline", Way::Decline, "instant", true, false,
+                "doEventVauleInt\tclassic_relive_ignore\tgame_relive_times\t0"},
         EndCase{"Cancel", Way::Cancel, "fail", false, false, "doEventByName\trelive_reward_cancel_0"},
         EndCase{"TimeOut", Way::TimeOut, "instant", false, false, "doEventByName\trelive_reward_cancel_0"},
-        EndCase{"VideoGone", Way::VideoGone, "none", true, true, "doEventVauleInt\tclassic_relive_yes\tgame_relive_times\t0"}),
+        EndCase{"VideoGone", Way::VideoGone, "none", true, true,
+                "doEventVauleInt\tclassic_relive_yes\tgame_relive_times\t0"}),
     [](const testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ReviveScreenTest, WithoutAVideoThereIsNoOfferAndTheMissingVideoIsReportedOnce) {
@@ -369,7 +372,8 @@ TEST_F(ReviveScreenTest, HelpPicturesTakeTurnsAndTheButtonGlowsWithTheThird) {
         SCOPED_TRACE("at " + std::to_string(s.at) + " s");
         EXPECT_EQ(dialog->getHelpIndex(), s.index);
         EXPECT_EQ(dialog->getShownHelpPicture(), pics[static_cast<size_t>(s.shown)]);
-        EXPECT_EQ(dialog->getReviveButton()->getScale() > 1.02f, s.glowing) << dialog->getReviveButton()->getScale();
+        EXPECT_EQ(dialog->getReviveButton()->getScale() > 1.02f, s.glowing)
+            << dialog->getReviveButton()->getScale();
     }
     ASSERT_NE(dialog->getTextLabel(), nullptr);
     EXPECT_EQ(dialog->getTextLabel()->getString(), "Watch a short video to clear some space and keep going!");
