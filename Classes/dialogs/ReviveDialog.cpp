@@ -180,6 +180,19 @@ void ReviveDialog::onEnter() {
         sendChoice("classic_relive_show", "relive_show", reviveTimes);
 }
 
+void ReviveDialog::onExit() {
+    eng::RefPtr<ReviveDialog> keep(this);
+    stopHelpTimers();
+    reviveCallback = nullptr;
+    dismissCallback = nullptr;
+    revivewCancelCallback = nullptr;
+    if (videoPending) {
+        videoPending = false;
+        VideoAdsHandler::getInstance()->cleanVideoCallbacks();
+    }
+    BasicDialog::onExit();
+}
+
 // ---- help pictures and the glow --------------------------------------------------------------------
 
 void ReviveDialog::startHelpCycle(float interval) {
@@ -280,7 +293,7 @@ void ReviveDialog::onClickRevive(eng::Ref*) {
     buttonsEnabled = false;
     stopHelpTimers();
     if (CAdsDelegate::isRewardedAdLoaded()) {
-        videoSettled = false;
+        videoPending = true;
         // The handler holds the dialog until the video has reported, even when it has left the
         // screen by then: the game must hear how the video ended.
         eng::RefPtr<ReviveDialog> self(this);
@@ -297,9 +310,9 @@ void ReviveDialog::onClickRevive(eng::Ref*) {
 }
 
 void ReviveDialog::onVideoRewarded() {
-    if (videoSettled)
+    if (!videoPending)
         return;
-    videoSettled = true;
+    videoPending = false;
     eng::RefPtr<ReviveDialog> keep(this);
     VideoAdsHandler::getInstance()->cleanVideoCallbacks();
     CPlatformDelegate::setGameInfo("classicmode", "relive", "");
@@ -313,9 +326,9 @@ void ReviveDialog::onVideoRewarded() {
 
 void ReviveDialog::onVideoFailed() {
     // A time-out is followed by the handler's own "cancelled": one outcome per video.
-    if (videoSettled)
+    if (!videoPending)
         return;
-    videoSettled = true;
+    videoPending = false;
     eng::RefPtr<ReviveDialog> keep(this);
     VideoAdsHandler::getInstance()->cleanVideoCallbacks();
     buttonsEnabled = true;

@@ -55,6 +55,9 @@ public:
     bool init() override;
     void initView() override;
     void onEnter() override;
+    // Off the screen the dialog lets go of its callbacks (they hold the game screen, its parent)
+    // and of a video still playing: a screen that went has nothing to continue or end.
+    void onExit() override;
 
     Callback getReviveCallback() const { return reviveCallback; }
     void setReviveCallback(Callback cb) { reviveCallback = std::move(cb); }
@@ -106,8 +109,9 @@ private:
     Callback revivewCancelCallback;
     int reviveTimes = 0;
     bool buttonsEnabled = true;
-    // The running video has reported (watched, cancelled or timed out); later reports are ignored.
-    bool videoSettled = false;
+    // A video was asked for and has not reported yet (watched, cancelled or timed out); reports
+    // when none is pending are ignored.
+    bool videoPending = false;
     std::vector<std::string> helpPictures{"img/revive/pic.png", "img/revive/pic_2.png",
                                           "img/revive/pic_3.png"};
     int helpIndex = 0;
