@@ -136,7 +136,10 @@ protected:
 };
 
 TEST_F(ReviveScreenTest, AWatchedVideoRevivesOnceAndTheGameGoesOnSavedWithoutItsMark) {
+    GameData::getInstance()->setGamePlayedTimes(3);  // the magnet button is there too
     playTheLastMove();
+    ASSERT_NE(gameLayer()->getMagnetButton(), nullptr);
+    EXPECT_TRUE(gameLayer()->getMagnetButton()->getIsGameOver());
     GameBoard* board = gameLayer()->getGameBoard();
     ASSERT_NE(board, nullptr);
     const int full = squaresOn(board);
@@ -174,6 +177,7 @@ TEST_F(ReviveScreenTest, AWatchedVideoRevivesOnceAndTheGameGoesOnSavedWithoutIts
     EXPECT_FALSE(gameLayer()->getNewGameTopLayer()->getIsGameOver());
     ASSERT_NE(tray->getRotateButton(), nullptr);
     EXPECT_FALSE(tray->getRotateButton()->getIsGameOver());
+    EXPECT_FALSE(gameLayer()->getMagnetButton()->getIsGameOver());
     EXPECT_TRUE(GameData::getInstance()->canOperate());
     const int left = squaresOn(board);
     EXPECT_EQ(left, full - 45) << "a revive clears 45 squares of a full board";
