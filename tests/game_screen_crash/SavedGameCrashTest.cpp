@@ -103,16 +103,21 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
     const int kRounds = std::getenv("CRASH_ROUNDS") ? std::atoi(std::getenv("CRASH_ROUNDS")) : 50;
     // A first game played to its end says how long one takes on this machine (a third of a second
     // in an optimised build, seconds under the sanitizers); the kills fall anywhere within that.
+    // That game has no revive offers (no video), so it is the length of one stretch of play. The
+    // rounds play with videos: the bot takes both offers, and as each round resumes the game the
+    // last one left, a game runs on across rounds, through its revives.
+    std::vector<std::string> withoutVideos = base;
+    withoutVideos.insert(withoutVideos.end(), {"--ads", "none"});
     const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_TRUE(playToTheEnd(base));
+    ASSERT_TRUE(playToTheEnd(withoutVideos));
     const int gameMs = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
     std::mt19937 rng(20261223);
     std::uniform_int_distribution<int> killAfterMs(gameMs / 20, gameMs);
     int withGame = 0, resumed = 0, resumedRevived = 0;
     // On a loaded machine a run's pace varies and fewer kills land inside a game: go on (up to four
-    // times the rounds) until enough have, rather than fail by chance. The bot takes both revive
-    // offers (headless videos pay out at once), so kills also land in games that were revived.
+    // times the rounds) until enough have, rather than fail by chance, kills in revived games
+    // among them.
     const auto enough = [&] { return withGame >= 8 && resumed >= 5 && resumedRevived >= 2; };
     int round = 0;
     for (; round < kRounds || (!enough() && round < 4 * kRounds); ++round) {
