@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "Autoplay.h"
 #include "GameScreenTestSupport.h"
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
@@ -193,6 +194,16 @@ TEST_F(ReviveScreenTest, AWatchedVideoRevivesOnceAndTheGameGoesOnSavedWithoutIts
     EXPECT_EQ(savedSquares, left);
     GameLayerData::getIntance()->loadGameInfo();
     EXPECT_TRUE(GameLayerData::getIntance()->hasGameSaveStatus());
+
+    // Points from here on count as scored since the revive (the piece generator's force rules read
+    // them with one revive fewer left).
+    const Autoplay::Choice next = Autoplay::choose();
+    ASSERT_GE(next.slot, 0);
+    ASSERT_TRUE(placePiece(next.slot, next.row, next.col));
+    GameData* data = GameData::getInstance();
+    EXPECT_EQ(data->getReviveBeforeScore(), 60);
+    EXPECT_GE(data->getReviveLaterAddScore(), 10);
+    EXPECT_EQ(data->getReviveBeforeScore() + data->getReviveLaterAddScore(), data->getCurScoreNum());
 }
 
 TEST_F(ReviveScreenTest, TwoRevivesAndTheThirdGameOverGoesStraightToTheResult) {
