@@ -294,8 +294,8 @@ void ReviveDialog::onClickRevive(eng::Ref*) {
     stopHelpTimers();
     if (CAdsDelegate::isRewardedAdLoaded()) {
         videoPending = true;
-        // The handler holds the dialog until the video has reported, even when it has left the
-        // screen by then: the game must hear how the video ended.
+        // The handler's callbacks hold the dialog while the video plays; a dialog that leaves the
+        // screen before the video has reported lets go of them (onExit).
         eng::RefPtr<ReviveDialog> self(this);
         VideoAdsHandler::getInstance()->showVideo([self](VideoAdsHandler*) { self->onVideoRewarded(); },
                                                   [self](VideoAdsHandler*) { self->onVideoFailed(); },
@@ -303,7 +303,7 @@ void ReviveDialog::onClickRevive(eng::Ref*) {
                                                   false);
     } else {
         // The video went away since the offer: as declined. The result screen comes over the dialog.
-        eng::logInfo("ReviveDialog: no rewarded video any more; the game ends");
+        eng::logWarning("ReviveDialog: the rewarded video offered is gone; the game ends as declined");
         runOnce(dismissCallback);
     }
     sendChoice("classic_relive_yes", "relive_yes", reviveTimes);
