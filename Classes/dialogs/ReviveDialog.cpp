@@ -125,16 +125,25 @@ void ReviveDialog::initView() {
         // The ad icon and the "Continue" words side by side, centred as a pair on the button.
         eng::Sprite* icon = picture("img/revive/btn_icon_ad.png");
         eng::Sprite* words = DialogTexts::languageSprite("label_btn_continue_");
-        const float iconW = icon ? icon->getContentSize().width : 0.f;
-        const float wordsW = words ? words->getContentSize().width : 0.f;
+        // A long word in some languages: the pair shrinks to stay inside the button's caps.
+        const float room = bs.width * 0.82f;
+        const float iconNatural = icon ? icon->getContentSize().width : 0.f;
+        const float wordsNatural = words ? words->getContentSize().width * words->getScaleX() : 0.f;
+        const float natural = iconNatural + wordsNatural + 20.f;
+        const float fit = natural > room ? room / natural : 1.f;
+        const float iconW = iconNatural * fit;
+        const float wordsW = wordsNatural * fit;
+        const float gap = 10.f * fit;
         if (icon) {
             icon->setName("revive_icon");
-            icon->setPosition(mid.x - (10.f + wordsW / 2), mid.y);
+            icon->setScale(fit);
+            icon->setPosition(mid.x - (gap + wordsW / 2), mid.y);
             reviveButton->addChild(icon, 1);
         }
         if (words) {
             words->setName("revive_words");
-            words->setPosition(mid.x + (10.f + iconW / 2), mid.y);
+            words->setScale(words->getScale() * fit);
+            words->setPosition(mid.x + (gap + iconW / 2), mid.y);
             reviveButton->addChild(words, 1);
         }
     }

@@ -33,6 +33,7 @@
 #include "platform/CPlatformStandIn.h"
 #include "platform/VideoAdsHandler.h"
 #include "support/kit/Files.h"
+#include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/MySprite.h"
 
 namespace {
@@ -395,6 +396,39 @@ TEST_F(ReviveScreenTest, HelpPicturesTakeTurnsAndTheButtonGlowsWithTheThird) {
     EXPECT_EQ(dialog->getTextLabel()->getTextColor(), eng::Color4B(245, 200, 125, 255));
     EXPECT_NE(dialog->getReviveButton()->getChildByName("revive_icon"), nullptr);
     EXPECT_NE(dialog->getReviveButton()->getChildByName("revive_words"), nullptr);
+}
+
+TEST_F(ReviveScreenTest, TheButtonsWordsAndIconStayOnItInEveryLanguage) {
+    playTheLastMove();
+    const char* names[] = {"english", "chinese",    "chinese_tradition", "french",
+                           "italian", "german",     "spanish",           "russian",
+                           "korean",  "japanese",   "portuguese",        "arabic",
+                           "turkish", "vietnamese", "indonesian",        "farsi"};
+    MultiLanguageManager* languages = MultiLanguageManager::getInstance();
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const int type = MultiLanguageManager::parse(name);
+        languages->loadLanguage(type, false);
+        ASSERT_EQ(languages->getCurLanguageType(), type);
+        ReviveDialog* dialog = ReviveDialog::create();
+        gameLayer()->addChild(dialog, 101);
+        MySprite* button = dialog->getReviveButton();
+        ASSERT_NE(button, nullptr);
+        eng::Node* icon = button->getChildByName("revive_icon");
+        eng::Node* words = button->getChildByName("revive_words");
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(words, nullptr) << "the language's word picture";
+        const float w = button->getContentSize().width;
+        const float left = icon->getPositionX() - icon->getContentSize().width * icon->getScaleX() / 2;
+        const float right = words->getPositionX() + words->getContentSize().width * words->getScaleX() / 2;
+        EXPECT_GE(left, 0.05f * w);
+        EXPECT_LE(right, 0.95f * w);
+        EXPECT_LT(left + (w - right), 0.5f * w) << "the pair stays centred and readable";
+        EXPECT_NEAR(left, w - right, 1.f) << "centred as a pair";
+        EXPECT_NE(dialog->getTextLabel()->getString(), "get_more_points") << "a text of its own";
+        dialog->removeFromParent();
+    }
+    languages->loadLanguage(MultiLanguageManager::parse("english"), false);
 }
 
 }  // namespace
