@@ -32,7 +32,8 @@ constexpr int kWidth = 360, kHeight = 780;  // the desktop's default window
 std::string lastMoveGame() {
     std::string board;
     for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) board += std::string(r + c ? "," : "") + ((r + c) % 3 == 0 ? "0&0" : "3&0");
+        for (int c = 0; c < 10; ++c)
+            board += std::string(r + c ? "," : "") + ((r + c) % 3 == 0 ? "0&0" : "3&0");
     return "50;" + board + ";0&2&'0,17&3&'0,-1&-1,;0;0&0";
 }
 

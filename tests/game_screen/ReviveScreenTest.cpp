@@ -152,13 +152,18 @@ TEST_F(ReviveScreenTest, AWatchedVideoRevivesOnceAndTheGameGoesOnSavedWithoutIts
     EXPECT_TRUE(logged("doEventByName relive_show_0"));
     EXPECT_TRUE(GameData::getInstance()->getHasLoadVedioAds());
 
-    // Two taps before the video reports: one video, one revive.
+    // Once the close button is there too: two taps on revive and one on close before the video
+    // reports make one video, one revive and no decline.
+    advance(dialog->getCloseDelay() + ReviveDialog::kCloseFade + 0.1);
     tap(dialog->getReviveButton());
     advance(0.2);  // a picture button fires as it springs back
     EXPECT_FALSE(dialog->getButtonsEnabled());
     tap(dialog->getReviveButton());
+    tap(dialog->getCloseButton());
     advance(0.2);
     dialog->onClickRevive(nullptr);
+    dialog->onClickClose(nullptr);
+    EXPECT_FALSE(sent("doEventVauleInt\tclassic_relive_ignore\tgame_relive_times\t0"));
     untilTheOfferIsGone();
     ASSERT_EQ(offer(), nullptr);
     advance(5.0);
