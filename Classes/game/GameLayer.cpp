@@ -358,8 +358,8 @@ void GameLayer::doShowVideoReviveDialog() {
     }
     revive->setName(DialogNames::kRevive);
     revive->setReviveTimes(useReviveTimes);
-    // The callbacks hold the screen: a video may report after the dialog has gone. A screen that has
-    // left the scene by then has nothing left to end or continue.
+    // The callbacks hold the screen (the dialog, its child, drops them as it leaves). A screen that
+    // has left the scene has nothing left to end or continue.
     eng::RefPtr<GameLayer> keep(this);
     revive->setDismissCallback([keep, endGame](ReviveDialog*) {
         if (keep->getParent())
