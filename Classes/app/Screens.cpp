@@ -7,6 +7,7 @@
 #include "dialogs/DialogNames.h"
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/RestartDialog.h"
+#include "dialogs/ReviveDialog.h"
 #include "dialogs/TipsDialog.h"
 #include "game/GameLayer.h"
 #include "game/NewGameOverLayer.h"
@@ -48,4 +49,5 @@ void registerGameDialogs() {
                   [] { return static_cast<BasicDialog*>(OverChallengeView::create()); });
     provideDialog(DialogNames::kCupDisplay,
                   [] { return static_cast<BasicDialog*>(CupDisplayDialog::create()); });
+    provideDialog(DialogNames::kRevive, [] { return static_cast<BasicDialog*>(ReviveDialog::create()); });
 }
