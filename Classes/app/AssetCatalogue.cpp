@@ -106,9 +106,10 @@ std::vector<AssetEntry> buildEntries() {
     b.add(Kind::Armature, "ani/rewardvideo/anim_rotatedemo.ExportJson", "", {"Animation1"});
 
     // Particles and timeline effects.
-    b.all(Kind::Particle, {"particle/levelup.plist", "particle/zhalie.plist", "particle/jewel_fall_1.plist",
-                           "particle/starsblast.plist", "particle/starsround.plist",
-                           "particle/Starblast_1.plist", "particle/starsmove.plist"});
+    b.all(Kind::Particle,
+          {"particle/levelup.plist", "particle/zhalie.plist", "particle/jewel_fall_1.plist",
+           "particle/starsblast.plist", "particle/starsround.plist", "particle/Starblast_1.plist",
+           "particle/starsmove.plist", "particle/star_follow.plist"});
     b.range(Kind::Picture, "particle/jewel_fall_%d.png", 1, 7);
     b.add(Kind::Layout, "ui/challenge/iceblast.csb");
     b.all(Kind::Layout, {"ui/SampleDialog.csb", "ui/SampleDialogFull.csb", "ui/SampleDialogMax.csb"});

@@ -84,6 +84,7 @@ RotateButton* RotateButton::create(int rotateNum, int curSteps) {
 bool RotateButton::init() {
     if (!Node::init())
         return false;
+    setName(kNodeName);
     isAcceptVideoAds = eng::KeyValueStore::get().getBoolForKey("video_ads_accept", false);
     GameNotify::observe(this, GameEvents::kRotateEnable, [this](eng::Ref* p) { onRotateEnableNotified(p); });
     GameNotify::observe(this, GameEvents::kFullRewardGetRotate,
@@ -402,6 +403,10 @@ void RotateButton::onVideoBtnCallback() {
     offer.onReward = [self] {
         if (self->isRunning())
             self->onPlayVideoAdsFinished();
+    };
+    offer.onNoReward = [self] {
+        if (self->isRunning())
+            self->updateVideoAdsView();
     };
     DialogMgr::getInstance()->show(DialogNames::kRotate, &offer);
 }

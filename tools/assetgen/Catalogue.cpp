@@ -370,14 +370,16 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
              label(480, 110, "GAME OVER", bold, 76, hex(0xFFFFFF), hex(0xD8D0FF), hex(0x3A1E80), 6));
 
     // Rewards.
-    pack.add("new_ui/collect_bg.png", panel(600, 500, 34, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5));
+    // The rotate gift's strip: about 340 x 150 round its origin, the chest on the left, the timer
+    // and the collect button on the right, the "*N" count on a small pill under the chest.
+    pack.add("new_ui/collect_bg.png", panel(150, 48, 24, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 3));
     pack.add("new_ui/collect_bg_bottom.png",
-             panel(600, 120, 30, hex(0x2A2278), hex(0x1A1550), hex(0x8B7CFF), 3));
-    pack.add("new_ui/collect_box.png", panel(160, 160, 28, hex(0xFFD86A), hex(0xF09A1C), hex(0xFFF2C0), 4));
-    pillButtonPair(pack, "new_ui/collect_btn.png", 300, 96, kGreen, "", bold, Icon::Check);
-    pack.add("new_ui/collect_icon.png", star(96, kGold));
-    pack.add("new_ui/collect_light.png", rays(300, hex(0xFFF0B0)));
-    pack.add("new_ui/collect_lighting.png", radialLight(300, hex(0xFFF6D0)));
+             panel(340, 156, 30, hex(0x3A2E9A), hex(0x1A1550), hex(0x8B7CFF), 4));
+    pack.add("new_ui/collect_box.png", panel(120, 120, 24, hex(0xFFD86A), hex(0xF09A1C), hex(0xFFF2C0), 4));
+    pillButtonPair(pack, "new_ui/collect_btn.png", 150, 62, kGreen, "", bold, Icon::Video);
+    pack.add("new_ui/collect_icon.png", star(44, kGold));
+    pack.add("new_ui/collect_light.png", rays(180, hex(0xFFF0B0)));
+    pack.add("new_ui/collect_lighting.png", radialLight(220, hex(0xFFF6D0)));
     pack.add("new_ui/pic_magnet.png", iconOnly(128, Icon::Magnet, kRed));
 
     // Home, rating, consent.
