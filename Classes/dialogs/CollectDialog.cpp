@@ -65,8 +65,8 @@ void CollectDialog::buildView() {
     bottomBg = RewardArt::picture("new_ui/collect_bg_bottom.png", kWho);
     if (bottomBg)
         addChild(bottomBg, 0);
-    collectButton = RewardArt::button("new_ui/collect_btn.png", [this](eng::Ref* s) { onClickWatchAds(s); },
-                                      CLICK_EFFECT_SCALE2, kWho);
+    collectButton = RewardArt::button(
+        "new_ui/collect_btn.png", [this](eng::Ref* s) { onClickWatchAds(s); }, CLICK_EFFECT_SCALE2, kWho);
     if (collectButton) {
         collectButton->setName(DialogNames::kBtnCollect);
         collectButton->setPosition(93.f, -30.f);
@@ -125,11 +125,11 @@ void CollectDialog::showWithAni() {
     CPlatformDelegate::doEventVaule2Int("spin_show", "spin_interval", interval, "spin_num", rewardCount);
     data->setRotatePackShowTimes(data->getRotatePackShowTimes() + 1);
     setPositionX(kOutX);
-    runAction(eng::Sequence::create(eng::MoveTo::create(1.f, eng::Vec2(kInX, getPositionY())),
-                                    eng::CallFunc::create([this] {
-                                        schedule([this](float dt) { updateTimerCircle(dt); }, kTick, kTimerKey);
-                                        playShowRewardAni();
-                                    })));
+    runAction(eng::Sequence::create(
+        eng::MoveTo::create(1.f, eng::Vec2(kInX, getPositionY())), eng::CallFunc::create([this] {
+            schedule([this](float dt) { updateTimerCircle(dt); }, kTick, kTimerKey);
+            playShowRewardAni();
+        })));
 }
 
 void CollectDialog::playShowRewardAni() {
@@ -170,7 +170,8 @@ void CollectDialog::playShowRewardAni() {
     const eng::Vec2 chest = treasurePos;
     box->runAction(eng::Sequence::create(
         eng::Spawn::create(eng::ScaleTo::create(0.3f, 1.1f), eng::FadeIn::create(0.3f)),
-        eng::ScaleTo::create(0.15f, 1.f), eng::DelayTime::create(0.2f), eng::CallFunc::create([box, lighting, chest] {
+        eng::ScaleTo::create(0.15f, 1.f), eng::DelayTime::create(0.2f),
+        eng::CallFunc::create([box, lighting, chest] {
             if (eng::Node* p = box->getChildByTag(kFollowTag))
                 p->setVisible(true);
             if (lighting)
@@ -264,8 +265,8 @@ void CollectDialog::onRewardFlyAni(float) {
     c.controlPoint1 = eng::Vec2(from.x - 100.f, from.y + 150.f);
     c.controlPoint2 = eng::Vec2(from.x + 300.f, from.y + 150.f);
     c.endPosition = convertToNodeSpace(d->getRotateBtnPos());
-    eng::FiniteTimeAction* fly = eng::Spawn::create(eng::EaseInOut::create(eng::BezierTo::create(1.f, c), 0.8f),
-                                                    eng::RotateBy::create(1.f, 365.f));
+    eng::FiniteTimeAction* fly = eng::Spawn::create(
+        eng::EaseInOut::create(eng::BezierTo::create(1.f, c), 0.8f), eng::RotateBy::create(1.f, 365.f));
     fly->retain();
     if (eng::Action* old = d->getStarMoveAct())
         old->release();
@@ -273,7 +274,8 @@ void CollectDialog::onRewardFlyAni(float) {
     d->setStarMoveAct(fly);
 
     if (!eng::FileUtils::get().isFileExist(kStarTrail)) {
-        eng::logError("CollectDialog: %s is missing; the gift's stars cannot fly, ending the app", kStarTrail);
+        eng::logError("CollectDialog: %s is missing; the gift's stars cannot fly, ending the app",
+                      kStarTrail);
         eng::Director::getInstance()->end();
         return;
     }
@@ -301,7 +303,8 @@ void CollectDialog::onRewardFlyAni(float) {
                                           eng::RemoveSelf::create()));
     rewardCount -= 1;
     if (rewardCount >= 1)
-        scheduleOnce([this](float dt) { onRewardFlyAni(dt); }, static_cast<float>(rewardCount) * 0.1f, kFlyKey);
+        scheduleOnce([this](float dt) { onRewardFlyAni(dt); }, static_cast<float>(rewardCount) * 0.1f,
+                     kFlyKey);
 }
 
 void CollectDialog::showCloseAni() {
@@ -309,10 +312,9 @@ void CollectDialog::showCloseAni() {
         return;
     closing = true;
     unschedule(kTimerKey);
-    runAction(eng::Sequence::create(eng::MoveTo::create(1.f, eng::Vec2(kOutX, getPositionY())),
-                                    eng::CallFunc::create([] {
-                                        GameData::getInstance()->setLastRotatePackTime(
-                                            static_cast<int>(eng::WallClock::now()));
-                                    }),
-                                    eng::RemoveSelf::create()));
+    runAction(eng::Sequence::create(
+        eng::MoveTo::create(1.f, eng::Vec2(kOutX, getPositionY())), eng::CallFunc::create([] {
+            GameData::getInstance()->setLastRotatePackTime(static_cast<int>(eng::WallClock::now()));
+        }),
+        eng::RemoveSelf::create()));
 }

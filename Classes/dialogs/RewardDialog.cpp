@@ -117,9 +117,9 @@ void RewardDialog::initView() {
         content->addChild(timerDigit, 5);
     }
 
-    eng::Label* text = eng::Label::createWithTTF(DialogTexts::text("full_ads_reward"), DialogTexts::font(), 34.f,
-                                                 eng::Size(550.f, 200.f), eng::TextHAlign::Center,
-                                                 eng::TextVAlign::Center);
+    eng::Label* text =
+        eng::Label::createWithTTF(DialogTexts::text("full_ads_reward"), DialogTexts::font(), 34.f,
+                                  eng::Size(550.f, 200.f), eng::TextHAlign::Center, eng::TextVAlign::Center);
     if (text) {
         text->setName("reward_text");
         text->setTextColor(eng::Color4B(158, 54, 15, 255));
@@ -135,8 +135,8 @@ void RewardDialog::initView() {
         glowOuter->setScale(0.f);
         content->addChild(glowOuter, 1);
     }
-    watchButton = RewardArt::button(kWatchFrame, [this](eng::Ref* s) { onClickWatchAds(s); }, CLICK_EFFECT_SCALE2,
-                                    kWho);
+    watchButton = RewardArt::button(
+        kWatchFrame, [this](eng::Ref* s) { onClickWatchAds(s); }, CLICK_EFFECT_SCALE2, kWho);
     if (watchButton) {
         watchButton->setName("btn_reward_video");
         watchButton->setPosition(0.f, -275.f);
@@ -158,8 +158,8 @@ void RewardDialog::initView() {
                              DialogTexts::languageSprite("label_watch_btn_"), 20.f);
     }
 
-    closeButton = RewardArt::button("dialog/close.png", [this](eng::Ref* s) { onClickClose(s); }, CLICK_EFFECT_SCALE2,
-                                    kWho);
+    closeButton = RewardArt::button(
+        "dialog/close.png", [this](eng::Ref* s) { onClickClose(s); }, CLICK_EFFECT_SCALE2, kWho);
     if (closeButton) {
         closeButton->setName("btn_reward_close");
         closeButton->setPosition(230.f, 329.f);
@@ -198,8 +198,9 @@ void RewardDialog::showDigit(int n) {
         timerDigit->stopAllActions();
         timerDigit->setScale(0.f);
         timerDigit->setOpacity(255);
-        timerDigit->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.05f, 1.f),
-                                                    eng::DelayTime::create(0.5f), eng::FadeOut::create(0.25f)));
+        timerDigit->runAction(
+            eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.05f, 1.f),
+                                  eng::DelayTime::create(0.5f), eng::FadeOut::create(0.25f)));
     }
     if (n > 3)
         Audio::getInstance()->playEffect("audio/revive_1.mp3");
@@ -306,17 +307,20 @@ void RewardDialog::playReviveBtnAnim() {
         glowInner->stopAllActions();
         glowInner->setScale(1.f);
         glowInner->setOpacity(0);
-        glowInner->runAction(eng::Sequence::create(eng::FadeTo::create(0.3f, 255), eng::FadeTo::create(0.3f, 0)));
+        glowInner->runAction(
+            eng::Sequence::create(eng::FadeTo::create(0.3f, 255), eng::FadeTo::create(0.3f, 0)));
     }
     if (watchButton) {
         watchButton->setScale(1.f);
-        watchButton->runAction(eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.3f, 1.f)));
+        watchButton->runAction(
+            eng::Sequence::create(eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.3f, 1.f)));
         createSlashOnNode(watchButton, kWatchFrame, "img/revive/btn_light.png", 1.f, 0.01f, false, 2.f, 1.f);
     }
     if (glowFlash) {
         glowFlash->stopAllActions();
         glowFlash->setOpacity(0);
         glowFlash->setScale(1.f);
-        glowFlash->runAction(eng::Sequence::create(eng::FadeTo::create(0.3f, 215), eng::FadeTo::create(0.3f, 0)));
+        glowFlash->runAction(
+            eng::Sequence::create(eng::FadeTo::create(0.3f, 215), eng::FadeTo::create(0.3f, 0)));
     }
 }

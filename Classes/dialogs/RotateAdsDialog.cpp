@@ -50,7 +50,8 @@ void RotateAdsDialog::initView() {
     dialogBg->setName("dialog_bg");
     dialogBg->setPosition(winWidth_ * 0.5f, winHeight_ * 0.54f);
     addChild(dialogBg, 1);
-    dialogBg->runAction(eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.05f), eng::ScaleTo::create(0.1f, 1.f)));
+    dialogBg->runAction(
+        eng::Sequence::create(eng::ScaleTo::create(0.15f, 1.05f), eng::ScaleTo::create(0.1f, 1.f)));
     const eng::Size size = dialogBg->getContentSize();
     const float W = size.width, H = size.height;
 
@@ -68,8 +69,8 @@ void RotateAdsDialog::initView() {
         }
     }
 
-    closeButton = RewardArt::button("dialog/close.png", [this](eng::Ref* s) { onCanceled(s); }, CLICK_EFFECT_SCALE,
-                                    who());
+    closeButton = RewardArt::button(
+        "dialog/close.png", [this](eng::Ref* s) { onCanceled(s); }, CLICK_EFFECT_SCALE, who());
     if (closeButton) {
         closeButton->setName(DialogNames::kBtnRewardClose);
         closeButton->setPosition(W - 25.f, H - 25.f);
@@ -83,8 +84,9 @@ void RotateAdsDialog::initView() {
         dialogBg->addChild(pic, 1);
     }
 
-    textLabel = eng::Label::createWithTTF(DialogTexts::text(offerTextKey()), DialogTexts::font(), 32.f,
-                                          eng::Size(540.f, 200.f), eng::TextHAlign::Center, eng::TextVAlign::Center);
+    textLabel =
+        eng::Label::createWithTTF(DialogTexts::text(offerTextKey()), DialogTexts::font(), 32.f,
+                                  eng::Size(540.f, 200.f), eng::TextHAlign::Center, eng::TextVAlign::Center);
     if (textLabel) {
         textLabel->setName("offer_text");
         textLabel->setTextColor(eng::Color4B(140, 35, 5, 255));
@@ -94,8 +96,8 @@ void RotateAdsDialog::initView() {
         dialogBg->addChild(textLabel, 1);
     }
 
-    goButton = RewardArt::button("new_common/challenge_btn.png", [this](eng::Ref* s) { onGoClick(s); },
-                                 CLICK_EFFECT_SCALE2, who());
+    goButton = RewardArt::button(
+        "new_common/challenge_btn.png", [this](eng::Ref* s) { onGoClick(s); }, CLICK_EFFECT_SCALE2, who());
     if (goButton) {
         goButton->setName(DialogNames::kBtnRewardVideo);
         goButton->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -103,7 +105,8 @@ void RotateAdsDialog::initView() {
         goButton->setEnabled(true);
         dialogBg->addChild(goButton, 2);
         watchLabel = DialogTexts::languageSprite("label_watch_btn_");
-        RewardArt::placePair(goButton, RewardArt::picture("rotate_ads_tip/icon_ad.png", who()), watchLabel, 4.f);
+        RewardArt::placePair(goButton, RewardArt::picture("rotate_ads_tip/icon_ad.png", who()), watchLabel,
+                             4.f);
     }
 }
 

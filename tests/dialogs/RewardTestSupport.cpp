@@ -15,9 +15,9 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/TextureCache.h"
 #include "platform/CAdsDelegate.h"
+#include "platform/CJavaHelper.h"
 #include "platform/CPlatformCallbacks.h"
 #include "platform/CPlatformDelegate.h"
-#include "platform/CJavaHelper.h"
 #include "platform/VideoAdsHandler.h"
 #include "ui/Base/DataDecode.h"
 #include "ui/Base/DialogFactory.h"
@@ -51,8 +51,9 @@ void RewardTest::SetUp() {
     ResourceHandler::getInstance()->clearDataCache();
     DialogMgr::destroyInstance();
     DialogFactory::reset();
-    for (const char* sheet : {"plist/new_common.plist", "plist/new_ui.plist", "plist/new_ui_1.plist",
-                              "plist/new_ui_2.plist", "plist/revive.plist", "ani/rewardvideo/anim_rotatedemo0.plist"})
+    for (const char* sheet :
+         {"plist/new_common.plist", "plist/new_ui.plist", "plist/new_ui_1.plist", "plist/new_ui_2.plist",
+          "plist/revive.plist", "ani/rewardvideo/anim_rotatedemo0.plist"})
         ASSERT_TRUE(eng::SpriteFrameCache::get().addSpriteFramesWithFile(sheet)) << sheet;
     for (const char* a : {"ani/magnet/lightning.ExportJson", "ani/rotate_add/jumps.ExportJson",
                           "ani/starsblast/starsblast.ExportJson", "ani/collect/Treasure.ExportJson",
@@ -124,8 +125,7 @@ bool RewardTest::tapNode(const std::string& name) {
 bool RewardTest::sent(const std::string& event) const {
     const std::string tail = "doEventByName: " + event;
     for (std::string line : logLines()) {
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
             return true;
     }

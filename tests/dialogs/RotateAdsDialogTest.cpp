@@ -102,14 +102,13 @@ TEST_P(OfferOutcomeTest, OnlyAWatchedVideoPaysAndTheDialogAlwaysGoesAndWakesTheB
     EXPECT_EQ(1u, videosShown() + (c.outcome == Outcome::TimedOut ? 1u : 0u));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, OfferOutcomeTest,
-    testing::Values(OfferCase{VideoOfferParams::Item::Rotation, Outcome::Watched},
-                    OfferCase{VideoOfferParams::Item::Rotation, Outcome::Cancelled},
-                    OfferCase{VideoOfferParams::Item::Rotation, Outcome::TimedOut},
-                    OfferCase{VideoOfferParams::Item::Magnet, Outcome::Watched},
-                    OfferCase{VideoOfferParams::Item::Magnet, Outcome::Cancelled},
-                    OfferCase{VideoOfferParams::Item::Magnet, Outcome::TimedOut}));
+INSTANTIATE_TEST_SUITE_P(Outcomes, OfferOutcomeTest,
+                         testing::Values(OfferCase{VideoOfferParams::Item::Rotation, Outcome::Watched},
+                                         OfferCase{VideoOfferParams::Item::Rotation, Outcome::Cancelled},
+                                         OfferCase{VideoOfferParams::Item::Rotation, Outcome::TimedOut},
+                                         OfferCase{VideoOfferParams::Item::Magnet, Outcome::Watched},
+                                         OfferCase{VideoOfferParams::Item::Magnet, Outcome::Cancelled},
+                                         OfferCase{VideoOfferParams::Item::Magnet, Outcome::TimedOut}));
 
 TEST_F(RotateAdsDialogTest, ClosingEitherOfferReportsTheCancelAndStartsNoVideo) {
     setVideoReadyFor(-1);

@@ -4,6 +4,7 @@
 corvanta_test_suite(tests_game_run integration
   ${MODULE_DIR}/StarFlightRunTest.cpp
   ${MODULE_DIR}/MagnetRunTest.cpp
+  ${MODULE_DIR}/RewardRunTest.cpp
   ${MODULE_DIR}/WindowStartRunTest.cpp
   ${MODULE_DIR}/BackKeyRunTest.cpp
   ${MODULE_DIR}/LeaderboardRunTest.cpp
