@@ -196,10 +196,11 @@ std::vector<AssetEntry> buildEntries() {
                           "new_common/challenge_btn_pressed.png"});
     // The reward dialogs: the video offers, the gift strip and the full-reward offer's ring and
     // watch button (the revive sheet's pictures).
-    b.all(Kind::Frame, {"rotate_ads_tip/pic_rotate.png", "rotate_ads_tip/icon_ad.png",
-                        "new_ui/pic_magnet.png", "new_ui/collect_bg.png", "new_ui/collect_bg_bottom.png",
-                        "new_ui/collect_box.png", "new_ui/collect_btn.png", "new_ui/collect_icon.png",
-                        "new_ui/collect_light.png", "new_ui/collect_lighting.png"});
+    b.all(Kind::Frame,
+          {"rotate_ads_tip/pic_rotate.png", "rotate_ads_tip/icon_ad.png", "rotate_ads_tip/paper.png",
+           "new_ui/pic_magnet.png", "new_ui/collect_bg.png", "new_ui/collect_bg_bottom.png",
+           "new_ui/collect_box.png", "new_ui/collect_btn.png", "new_ui/collect_icon.png",
+           "new_ui/collect_light.png", "new_ui/collect_lighting.png"});
     b.all(Kind::Frame, {"img/revive/btn_icon_ad.png", "img/revive/btn_light.png", "img/revive/btn_light2.png",
                         "img/revive/btn_light3.png", "img/revive/btn_light4.png", "img/revive/btn_revive.png",
                         "img/revive/time_circle.png", "img/revive/time_circle_bot.png"});

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "ui/Base/BasicLayer.h"
 
 namespace RewardArt {
 
@@ -32,6 +33,19 @@ const char* videoMode() {
     if (data->isGameMode(GameMode::Activity))
         return "activity";
     return "classicmode";
+}
+
+void addPaper(eng::Node* parent, const eng::Vec2& at, const eng::Size& size, int z, const char* who) {
+    constexpr const char* kPaper = "rotate_ads_tip/paper.png";
+    eng::Node* paper = BasicLayer::createSlicedFrame(kPaper, 26.f, size);
+    if (!paper) {
+        eng::logWarning("%s: no picture %s", who, kPaper);
+        return;
+    }
+    paper->setName("paper");
+    paper->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    paper->setPosition(at);
+    parent->addChild(paper, z);
 }
 
 void placePair(eng::Node* onto, eng::Sprite* icon, eng::Sprite* caption, float gap) {

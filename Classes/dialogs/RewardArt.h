@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/Geometry.h"
 #include "ui/widgets/MySprite.h"
 
 namespace eng {
@@ -19,6 +20,9 @@ MySprite* button(const std::string& name, MySprite::Callback cb, EClickEffect ef
 // The video-mode word of the analytics and the ad context: "challengemode", "activity" or
 // "classicmode" by the running game mode.
 const char* videoMode();
+// The warm paper behind a dialog's dark words, `size` large, centred on `at` in `parent`; logged and
+// left out when the picture is missing.
+void addPaper(eng::Node* parent, const eng::Vec2& at, const eng::Size& size, int z, const char* who);
 // An icon and a caption side by side, centred as a pair on `onto`'s middle with `gap` between them.
 void placePair(eng::Node* onto, eng::Sprite* icon, eng::Sprite* caption, float gap);
 

@@ -117,6 +117,7 @@ void RewardDialog::initView() {
         content->addChild(timerDigit, 5);
     }
 
+    RewardArt::addPaper(content, eng::Vec2(0.f, -140.f), eng::Size(580.f, 180.f), 2, kWho);
     eng::Label* text =
         eng::Label::createWithTTF(DialogTexts::text("full_ads_reward"), DialogTexts::font(), 34.f,
                                   eng::Size(550.f, 200.f), eng::TextHAlign::Center, eng::TextVAlign::Center);

@@ -84,6 +84,7 @@ void RotateAdsDialog::initView() {
         dialogBg->addChild(pic, 1);
     }
 
+    RewardArt::addPaper(dialogBg, eng::Vec2(W / 2, 280.f), eng::Size(W - 60.f, 190.f), 1, who());
     textLabel =
         eng::Label::createWithTTF(DialogTexts::text(offerTextKey()), DialogTexts::font(), 32.f,
                                   eng::Size(540.f, 200.f), eng::TextHAlign::Center, eng::TextVAlign::Center);

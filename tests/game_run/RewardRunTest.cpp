@@ -87,7 +87,8 @@ TEST(RewardRun, ARotationAGiftAndAMagnetBoughtByVideoAreStored) {
     EXPECT_EQ("1", storedValue(dump.out, "rotate_pack_show_times", "int"));
 
     const std::string analytics = kit::readFile(data + "/analytics.log");
-    for (const char* event : {"video_rotate", "spin_get", "spin_gift_get", "classic_magnet_ads", "classic_magnet_get"})
+    for (const char* event :
+         {"video_rotate", "spin_get", "spin_gift_get", "classic_magnet_ads", "classic_magnet_get"})
         EXPECT_NE(std::string::npos, analytics.find(std::string("doEventByName\t") + event + "\n")) << event;
     test::removeTree(dir);
 }

@@ -339,6 +339,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("rotate/stars.png", star(40, kGold));
     pack.add("rotate_ads_tip/icon_ad.png", iconOnly(56, Icon::Video, kWhite));
     pack.add("rotate_ads_tip/pic_rotate.png", iconOnly(128, Icon::Rotate, kGold));
+    // The warm paper the reward dialogs' dark red words stand on, sliced to their text box.
+    pack.add("rotate_ads_tip/paper.png", panel(120, 120, 24, hex(0xFFF6E4), hex(0xFBE9C8), hex(0xE2C38A), 3));
 
     // Revive.
     roundButtonPair(pack, "img/revive/btn_close.png", 72, kGrey, Icon::Close);
