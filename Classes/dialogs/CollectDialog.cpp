@@ -50,6 +50,10 @@ CollectDialog* CollectDialog::create(int count) {
     return d;
 }
 
+CollectDialog::~CollectDialog() {
+    *self_ = nullptr;
+}
+
 bool CollectDialog::init() {
     if (!Node::init())
         return false;
@@ -225,23 +229,27 @@ void CollectDialog::onClickWatchAds(eng::Ref*) {
         return;
     }
     isWatching = true;
-    // The handler keeps these until the next video; the strip stays alive with them, and one that
-    // has left the screen ignores a late answer.
-    eng::RefPtr<CollectDialog> self(this);
+    // The handler keeps these until the next video: they reach the strip only while it lives and
+    // is on screen.
+    std::shared_ptr<CollectDialog*> self = self_;
+    auto live = [self]() -> CollectDialog* {
+        CollectDialog* d = *self;
+        return d && d->isRunning() ? d : nullptr;
+    };
     VideoAdsHandler::getInstance()->showVideo(
-        [self](VideoAdsHandler*) {
-            if (!self->isRunning())
-                return;
-            CPlatformDelegate::doEventByName(inActivity() ? "activity_spin_gift_get" : "spin_gift_get");
-            self->playGetRewardAni();
+        [live](VideoAdsHandler*) {
+            if (CollectDialog* d = live()) {
+                CPlatformDelegate::doEventByName(inActivity() ? "activity_spin_gift_get" : "spin_gift_get");
+                d->playGetRewardAni();
+            }
         },
-        [self](VideoAdsHandler*) {
-            if (self->isRunning())
-                self->showCloseAni();
+        [live](VideoAdsHandler*) {
+            if (CollectDialog* d = live())
+                d->showCloseAni();
         },
-        [self](VideoAdsHandler*) {
-            if (self->isRunning())
-                self->showCloseAni();
+        [live](VideoAdsHandler*) {
+            if (CollectDialog* d = live())
+                d->showCloseAni();
         },
         "", "", false);
     unschedule(kTimerKey);

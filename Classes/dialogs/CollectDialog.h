@@ -12,6 +12,7 @@
 //   countdown end slides out. Sliding out stores the last gift time and removes the strip.
 
 #include <functional>
+#include <memory>
 
 #include "engine/Node.h"
 
@@ -57,7 +58,7 @@ public:
     CollectDialog() = default;
 
 protected:
-    ~CollectDialog() override = default;
+    ~CollectDialog() override;
 
 private:
     void buildView();
@@ -76,4 +77,7 @@ private:
     bool isWatching = false;
     bool closing = false;
     eng::Vec2 treasurePos;
+    // What the video flow's callbacks hold: this strip while it lives, null once it is gone (the
+    // flow keeps a caller's callbacks until the next video).
+    std::shared_ptr<CollectDialog*> self_ = std::make_shared<CollectDialog*>(this);
 };

@@ -40,6 +40,10 @@ void setVideoContext() {
 }
 }  // namespace
 
+RewardDialog::~RewardDialog() {
+    *self_ = nullptr;
+}
+
 RewardDialog* RewardDialog::create() {
     return eng::makeAutoreleased<RewardDialog>();
 }
@@ -240,7 +244,7 @@ void RewardDialog::updateTimerCircle(float dt) {
 
 void RewardDialog::startVideo(bool retryOnTimeout) {
     setVisible(false);
-    eng::RefPtr<RewardDialog> self(this);
+    std::shared_ptr<RewardDialog*> self = self_;
     VideoAdsHandler::getInstance()->showVideo(
         [](VideoAdsHandler*) {
             CPlatformDelegate::doEventByName("challenge_fullvideo_success");
@@ -248,8 +252,8 @@ void RewardDialog::startVideo(bool retryOnTimeout) {
         },
         [](VideoAdsHandler*) { GameNotify::post(GameEvents::kFullRewardRemove); },
         [self, retryOnTimeout](VideoAdsHandler*) {
-            if (retryOnTimeout)
-                self->canWatch = true;
+            if (retryOnTimeout && *self)
+                (*self)->canWatch = true;
             GameNotify::post(GameEvents::kFullRewardRemove);
         },
         "", "", true);

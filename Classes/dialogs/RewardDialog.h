@@ -13,6 +13,7 @@
 // countdown goes on; close removes it with no event.
 
 #include <functional>
+#include <memory>
 
 #include "ui/Base/BasicDialog.h"
 
@@ -56,7 +57,7 @@ public:
     RewardDialog() = default;
 
 protected:
-    ~RewardDialog() override = default;
+    ~RewardDialog() override;
 
 private:
     void stopCountdown();
@@ -80,4 +81,6 @@ private:
     MySprite* closeButton = nullptr;
     bool canWatch = true;
     bool watchDead = false;  // the last second: a tap does nothing
+    // What the video flow's time-out callback holds: this dialog while it lives, null afterwards.
+    std::shared_ptr<RewardDialog*> self_ = std::make_shared<RewardDialog*>(this);
 };
