@@ -12,4 +12,5 @@ corvanta_test_suite(tests_dialogs unit
   ${MODULE_DIR}/RotateAdsDialogTest.cpp
   ${MODULE_DIR}/RewardDialogTest.cpp
   ${MODULE_DIR}/CollectDialogTest.cpp
+  ${MODULE_DIR}/RewardScreenTest.cpp
 )

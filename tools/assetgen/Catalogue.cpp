@@ -85,6 +85,28 @@ Pic smallDialogPanel() {
     return p;
 }
 
+// A quarter of the reward dialog's sunburst: rays from the lower right corner, fading outward. Four
+// copies, mirrored, meet at that corner into one burst.
+Pic cornerRays(int size, const Rgb& c) {
+    auto p = std::make_unique<Picture>(size, size);
+    cairo_t* cr = p->cr();
+    const double cx = size, cy = size, r = size;
+    cairo_pattern_t* pat = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(pat, 0, c.r, c.g, c.b, 0.75);
+    cairo_pattern_add_color_stop_rgba(pat, 0.6, c.r, c.g, c.b, 0.3);
+    cairo_pattern_add_color_stop_rgba(pat, 1, c.r, c.g, c.b, 0);
+    for (int i = 0; i < 3; ++i) {
+        const double a = M_PI + (i + 0.5) * (M_PI / 2) / 3;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, a - 0.14, a + 0.14);
+        cairo_close_path(cr);
+    }
+    cairo_set_source(cr, pat);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pat);
+    return p;
+}
+
 Pic wing(int w, int h) {
     // A fan of feathers rooted at the lower right, longest on top, as beside a trophy.
     auto p = std::make_unique<Picture>(w, h);
@@ -313,7 +335,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("img/bg_dialog.png", panel(640, 780, 36, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5));
     pack.add("img/bg_dialog_small.png", smallDialogPanel());
     pack.add("img/bg_dialog_flag.png", ribbon(520, 110));
-    pack.add("img/rewardBg.png", rays(600, hex(0xFFE9A0)));
+    pack.add("img/rewardBg.png", cornerRays(300, hex(0xFFE9A0)));
     pack.add("img/revive_flash.png", radialLight(400, hex(0xFFFFFF)));
     pack.add("dialog/title_bg.png", panel(480, 96, 40, hex(0xFF7A59), hex(0xD8402E), hex(0xFFD0B8), 4));
     roundButtonPair(pack, "dialog/close.png", 72, kRed, Icon::Close);
