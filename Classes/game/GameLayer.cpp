@@ -126,7 +126,7 @@ void GameLayer::initData() {
     GameNotify::observe(this, GameEvents::kCleanLine, [this](eng::Ref* p) { onGameCleanLine(p); });
     GameNotify::observe(this, GameEvents::kGameStarAction, [this](eng::Ref* p) { doStarMoveAction(p); });
     // The full-screen reward was used: it may be offered again once its pacing timer has run.
-    // (Its flight to the rotate button comes with the reward dialog.)
+    // (Its flight to the rotate button comes with the challenge start that shows RewardDialog.)
     GameNotify::observe(this, GameEvents::kFullRewardFinish, [](eng::Ref*) {
         eng::KeyValueStore::get().setBoolForKey(CAdsDelegate::kFullRewardCanShowKey, false);
         CAdsDelegate::getInstance()->setFullVideoDelayTimer();
