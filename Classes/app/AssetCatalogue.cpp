@@ -129,6 +129,11 @@ std::vector<AssetEntry> buildEntries() {
         b.add(Kind::Frame, format2("rate_intercept/star_%d_%d.png", i, 1), "rate_intercept/star_%d_%d.png");
     }
     b.add(Kind::Picture, "flash.png");
+    // The revive offer (frames of "plist/revive.plist").
+    b.all(Kind::Frame,
+          {"img/revive/pic.png", "img/revive/pic_2.png", "img/revive/pic_3.png", "img/revive/btn_revive.png",
+           "img/revive/btn_close.png", "img/revive/btn_icon_ad.png", "img/revive/btn_light2.png",
+           "img/revive/btn_light3.png", "img/revive/btn_light4.png"});
 
     // Screen pictures of the loading view's lists and the shared dialog pictures.
     b.all(Kind::Picture,
@@ -194,16 +199,15 @@ std::vector<AssetEntry> buildEntries() {
                           "over/new_best_cup.png",
                           "new_common/challenge_btn.png",
                           "new_common/challenge_btn_pressed.png"});
-    // The reward dialogs: the video offers, the gift strip and the full-reward offer's ring and
-    // watch button (the revive sheet's pictures).
+    // The reward dialogs: the video offers, the gift strip and the full-reward offer's ring, its
+    // digits and its light sweep (the revive sheet's pictures; its button is the revive offer's).
     b.all(Kind::Frame,
           {"rotate_ads_tip/pic_rotate.png", "rotate_ads_tip/icon_ad.png", "rotate_ads_tip/paper.png",
            "new_ui/pic_magnet.png", "new_ui/collect_bg.png", "new_ui/collect_bg_bottom.png",
            "new_ui/collect_box.png", "new_ui/collect_btn.png", "new_ui/collect_icon.png",
            "new_ui/collect_light.png", "new_ui/collect_lighting.png"});
-    b.all(Kind::Frame, {"img/revive/btn_icon_ad.png", "img/revive/btn_light.png", "img/revive/btn_light2.png",
-                        "img/revive/btn_light3.png", "img/revive/btn_light4.png", "img/revive/btn_revive.png",
-                        "img/revive/time_circle.png", "img/revive/time_circle_bot.png"});
+    b.all(Kind::Frame,
+          {"img/revive/btn_light.png", "img/revive/time_circle.png", "img/revive/time_circle_bot.png"});
     b.range(Kind::Frame, "img/revive/%d.png", 0, 9);
 
     // Fonts.
