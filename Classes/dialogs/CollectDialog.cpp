@@ -52,6 +52,12 @@ CollectDialog* CollectDialog::create(int count) {
 
 CollectDialog::~CollectDialog() {
     *self_ = nullptr;
+    // The holder names the last flight only while the strip that flew it is there.
+    GameLayerData* d = GameLayerData::getIntance();
+    if (lastFlight_ && d->getStarMoveAct() == lastFlight_) {
+        d->setStarMoveAct(nullptr);
+        lastFlight_->release();
+    }
 }
 
 bool CollectDialog::init() {
@@ -280,6 +286,7 @@ void CollectDialog::onRewardFlyAni(float) {
         old->release();
     d->setAniStartPos(convertToWorldSpace(from));
     d->setStarMoveAct(fly);
+    lastFlight_ = fly;
 
     if (!eng::FileUtils::get().isFileExist(kStarTrail)) {
         eng::logError("CollectDialog: %s is missing; the gift's stars cannot fly, ending the app",

@@ -18,6 +18,7 @@
 
 class MySprite;
 namespace eng {
+class Action;
 class Armature;
 class Label;
 class Sprite;
@@ -77,6 +78,7 @@ private:
     bool isWatching = false;
     bool closing = false;
     eng::Vec2 treasurePos;
+    eng::Action* lastFlight_ = nullptr;  // compared only: the flight this strip left in the holder
     // What the video flow's callbacks hold: this strip while it lives, null once it is gone (the
     // flow keeps a caller's callbacks until the next video).
     std::shared_ptr<CollectDialog*> self_ = std::make_shared<CollectDialog*>(this);
