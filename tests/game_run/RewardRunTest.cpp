@@ -39,6 +39,8 @@ TEST(RewardRun, ARotationAGiftAndAMagnetBoughtByVideoAreStored) {
     ASSERT_TRUE(kit::writeFile(data + "/platform.properties",
                                "Rotate_Gift_Unlock=0\nRotate_Gift_CDTime=0\nRotate_Gift_cfg=1,2\n"));
     kit::writeFile(dir + "/buy.txt",
+                   "expect-node btn_play 10\n"
+                   "press btn_play\n"
                    "expect-event refresh_cell 10\n"
                    "expect-node btn_rotate 5\n"
                    "# the power-ups first look for a video 5 s after the screen is up\n"
@@ -64,12 +66,12 @@ TEST(RewardRun, ARotationAGiftAndAMagnetBoughtByVideoAreStored) {
                    "quit\n");
     kit::RunOptions options;
     options.mergeStderr = true;
-    const kit::RunResult run = kit::run(
-        CORVANTA_EXE,
-        {"--headless", "--ads", "instant", "--seed", "1", "--clock", "1766448000", "--data-dir", data,
-         "--set-store", "gameInfo=text:" + boardOneSquareShort(), "--set-store", "toturialGuided=bool:false",
-         "--set-store", "playTimes=int:5", "--script", dir + "/buy.txt"},
-        options);
+    const kit::RunResult run =
+        kit::run(CORVANTA_EXE,
+                 {"--headless", "--ads", "instant", "--seed", "1", "--clock", "1766448000", "--data-dir",
+                  data, "--set-store", "gameInfo=text:" + boardOneSquareShort(), "--set-store",
+                  "toturialGuided=bool:true", "--set-store", "playTimes=int:5", "--script", dir + "/buy.txt"},
+                 options);
     ASSERT_TRUE(run.exitedWith(0)) << run.out;
 
     const kit::RunResult dump = kit::run(CORVANTA_EXE, {"--data-dir", data, "--dump-store"}, options);
