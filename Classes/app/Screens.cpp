@@ -5,6 +5,7 @@
 #include "dialogs/MagnetAdsDialog.h"
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/RestartDialog.h"
+#include "dialogs/ReviveDialog.h"
 #include "dialogs/RewardDialog.h"
 #include "dialogs/RotateAdsDialog.h"
 #include "dialogs/TipsDialog.h"
@@ -53,4 +54,5 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kRestart, [] { return static_cast<BasicDialog*>(RestartDialog::create()); });
     provideDialog(DialogNames::kRotate, DialogFactory::ParamsBuilder(videoOfferFor));
     provideDialog(DialogNames::kReward, [] { return static_cast<BasicDialog*>(RewardDialog::create()); });
+    provideDialog(DialogNames::kRevive, [] { return static_cast<BasicDialog*>(ReviveDialog::create()); });
 }

@@ -9,5 +9,6 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/RewardDialog.cpp
   ${MODULE_DIR}/RotateAdsDialog.cpp
   ${MODULE_DIR}/ProgressTouchDialog.cpp
+  ${MODULE_DIR}/ReviveDialog.cpp
   ${MODULE_DIR}/TipsDialog.cpp
 )

@@ -17,6 +17,7 @@ const char* const kFactoryNames[] = {
     DialogNames::kRotate,
     DialogNames::kRestart,
     DialogNames::kReward,
+    DialogNames::kRevive,
 };
 
 std::map<std::string, DialogFactory::ParamsBuilder>& builders() {
