@@ -117,6 +117,11 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::Layout, {"ui/QuitGameDialog.csb", "ui/QuitGameDialogFull.csb"});
     b.all(Kind::Layout, {"ui/RestartDialog.csb", "ui/RestartDialogFull.csb"});
     b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
+    // The home screen (its "Full" variant on tall windows) and the pictures it names itself.
+    b.all(Kind::Layout, {"ui/challenge/HomeView.csb", "ui/challenge/HomeViewFull.csb"});
+    b.all(Kind::Frame,
+          {"new_home/btn_voice_on.png", "new_home/btn_voice_off.png", "new_home/activity_icon.png",
+           "new_home/activity_lily_icon.png", "new_home/star.png"});
     // The result screen and the rating prompt.
     b.all(Kind::Frame,
           {"over/best_light.png", "over/best_splash.png", "over/btn_play_icon.png", "over/cup_light.png",
