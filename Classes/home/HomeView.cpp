@@ -27,6 +27,7 @@
 #include "platform/CPlatformDelegate.h"
 #include "platform/GameCenterPlatform.h"
 #include "platform/RankBoard.h"
+#include "ui/Base/BasicDialog.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/lang/MultiLanguageManager.h"
@@ -59,14 +60,6 @@ std::array<int, 3> remaining(int id) {
     const auto& fn = open ? s.remainTime : s.remainStartTime;
     return fn ? fn(id) : std::array<int, 3>{0, 0, 0};
 }
-
-// The armatures an event's decoration may have loaded.
-const char* const kActivityArmatures[][2] = {
-    {"ani/activity/dia_icon.ExportJson", "ani/activity/dia_icon0.png"},
-    {"ani/activity/flower.ExportJson", "ani/activity/flower0.png"},
-    {"ani/activity/sonwman.ExportJson", "ani/activity/sonwman0.png"},
-    {"ani/activity/flowericon.ExportJson", "ani/activity/flowericon0.png"},
-};
 
 }  // namespace
 
@@ -118,8 +111,6 @@ HomeView* HomeView::create() {
 
 HomeView::~HomeView() {
     CPlatformDelegate::onPageEnd("HomeView");
-    ResourceHandler* res = ResourceHandler::getInstance();
-    for (const auto& a : kActivityArmatures) res->unloadArmature(a[0], a[1]);
 }
 
 void HomeView::initData() {
@@ -413,8 +404,14 @@ void HomeView::showActivityEnterView() {
 }
 
 void HomeView::toloadFinishedCallback() {
-    previewActId = curActId;
-    DialogMgr::getInstance()->show(kActivityEnterDialog, &previewActId);
+    const auto& create = activitySource().createEnterView;
+    BasicDialog* preview = create ? create(curActId) : nullptr;
+    if (!preview) {
+        eng::logTrace("HomeView: no preview of event %d in this build", curActId);
+        return;
+    }
+    preview->setName(kActivityEnterDialog);
+    DialogMgr::getInstance()->show(preview);
 }
 
 void HomeView::submitScore(int score) {

@@ -29,6 +29,7 @@ class Label;
 class Sprite;
 }  // namespace eng
 struct ChallengeInfo;
+class BasicDialog;
 
 class HomeView : public BasicLayer {
 public:
@@ -57,7 +58,7 @@ public:
     static constexpr const char* kDefaultPrivacyUrl = "pages/privacy_policy.txt";
     // The event's sprite sheet, loaded before its preview opens.
     static constexpr const char* kLevelEnterSheet = "plist/level_enter.plist";
-    static constexpr const char* kActivityEnterDialog = "activity_enter";
+    static constexpr const char* kActivityEnterDialog = "activity_enter_view";
 
     // The event queries the screen asks. Remaining times are {days, hours, minutes}.
     struct ActivitySource {
@@ -65,6 +66,8 @@ public:
         std::function<bool(int)> isOpen;
         std::function<std::array<int, 3>(int)> remainTime;
         std::function<std::array<int, 3>(int)> remainStartTime;
+        // The event's preview dialog for an id (named kActivityEnterDialog when shown), or null.
+        std::function<BasicDialog*(int)> createEnterView;
     };
     // Replaces the queries (an empty member answers "no event": id 0, closed, no time left);
     // resetActivitySource() brings back the game's own.
@@ -136,7 +139,6 @@ private:
     std::string todayKey;
     const ChallengeInfo* todayInfo = nullptr;
     int curActId = 0;
-    int previewActId = 0;  // the preview dialog's parameter
     eng::ui::Button* playButton = nullptr;
     eng::ui::Button* challengeButton = nullptr;
     eng::ui::Button* soundButton = nullptr;
