@@ -70,8 +70,12 @@ protected:
     int previews = 0;
     void announce(int id, bool open, std::array<int, 3> left) {
         HomeView::setActivitySource({[id] { return id; }, [open](int) { return open; },
-                                     [open, left](int) { return open ? left : std::array<int, 3>{0, 0, 0}; },
-                                     [open, left](int) { return open ? std::array<int, 3>{0, 0, 0} : left; },
+                                     [open, left](int) {
+                                         return open ? left : std::array<int, 3>{0, 0, 0};
+                                     },
+                                     [open, left](int) {
+                                         return open ? std::array<int, 3>{0, 0, 0} : left;
+                                     },
                                      [this](int) {
                                          ++previews;
                                          return BasicDialog::create();
@@ -134,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ButtonCase{HomeView::kTagRank, "showLeaderboard\tcorvanta.classic", SCENE_HOME},
                     ButtonCase{HomeView::kTagRate, "doEventByName\thome_ratebutton_click", SCENE_HOME},
                     ButtonCase{HomeView::kTagShare,
-                               "doShareText\tI just scored 120 points in Corvanta! Can you beat me?", SCENE_HOME},
+                               "doShareText\tI just scored 120 points in Corvanta! Can you beat me?",
+                               SCENE_HOME},
                     ButtonCase{HomeView::kTagTerm, "openWebUrl\tpages/terms_of_use.txt", SCENE_HOME},
                     ButtonCase{HomeView::kTagPrivacy, "openWebUrl\tpages/privacy_policy.txt", SCENE_HOME}));
 
@@ -199,7 +204,8 @@ TEST_P(TodayChallengeTest, TodaysUnwonPuzzleStartsAtOnceElseTheCalendar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Today, TodayChallengeTest,
-                         testing::Values(TodayCase{true, true, false, true}, TodayCase{true, true, true, false},
+                         testing::Values(TodayCase{true, true, false, true},
+                                         TodayCase{true, true, true, false},
                                          TodayCase{true, false, false, false},
                                          TodayCase{false, false, false, false}));
 
@@ -225,7 +231,7 @@ TEST(HomeCountdown, DaysHoursAndMinutesAsTheTimeLeftNeedsThem) {
     const struct {
         int d, h, m;
         const char* text;
-    } cases[] = {{0, 5, 12, "5h 12m"}, {0, 0, 40, "40m"}, {2, 3, 0, "2d 3h"}, {2, 0, 59, "2d 0h"},
+    } cases[] = {{0, 5, 12, "5h 12m"}, {0, 0, 40, "40m"},  {2, 3, 0, "2d 3h"},     {2, 0, 59, "2d 0h"},
                  {0, 0, 0, "0m"},      {0, 1, 0, "1h 0m"}, {31, 23, 59, "31d 23h"}};
     for (const auto& c : cases) EXPECT_EQ(HomeView::countdownText(c.d, c.h, c.m), c.text) << c.text;
 }
@@ -249,7 +255,8 @@ TEST_P(HomeEventTest, TheEventButtonShowsOnlyForDecoratedEvents) {
     EXPECT_EQ(activity->isVisible(), c.shown);
     EXPECT_EQ(view->getActivityIcon() != nullptr, c.decorated);
     if (c.decorated) {
-        EXPECT_EQ(view->getActivityIcon()->getSpriteFrame(), eng::SpriteFrameCache::get().getSpriteFrameByName(c.icon));
+        EXPECT_EQ(view->getActivityIcon()->getSpriteFrame(),
+                  eng::SpriteFrameCache::get().getSpriteFrameByName(c.icon));
         ASSERT_NE(view->getCountdownLabel(), nullptr);
         EXPECT_EQ(view->getCountdownLabel()->getString(), "5h 12m");
         int stars = 0;
@@ -268,7 +275,8 @@ TEST_P(HomeEventTest, TheEventButtonShowsOnlyForDecoratedEvents) {
         EXPECT_NEAR(fraction(view->getButton(HomeView::kTagPlay)).x, 0.5f, 1e-3f);
         for (int tag : {HomeView::kTagSound, HomeView::kTagRank, HomeView::kTagRate, HomeView::kTagShare})
             EXPECT_NEAR(fraction(view->getButton(tag)).y, 0.25f, 1e-3f) << tag;
-        EXPECT_LT(fraction(view->getButton(HomeView::kTagSound)).x, fraction(view->getButton(HomeView::kTagShare)).x);
+        EXPECT_LT(fraction(view->getButton(HomeView::kTagSound)).x,
+                  fraction(view->getButton(HomeView::kTagShare)).x);
     }
 }
 
