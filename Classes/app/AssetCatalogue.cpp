@@ -212,6 +212,8 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::DataFile, {"db/language_support.json", "config/strMap.xml"});
     // The daily puzzles, written by tools/challengegen.
     b.add(Kind::DataFile, "db/DailyChallenge.bin");
+    // The terms-of-use and privacy pages the home screen's links open on the desktop.
+    b.all(Kind::DataFile, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",

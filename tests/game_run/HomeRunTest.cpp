@@ -33,9 +33,10 @@ TEST(HomeRun, PlayFromHomePlacesAPieceAndTheStoreKeepsTheGame) {
                                "expect-event score 3\n"
                                "wait 0.5\n"
                                "quit\n"));
-    const kit::RunResult run = kit::run(
-        kit::appBinary(), {"--headless", "--seed", "5", "--clock", "1766448000", "--data-dir", data, "--set-store",
-                           "toturialGuided=bool:true", "--script", dir.path() + "/play.txt", "--log", "info"});
+    const kit::RunResult run =
+        kit::run(kit::appBinary(),
+                 {"--headless", "--seed", "5", "--clock", "1766448000", "--data-dir", data, "--set-store",
+                  "toturialGuided=bool:true", "--script", dir.path() + "/play.txt", "--log", "info"});
     ASSERT_TRUE(run.exitedWith(0)) << run.describe();
     EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
 
@@ -52,6 +53,56 @@ TEST(HomeRun, PlayFromHomePlacesAPieceAndTheStoreKeepsTheGame) {
     EXPECT_NE(board.substr(at, board.find(',', at) - at), "0&0") << game;
     const std::string analytics = kit::readFile(data + "/analytics.log");
     EXPECT_NE(analytics.find("doEventByName\thome_classicmode_click\n"), std::string::npos) << analytics;
+}
+
+}  // namespace
+
+namespace {
+
+// The terms and privacy links open the pages shipped in the pack in the game's own overlay; set to
+// the system browser, a headless run starts none and only says so.
+TEST(HomeRun, TheLinksOpenThePagesOfThePackAndAHeadlessRunStartsNoBrowser) {
+    const kit::TempDir dir("corvanta-pages");
+    const std::string data = dir.path() + "/data";
+    ASSERT_TRUE(kit::writeFile(dir.path() + "/pages.txt",
+                               "expect-node btn_term 10\n"
+                               "wait 3\n"
+                               "press btn_term\n"
+                               "expect-node web_page_overlay 2\n"
+                               "expect-node btn_web_page_close 1\n"
+                               "press btn_web_page_close\n"
+                               "wait 0.3\n"
+                               "press btn_privacy\n"
+                               "expect-node web_page_overlay 2\n"
+                               "key back\n"
+                               "wait 0.3\n"
+                               "# the back key closed the page, not the home screen's quit question\n"
+                               "press btn_play\n"
+                               "expect-node GameLayer 10\n"
+                               "quit\n"));
+    kit::RunResult run = kit::run(
+        kit::appBinary(), {"--headless", "--data-dir", data, "--set-store", "toturialGuided=bool:true",
+                           "--script", dir.path() + "/pages.txt", "--log", "info"});
+    ASSERT_TRUE(run.exitedWith(0)) << run.describe();
+    EXPECT_NE(run.err.find("info: platform stand-in: web page pages/terms_of_use.txt"), std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("info: platform stand-in: web page pages/privacy_policy.txt"), std::string::npos)
+        << run.err;
+    const std::string analytics = kit::readFile(data + "/analytics.log");
+    EXPECT_NE(analytics.find("openWebUrl\tpages/terms_of_use.txt\n"), std::string::npos) << analytics;
+
+    ASSERT_TRUE(kit::writeFile(data + "/platform.properties", "standin.web_pages=browser\n"));
+    ASSERT_TRUE(kit::writeFile(dir.path() + "/browser.txt",
+                               "expect-node btn_privacy 10\n"
+                               "wait 3\n"
+                               "press btn_privacy\n"
+                               "wait 0.5\n"
+                               "expect-node web_page_overlay 0.5\n"));
+    run = kit::run(kit::appBinary(), {"--headless", "--data-dir", data, "--script",
+                                      dir.path() + "/browser.txt", "--log", "info"});
+    EXPECT_TRUE(run.exitedWith(3)) << "no overlay in browser mode: " << run.describe();
+    EXPECT_NE(run.err.find("headless, no browser started for pages/privacy_policy.txt"), std::string::npos)
+        << run.err;
 }
 
 }  // namespace
