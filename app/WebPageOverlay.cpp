@@ -108,8 +108,9 @@ bool WebPageOverlay::initWithPage(const std::string& url, const std::string& tex
         title_ = url;
     }
     const std::string& font = MultiLanguageManager::getInstance()->getLanguageFont();
-    if (eng::Label* t = eng::Label::createWithTTF(title_, GameFonts::kDisplay, 38.f, eng::Size(kTextWidth, 0.f),
-                                                  eng::TextHAlign::Center, eng::TextVAlign::Center)) {
+    if (eng::Label* t =
+            eng::Label::createWithTTF(title_, GameFonts::kDisplay, 38.f, eng::Size(kTextWidth, 0.f),
+                                      eng::TextHAlign::Center, eng::TextVAlign::Center)) {
         t->setName("web_page_title");
         t->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         t->setTextColor(eng::Color4B(255, 214, 90, 255));

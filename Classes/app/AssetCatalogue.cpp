@@ -213,7 +213,7 @@ std::vector<AssetEntry> buildEntries() {
     // The daily puzzles, written by tools/challengegen.
     b.add(Kind::DataFile, "db/DailyChallenge.bin");
     // The terms-of-use and privacy pages the home screen's links open on the desktop.
-    b.all(Kind::DataFile, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
+    b.all(Kind::Page, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",
@@ -314,6 +314,8 @@ const char* AssetCatalogue::kindName(AssetKind kind) {
             return "data file";
         case AssetKind::PieceConfig:
             return "piece configuration";
+        case AssetKind::Page:
+            return "page";
     }
     return "asset";
 }

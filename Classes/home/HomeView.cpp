@@ -43,6 +43,9 @@ constexpr float kPopFirstStep = 0.15f, kPopUp = 0.25f, kPopSettle = 0.05f, kPopG
 constexpr float kInvitationDelay = 2.f;
 constexpr float kActivityButtonDelay = 0.2f;
 constexpr float kPreviewDelay = 0.1f;
+// A link's name is at most this wide; its book stands 30 left of it and reaches 50 out.
+constexpr float kLinkTextWidth = 260.f;
+constexpr float kBookGap = 50.f;
 
 HomeView::ActivitySource& source() {
     static HomeView::ActivitySource s;
@@ -294,8 +297,16 @@ void HomeView::layoutLinks() {
             continue;
         text->setFontName(font);
         text->setString(getLocalString(l.key));
+        // A long name shrinks to its half of the screen, and the book and the name stand centred
+        // on the link together.
+        if (text->getContentSize().width > kLinkTextWidth && text->getFontSize() > 0.f) {
+            text->setFontSize(text->getFontSize() * kLinkTextWidth / text->getContentSize().width);
+        }
         const eng::Size size = text->getContentSize();
-        const float left = text->getPositionX() - size.width * text->getAnchorPoint().x;
+        eng::Node* link = text->getParent();
+        const float middle = link ? link->getContentSize().width / 2.f : text->getPositionX();
+        const float left = middle - (size.width - kBookGap) / 2.f;
+        text->setPositionX(left + size.width * text->getAnchorPoint().x);
         if (eng::Node* line = getNodeByPath(base + "/img_line")) {
             const eng::Size pic = line->getContentSize();
             if (pic.width > 0.f && pic.height > 0.f)

@@ -59,9 +59,8 @@ TEST_F(StandInPagesTest, TheHookHearsSafeRequestsAndTheRestIsLogged) {
     std::vector<std::pair<std::string, std::string>> heard;
     StandInPages::open("pages/terms_of_use.txt");
     EXPECT_TRUE(logged("web page pages/terms_of_use.txt (no window to show it in)"));
-    StandInPages::setOpenHook([&heard](const std::string& url, const std::string& file) {
-        heard.emplace_back(url, file);
-    });
+    StandInPages::setOpenHook(
+        [&heard](const std::string& url, const std::string& file) { heard.emplace_back(url, file); });
     StandInPages::open("pages/terms_of_use.txt");
     StandInPages::open("https://example.invalid/privacy");
     StandInPages::open("../secret.txt");

@@ -393,7 +393,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     // layout's fallback.
     pillButtonPair(pack, "new_home/btn_play.png", 460, 140, kGreen, " ", bold, Icon::Play);
     pillButtonPair(pack, "new_home/btn_challenge.png", 460, 140, kOrange, " ", bold, Icon::Calendar);
-    pack.add("new_home/tab.png", panel(330, 60, 30, hex(0x5B3FD8), hex(0x3A24A8), hex(0xD8CCFF), 3));
+    pack.add("new_home/tab.png", panel(360, 66, 33, hex(0x5B3FD8), hex(0x3A24A8), hex(0xD8CCFF), 3));
     pack.add("new_home/label_classic.png",
              label(300, 84, "Classic", bold, 50, kWhite, hex(0xF2EEFF), hex(0x3A1E80), 4));
     pack.add("new_home/label_challenge.png",

@@ -234,13 +234,13 @@ std::string homeView(int height) {
      "pressed": "new_home/btn_challenge_pressed.png", "position": [360, )"
       << y(790) << R"(], "children": [
       {"kind": "Sprite", "name": "tab", "frame": "new_home/tab.png", "percentPosition": [0.5, 0.98]},
-      {"kind": "Sprite", "name": "sign", "frame": "new_home/label_challenge.png", "percentPosition": [0.5, 0.98], "scale": [0.55, 0.55]},
+      {"kind": "Sprite", "name": "sign", "frame": "new_home/label_challenge.png", "percentPosition": [0.5, 0.98], "scale": [0.62, 0.62]},
       {"kind": "Sprite", "name": "badge", "frame": "new_home/badge.png", "percentPosition": [0.93, 0.86]}]},
     {"kind": "Button", "name": "btn_play", "tag": 10001, "normal": "new_home/btn_play.png",
      "pressed": "new_home/btn_play_pressed.png", "position": [360, )"
       << y(590) << R"(], "children": [
       {"kind": "Sprite", "name": "tab", "frame": "new_home/tab.png", "percentPosition": [0.5, 0.98]},
-      {"kind": "Sprite", "name": "sign", "frame": "new_home/label_classic.png", "percentPosition": [0.5, 0.98], "scale": [0.55, 0.55]}]},
+      {"kind": "Sprite", "name": "sign", "frame": "new_home/label_classic.png", "percentPosition": [0.5, 0.98], "scale": [0.62, 0.62]}]},
     {"kind": "Button", "name": "btn_activity", "tag": 10009, "normal": "new_home/btn_activity.png",
      "position": [360, )"
       << y(400) << R"(]},
