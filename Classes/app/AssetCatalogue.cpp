@@ -212,6 +212,8 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::DataFile, {"db/language_support.json", "config/strMap.xml"});
     // The daily puzzles, written by tools/challengegen.
     b.add(Kind::DataFile, "db/DailyChallenge.bin");
+    // The seasons of the activity.
+    b.add(Kind::DataFile, "db/acticity.json");
     // The terms-of-use and privacy pages the home screen's links open on the desktop.
     b.all(Kind::Page, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 
