@@ -121,7 +121,7 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::Layout, {"ui/challenge/HomeView.csb", "ui/challenge/HomeViewFull.csb"});
     b.all(Kind::Frame,
           {"new_home/btn_voice_on.png", "new_home/btn_voice_off.png", "new_home/activity_icon.png",
-           "new_home/activity_lily_icon.png", "new_home/star.png"});
+           "new_home/activity_lily_icon.png", "new_home/star.png", "new_home/time_bg.png"});
     // The result screen and the rating prompt.
     b.all(Kind::Frame,
           {"over/best_light.png", "over/best_splash.png", "over/btn_play_icon.png", "over/cup_light.png",

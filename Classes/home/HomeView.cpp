@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "activity/ActivityConfigMgr.h"
 #include "app/GameEvents.h"
 #include "app/SceneManager.h"
 #include "challenge/DailyChallengeMgr.h"
@@ -47,8 +48,26 @@ constexpr float kPreviewDelay = 0.1f;
 constexpr float kLinkTextWidth = 260.f;
 constexpr float kBookGap = 50.f;
 
+std::array<int, 3> dhm(const std::vector<int>& v) {
+    std::array<int, 3> out{0, 0, 0};
+    for (size_t i = 0; i < out.size() && i < v.size(); ++i) out[i] = v[i];
+    return out;
+}
+
+// The event configuration's own answers.
+HomeView::ActivitySource configuredSource() {
+    HomeView::ActivitySource s;
+    s.currentId = [] { return ActivityConfigMgr::getInstance()->getCurActivityId(); };
+    s.isOpen = [](int id) { return ActivityConfigMgr::getInstance()->isAcititvityLastTime(id); };
+    s.remainTime = [](int id) { return dhm(ActivityConfigMgr::getInstance()->getActivityRemainTime(id)); };
+    s.remainStartTime = [](int id) {
+        return dhm(ActivityConfigMgr::getInstance()->getActivityRemainStartTime(id));
+    };
+    return s;
+}
+
 HomeView::ActivitySource& source() {
-    static HomeView::ActivitySource s;
+    static HomeView::ActivitySource s = configuredSource();
     return s;
 }
 
@@ -71,8 +90,7 @@ void HomeView::setActivitySource(ActivitySource s) {
 }
 
 void HomeView::resetActivitySource() {
-    // The event configuration is not part of this build yet: no event, the button hides.
-    source() = ActivitySource{};
+    source() = configuredSource();
 }
 
 const HomeView::ActivitySource& HomeView::activitySource() {
@@ -382,12 +400,18 @@ void HomeView::loadActAniFinishedCallback() {
     countdownLabel = eng::Label::createWithTTF(countdownText(left[0], left[1], left[2]),
                                                MultiLanguageManager::getInstance()->getLanguageFont(), 26);
     if (countdownLabel) {
+        // A dark band keeps the time readable over the icon.
+        if (eng::Sprite* band = eng::Sprite::createWithSpriteFrameName("new_home/time_bg.png")) {
+            band->setName("countdown_bg");
+            band->setPosition(centre + eng::Vec2(5.f, kCountdownOffset));
+            activityButton->addChild(band, 3);
+        }
         countdownLabel->setName("countdown");
         countdownLabel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         countdownLabel->setTextColor(eng::Color4B(242, 194, 131, 255));
         countdownLabel->enableShadow(eng::Color4B(40, 20, 0, 160), eng::Size(1, -2));
         countdownLabel->setPosition(centre + eng::Vec2(5.f, kCountdownOffset));
-        activityButton->addChild(countdownLabel, 3);
+        activityButton->addChild(countdownLabel, 4);
     }
 
     // The preview opens by itself once a calendar day.

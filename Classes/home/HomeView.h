@@ -8,8 +8,9 @@
 // After the loading view the six main buttons pop in one after another; 2 s after entry, while
 // today's challenge is not won, the layout's "challenge" timeline invites to it in a loop.
 //
-// The event's queries (its id, whether it is open, the time left) come through ActivitySource, so
-// the screen shows whatever event the game knows of; without one the id is 0 and the button hides.
+// The event's queries (its id, whether it is open, the time left) come through ActivitySource,
+// which asks ActivityConfigMgr unless a test sets its own; without an event the id is 0 and the
+// button hides.
 //
 // When the screen goes it clears the game service's connected slot: a sign-in the rank button
 // asked for and that completes later opens no board over another screen.
@@ -66,11 +67,12 @@ public:
         std::function<bool(int)> isOpen;
         std::function<std::array<int, 3>(int)> remainTime;
         std::function<std::array<int, 3>(int)> remainStartTime;
-        // The event's preview dialog for an id (named kActivityEnterDialog when shown), or null.
+        // The event's preview dialog for an id (named kActivityEnterDialog when shown), or null;
+        // unset until the preview screen is part of the build.
         std::function<BasicDialog*(int)> createEnterView;
     };
     // Replaces the queries (an empty member answers "no event": id 0, closed, no time left);
-    // resetActivitySource() brings back the game's own.
+    // resetActivitySource() brings back the event configuration's (ActivityConfigMgr).
     static void setActivitySource(ActivitySource source);
     static void resetActivitySource();
     static const ActivitySource& activitySource();

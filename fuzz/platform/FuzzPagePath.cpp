@@ -2,14 +2,14 @@
 // give one. The pack holds one page, "pages/a.txt" (and a file beside the pack): whatever the text
 // holds, it is taken as a page exactly when it names that page plainly, never by a detour ("./",
 // "//", "..", an absolute path), and a refused text always says why.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <stdlib.h>
 
 #include "engine/FileUtils.h"
 #include "platform/StandInPages.h"

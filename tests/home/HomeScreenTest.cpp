@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameScreenTestSupport.h"
+#include "activity/ActivityConfigMgr.h"
 #include "app/MainScene.h"
 #include "app/Screens.h"
 #include "challenge/DailyChallengeMgr.h"
@@ -40,6 +41,7 @@ protected:
     }
     void TearDown() override {
         HomeView::resetActivitySource();
+        ActivityConfigMgr::destroyInstance();
         GameScreenTest::TearDown();
     }
 
@@ -292,6 +294,21 @@ TEST_F(HomeScreenTest, TheCountdownCountsToTheStartOfAnEventNotYetOpen) {
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->getCountdownLabel(), nullptr);
     EXPECT_EQ(view->getCountdownLabel()->getString(), "2d 3h");
+}
+
+TEST_F(HomeScreenTest, TheEventComesFromTheActivityConfiguration) {
+    // Event 5 is open until noon two days on; event 3 was only ever announced before it.
+    ASSERT_TRUE(ActivityConfigMgr::getInstance()->loadSpecialLevelConfigFromText(R"({"activity": [
+        {"id": 3, "actType": 1, "showTime": "2025-01-01;00:00:00", "startTime": "2025-01-02;00:00:00",
+         "endTime": "2025-01-03;00:00:00", "rewardLevel": [5], "rewardId": [1]},
+        {"id": 5, "actType": 1, "showTime": "2025-12-01;00:00:00", "startTime": "2025-12-20;00:00:00",
+         "endTime": "2025-12-25;12:00:00", "rewardLevel": [5], "rewardId": [1]}]})"));
+    HomeView* view = openHome();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getCurActId(), 5);
+    EXPECT_TRUE(view->getButton(HomeView::kTagActivity)->isVisible());
+    ASSERT_NE(view->getCountdownLabel(), nullptr);
+    EXPECT_EQ(view->getCountdownLabel()->getString(), "2d 12h");
 }
 
 TEST_F(HomeScreenTest, ThePreviewOpensByItselfOnceADay) {

@@ -403,7 +403,9 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     roundButtonPair(pack, "new_home/btn_rank.png", 112, kBlue, Icon::Ranking);
     roundButtonPair(pack, "new_home/btn_rate.png", 112, kGold, Icon::Star);
     roundButtonPair(pack, "new_home/btn_share.png", 112, kGreen, Icon::Share);
-    pack.add("new_home/btn_activity.png", radialLight(170, hex(0xFFE9A0)));
+    roundButtonPair(pack, "new_home/btn_activity.png", 136, hex(0xFF5E9C), Icon::Star);
+    pack.add("new_home/time_bg.png",
+             panel(128, 36, 18, hex(0x2A1A60), hex(0x1A1048), hex(0xF2C283), 2, 0.92));
     pack.add("new_home/link_bg.png", std::make_unique<Picture>(260, 64));
     pack.add("new_home/line.png", line(8, 4, kWhite));
     pack.add("new_home/book.png", iconOnly(40, Icon::Book, kWhite));

@@ -242,7 +242,7 @@ std::string homeView(int height) {
       {"kind": "Sprite", "name": "tab", "frame": "new_home/tab.png", "percentPosition": [0.5, 0.98]},
       {"kind": "Sprite", "name": "sign", "frame": "new_home/label_classic.png", "percentPosition": [0.5, 0.98], "scale": [0.62, 0.62]}]},
     {"kind": "Button", "name": "btn_activity", "tag": 10009, "normal": "new_home/btn_activity.png",
-     "position": [360, )"
+     "pressed": "new_home/btn_activity_pressed.png", "position": [360, )"
       << y(400) << R"(]},
 )";
     smallButton("btn_sound", 10003, "new_home/btn_small.png", "new_home/btn_small.png", 144, true);
