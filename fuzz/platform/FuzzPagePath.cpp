@@ -15,10 +15,21 @@
 #include "platform/StandInPages.h"
 
 namespace {
+std::string g_base;
+
+void removePack() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_base, ec);
+}
+
 const std::string& pack() {
     static const std::string root = [] {
         char dir[] = "/tmp/corvanta-fuzz-pages-XXXXXX";
-        const std::string base = mkdtemp(dir) ? dir : "/tmp";
+        if (!mkdtemp(dir))
+            std::abort();
+        const std::string base = dir;
+        g_base = base;
+        std::atexit(removePack);
         std::string r = base + "/pack";
         std::error_code ec;
         std::filesystem::create_directories(r + "/pages", ec);
