@@ -175,15 +175,18 @@ void HomeView::initView() {
     // The first entry comes straight from the splash, without the loading view and its list.
     if (!eng::SpriteFrameCache::get().isSpriteFramesWithFileLoaded(kSheet))
         ResourceHandler::getInstance()->toloadPlist(kSheet);
-    if (!bindCsb(kLayout))
-        eng::logError("HomeView: the home layout %s did not load; the screen has no buttons", kLayout);
+    if (!bindCsb(kLayout)) {
+        eng::logError("HomeView: the home layout %s did not load; only a play button is offered", kLayout);
+        addFallbackPlayButton();
+    }
     auto find = [this](const char* name) {
         auto* b = dynamic_cast<eng::ui::Button*>(getNodeByPath(name));
         if (!b && getRootNode())
             eng::logWarning("HomeView: %s has no button %s", kLayout, name);
         return b;
     };
-    playButton = find("btn_play");
+    if (!playButton)
+        playButton = find("btn_play");
     challengeButton = find("btn_challenge");
     soundButton = find("btn_sound");
     rankButton = find("btn_rank");
@@ -215,6 +218,19 @@ void HomeView::initView() {
             getLocalString(b == playButton && saved->hasGameSaveStatus() ? "home_continue" : "home_play"));
     }
     updateView();
+}
+
+void HomeView::addFallbackPlayButton() {
+    // Without its layout the screen still lets the player play.
+    playButton =
+        eng::ui::Button::create("new_common/challenge_btn.png", "new_common/challenge_btn_pressed.png");
+    if (!playButton)
+        return;
+    playButton->setName("btn_play");
+    playButton->setTag(kTagPlay);
+    playButton->setPosition(eng::Vec2(winWidth_ / 2.f, winHeight_ * 0.42f));
+    playButton->addClickEventListener([this](eng::Ref* sender) { onBtnPerClicked(sender); });
+    addChild(playButton, 2);
 }
 
 void HomeView::initListeners() {

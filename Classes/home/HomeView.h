@@ -136,6 +136,7 @@ private:
     void startChallengeInvitation(float dt);
     void setSignFrame(const char* button, const std::string& prefix);
     bool gotoRegistered(eSceneType type);
+    void addFallbackPlayButton();
 
     int todayYear = 0, todayMonth = 0, todayDay = 0;
     std::string todayKey;

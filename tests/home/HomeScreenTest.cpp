@@ -11,6 +11,7 @@
 #include "app/Screens.h"
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
+#include "engine/FileUtils.h"
 #include "engine/InputDispatcher.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Label.h"
@@ -25,6 +26,7 @@
 #include "platform/GameCenterPlatform.h"
 #include "ui/Base/BasicDialog.h"
 #include "ui/Base/DialogMgr.h"
+#include "ui/Base/ResourceHandler.h"
 #include "ui/widgets/Audio.h"
 
 namespace {
@@ -415,6 +417,24 @@ TEST_F(HomeScreenTest, ASignInTheRankButtonAskedForGoesWithTheScreen) {
     const size_t before = analytics().size();
     GameCenterPlatform::peekInstance()->onGameCenterConnected();
     EXPECT_EQ(analytics().find("showLeaderboard", before), std::string::npos) << analytics();
+}
+
+TEST_F(HomeScreenTest, ADamagedLayoutStillLeavesAPlayButton) {
+    // A pack whose home layouts are cut short, in front of the real one.
+    const std::string broken = dataDir() + "/broken";
+    for (const char* name : {"/ui/challenge/HomeView.csb", "/ui/challenge/HomeViewFull.csb"})
+        ASSERT_TRUE(kit::writeFile(broken + name, "{\"version\": 1, \"root\": {\"kind\": \"Bu"));
+    eng::FileUtils::get().setAssetRoots({broken, test::builtAssetsDir()});
+    ResourceHandler::getInstance()->clearDataCache();
+    HomeView* view = openHome();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(logged("did not load; only a play button is offered"));
+    ASSERT_NE(view->getPlayButton(), nullptr);
+    EXPECT_EQ(view->getButton(HomeView::kTagChallenge), nullptr);
+    press(HomeView::kTagPlay);
+    advance(1.5);
+    EXPECT_EQ(sm()->getCurrentType(), SCENE_GAME);
+    ResourceHandler::getInstance()->clearDataCache();
 }
 
 TEST_F(HomeScreenTest, TheBackKeyTakesTheRatingPromptAwayFirst) {
