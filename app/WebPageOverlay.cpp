@@ -73,7 +73,9 @@ void WebPageOverlay::installHook(bool headless) {
             eng::logInfo("web page overlay: headless, no browser started for %s", url.c_str());
             return;
         }
-        StandInPages::launchBrowser(file.empty() ? url : file);
+        // Without a browser a page of the pack still shows here.
+        if (!StandInPages::launchBrowser(file.empty() ? url : file) && !file.empty())
+            show(url, eng::FileUtils::get().getString(url));
     });
 }
 

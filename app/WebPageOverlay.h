@@ -6,9 +6,9 @@
 // swallowed.
 //
 // installHook() makes it the stand-ins' page hook (StandInPages): a pack page opens here, or in the
-// system's browser when the setting "standin.web_pages" is "browser"; an address on the web goes to
-// the browser. Headless runs never start a browser: they log the page and, for a pack page, still
-// open the overlay (scripts can look at it). Main thread.
+// system's browser when the setting "standin.web_pages" is "browser" (here after all when no browser
+// starts); an address on the web goes to the browser. Headless runs never start a browser: they log
+// the page and, for a pack page, still open the overlay (scripts can look at it). Main thread.
 
 #include <string>
 
