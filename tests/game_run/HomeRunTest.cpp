@@ -1,5 +1,5 @@
 // The home screen in the real binary: after the splash its buttons pop in, "btn_play" starts a
-// classic game, and a piece placed there is in the saved game the store keeps.
+// classic game, and the pieces placed there are in the saved game the store keeps.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +20,7 @@ std::string storeValue(const std::string& dump, const std::string& key) {
     return dump.substr(from, dump.find('\n', from) - from);
 }
 
-TEST(HomeRun, PlayFromHomePlacesAPieceAndTheStoreKeepsTheGame) {
+TEST(HomeRun, PlayFromHomePlacesPiecesAndTheStoreKeepsTheGame) {
     const kit::TempDir dir("corvanta-home");
     const std::string data = dir.path() + "/data";
     ASSERT_TRUE(kit::writeFile(dir.path() + "/play.txt",
@@ -30,6 +30,8 @@ TEST(HomeRun, PlayFromHomePlacesAPieceAndTheStoreKeepsTheGame) {
                                "expect-node GameLayer 10\n"
                                "wait 1.5\n"
                                "place 0 5 5\n"
+                               "expect-event score 3\n"
+                               "place 2 9 0\n"
                                "expect-event score 3\n"
                                "wait 0.5\n"
                                "quit\n"));
@@ -45,12 +47,16 @@ TEST(HomeRun, PlayFromHomePlacesAPieceAndTheStoreKeepsTheGame) {
     const std::string game = storeValue(d.out, "gameInfo");
     ASSERT_FALSE(game.empty()) << d.out;
     const int score = std::stoi(game.substr(0, game.find(';')));
-    EXPECT_GE(score, 10) << "a placed piece scores 10 a square: " << game;
-    // The board holds the placed piece's squares: cell (5, 5), its head, is the 56th entry.
+    EXPECT_GE(score, 20) << "two placed pieces score 10 a square: " << game;
+    // The board holds the placed pieces' head squares: cells (5, 5) and (9, 0), entries 55 and 90.
     const std::string board = game.substr(game.find(';') + 1);
-    size_t at = 0;
-    for (int k = 0; k < 55; ++k) at = board.find(',', at) + 1;
-    EXPECT_NE(board.substr(at, board.find(',', at) - at), "0&0") << game;
+    auto cell = [&board](int index) {
+        size_t at = 0;
+        for (int k = 0; k < index; ++k) at = board.find(',', at) + 1;
+        return board.substr(at, board.find(',', at) - at);
+    };
+    EXPECT_NE(cell(55), "0&0") << game;
+    EXPECT_NE(cell(90), "0&0") << game;
     const std::string analytics = kit::readFile(data + "/analytics.log");
     EXPECT_NE(analytics.find("doEventByName\thome_classicmode_click\n"), std::string::npos) << analytics;
 }
