@@ -133,6 +133,11 @@ std::vector<AssetEntry> buildEntries() {
         b.add(Kind::Frame, format2("rate_intercept/star_%d_%d.png", i, 1), "rate_intercept/star_%d_%d.png");
     }
     b.add(Kind::Picture, "flash.png");
+    // The revive offer (frames of "plist/revive.plist").
+    b.all(Kind::Frame,
+          {"img/revive/pic.png", "img/revive/pic_2.png", "img/revive/pic_3.png", "img/revive/btn_revive.png",
+           "img/revive/btn_close.png", "img/revive/btn_icon_ad.png", "img/revive/btn_light2.png",
+           "img/revive/btn_light3.png", "img/revive/btn_light4.png"});
 
     // Screen pictures of the loading view's lists and the shared dialog pictures.
     b.all(Kind::Picture,
@@ -214,6 +219,8 @@ std::vector<AssetEntry> buildEntries() {
     b.add(Kind::DataFile, "db/DailyChallenge.bin");
     // The seasons of the activity.
     b.add(Kind::DataFile, "db/acticity.json");
+    // The levels of each season, written by tools/activitygen.
+    b.range(Kind::DataFile, "db/ActivityConfig_%d.txt", 1, 24);
     // The terms-of-use and privacy pages the home screen's links open on the desktop.
     b.all(Kind::Page, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 

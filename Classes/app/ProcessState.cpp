@@ -1,6 +1,7 @@
 #include "app/ProcessState.h"
 
 #include "activity/ActivityConfigMgr.h"
+#include "activity/ActivityGameData.h"
 #include "app/SceneManager.h"
 #include "board/GameCache.h"
 #include "challenge/DailyChallengeMgr.h"
@@ -70,6 +71,7 @@ void tearDown() {
     GameData::destroyInstance();
     GameData::setActivitySource({});
     DailyChallengeMgr::destroyInstance();
+    ActivityGameData::destroyInstance();
     ActivityConfigMgr::destroyInstance();
     RateDataMgr::destroyInstance();
     GameConfig::destroyInstance();

@@ -4,6 +4,7 @@
 #include "dialogs/DialogNames.h"
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/RestartDialog.h"
+#include "dialogs/ReviveDialog.h"
 #include "dialogs/TipsDialog.h"
 #include "game/GameLayer.h"
 #include "game/NewGameOverLayer.h"
@@ -34,4 +35,5 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kTips, [] { return static_cast<BasicDialog*>(TipsDialog::create()); });
     provideDialog(DialogNames::kQuit, [] { return static_cast<BasicDialog*>(QuitGameDialog::create()); });
     provideDialog(DialogNames::kRestart, [] { return static_cast<BasicDialog*>(RestartDialog::create()); });
+    provideDialog(DialogNames::kRevive, [] { return static_cast<BasicDialog*>(ReviveDialog::create()); });
 }

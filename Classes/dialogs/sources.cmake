@@ -4,5 +4,6 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/QuitGameDialog.cpp
   ${MODULE_DIR}/RestartDialog.cpp
   ${MODULE_DIR}/ProgressTouchDialog.cpp
+  ${MODULE_DIR}/ReviveDialog.cpp
   ${MODULE_DIR}/TipsDialog.cpp
 )

@@ -14,6 +14,7 @@
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
+#include "dialogs/ReviveDialog.h"
 #include "dialogs/TipsDialog.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -332,14 +333,58 @@ void GameLayer::onDelayGameOver(float) {
 }
 
 void GameLayer::doShowVideoReviveDialog() {
-    // The revive offer (a rewarded video for a continuation) comes with the revive dialog; until it
-    // does, every game over ends the game as when no video is ready.
     GameData* data = GameData::getInstance();
-    if (data->getGameMode() != GameMode::DailyChallenge && useReviveTimes <= 1 && !data->getHasLoadVedioAds())
-        CPlatformDelegate::doEventByName("relive_no_ads");
-    updateBestScoreNum();
-    GameLayerData::getIntance()->cleanGameInfo();
-    gameOver(true);
+    GameLayerData* layerData = GameLayerData::getIntance();
+    auto endGame = [](GameLayer* layer, bool allowInterstitial) {
+        updateBestScoreNum();
+        GameLayerData::getIntance()->cleanGameInfo();
+        layer->gameOver(allowInterstitial);
+    };
+    // A daily challenge never continues, and a classic game continues at most twice.
+    if (data->getGameMode() == GameMode::DailyChallenge || useReviveTimes > 1) {
+        endGame(this, true);
+        return;
+    }
+    if (!CAdsDelegate::isRewardedAdLoaded()) {
+        // Reported once until a video has been offered again.
+        if (!data->getHasLoadVedioAds())
+            CPlatformDelegate::doEventByName("relive_no_ads");
+        endGame(this, true);
+        return;
+    }
+    data->setHasLoadVedioAds(true);
+    ReviveDialog* revive = ReviveDialog::create();
+    if (!revive) {
+        endGame(this, true);
+        return;
+    }
+    revive->setName(DialogNames::kRevive);
+    revive->setReviveTimes(useReviveTimes);
+    // The callbacks hold the screen (the dialog, its child, drops them as it leaves). A screen that
+    // has left the scene has nothing left to end or continue.
+    eng::RefPtr<GameLayer> keep(this);
+    revive->setDismissCallback([keep, endGame](ReviveDialog*) {
+        if (keep->getParent())
+            endGame(keep.get(), true);
+    });
+    revive->setRevivewCancelCallback([keep, endGame](ReviveDialog*) {
+        if (keep->getParent())
+            endGame(keep.get(), false);
+    });
+    revive->setReviveCallback([keep, layerData](ReviveDialog*) {
+        if (!keep->getParent())
+            return;
+        // The board clears room, the tray, power-ups and score bar take the game up again.
+        GameNotify::post(GameEvents::kRevive);
+        keep->useReviveTimes += 1;
+        GameData::getInstance()->setUseReviveTimes(keep->useReviveTimes);
+        keep->isGameOver = false;
+        layerData->setIsGameOver(false);
+        layerData->saveGameInfo();
+    });
+    // Full-window, so its centre is the screen's; a child of the screen, under the result screen.
+    revive->setPosition(0, 0);
+    addChild(revive, 101);
 }
 
 void GameLayer::updateBestScoreNum() {

@@ -4,6 +4,7 @@ corvanta_test_suite(tests_dialogs unit
   ${MODULE_DIR}/ProgressTouchDialogTest.cpp
   ${MODULE_DIR}/TipsDialogTest.cpp
   ${MODULE_DIR}/TipsDialogScreenTest.cpp
+  ${MODULE_DIR}/ReviveDialogScreenTest.cpp
   ${MODULE_DIR}/QuitGameDialogTest.cpp
   ${MODULE_DIR}/DialogLifeTest.cpp
 )

@@ -11,6 +11,7 @@ corvanta_test_suite(tests_game_run integration
   ${MODULE_DIR}/RestartRunTest.cpp
   ${MODULE_DIR}/AdsRunTest.cpp
   ${MODULE_DIR}/GameOverRunTest.cpp
+  ${MODULE_DIR}/ReviveRunTest.cpp
   ${MODULE_DIR}/HomeRunTest.cpp
   ${MODULE_DIR}/TutorialRunTest.cpp
 )

@@ -347,7 +347,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("img/revive/btn_light2.png", rays(240, hex(0xFFFFD0)));
     pack.add("img/revive/btn_light3.png", radialLight(160, hex(0xB8FFB0)));
     pack.add("img/revive/btn_light4.png", ring(200, 8, hex(0xFFFFD0), 0.7));
-    pillButtonPair(pack, "img/revive/btn_revive.png", 360, 110, kGreen, "", bold, Icon::Video);
+    // Plain: the revive dialog puts the ad icon and the language's "Continue" on it side by side.
+    pillButtonPair(pack, "img/revive/btn_revive.png", 360, 110, kGreen, "", bold, Icon::None);
     pack.add("img/revive/pic.png", illustration(220, 1));
     pack.add("img/revive/pic_2.png", illustration(220, 2));
     pack.add("img/revive/pic_3.png", illustration(220, 3));
