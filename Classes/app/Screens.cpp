@@ -5,10 +5,14 @@
 #include "challenge/CupDisplayDialog.h"
 #include "challenge/OverChallengeView.h"
 #include "dialogs/DialogNames.h"
+#include "dialogs/MagnetAdsDialog.h"
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/RestartDialog.h"
 #include "dialogs/ReviveDialog.h"
+#include "dialogs/RewardDialog.h"
+#include "dialogs/RotateAdsDialog.h"
 #include "dialogs/TipsDialog.h"
+#include "dialogs/VideoOfferParams.h"
 #include "game/GameLayer.h"
 #include "game/NewGameOverLayer.h"
 #include "home/HomeView.h"
@@ -24,6 +28,19 @@ void provide(eSceneType type, SceneManager::ScreenBuilder builder) {
 void provideDialog(const char* name, DialogFactory::Builder builder) {
     if (!DialogFactory::hasDialog(name))
         DialogFactory::registerDialog(name, std::move(builder));
+}
+
+void provideDialog(const char* name, DialogFactory::ParamsBuilder builder) {
+    if (!DialogFactory::hasDialog(name))
+        DialogFactory::registerDialog(name, std::move(builder));
+}
+
+// The one video-offer name opens the offer of the item it is opened for.
+BasicDialog* videoOfferFor(void* params) {
+    const auto* offer = static_cast<const VideoOfferParams*>(params);
+    if (offer && offer->item == VideoOfferParams::Item::Magnet)
+        return MagnetAdsDialog::create();
+    return RotateAdsDialog::create();
 }
 }  // namespace
 
@@ -49,5 +66,7 @@ void registerGameDialogs() {
                   [] { return static_cast<BasicDialog*>(OverChallengeView::create()); });
     provideDialog(DialogNames::kCupDisplay,
                   [] { return static_cast<BasicDialog*>(CupDisplayDialog::create()); });
+    provideDialog(DialogNames::kRotate, DialogFactory::ParamsBuilder(videoOfferFor));
+    provideDialog(DialogNames::kReward, [] { return static_cast<BasicDialog*>(RewardDialog::create()); });
     provideDialog(DialogNames::kRevive, [] { return static_cast<BasicDialog*>(ReviveDialog::create()); });
 }

@@ -13,6 +13,7 @@
 #include "board/TouchBoard.h"
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
+#include "dialogs/CollectDialog.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/ReviveDialog.h"
 #include "dialogs/TipsDialog.h"
@@ -127,7 +128,7 @@ void GameLayer::initData() {
     GameNotify::observe(this, GameEvents::kCleanLine, [this](eng::Ref* p) { onGameCleanLine(p); });
     GameNotify::observe(this, GameEvents::kGameStarAction, [this](eng::Ref* p) { doStarMoveAction(p); });
     // The full-screen reward was used: it may be offered again once its pacing timer has run.
-    // (Its flight to the rotate button comes with the reward dialog.)
+    // (Its flight to the rotate button comes with the challenge start that shows RewardDialog.)
     GameNotify::observe(this, GameEvents::kFullRewardFinish, [](eng::Ref*) {
         eng::KeyValueStore::get().setBoolForKey(CAdsDelegate::kFullRewardCanShowKey, false);
         CAdsDelegate::getInstance()->setFullVideoDelayTimer();
@@ -612,11 +613,18 @@ void GameLayer::doStarMoveAction(eng::Ref*) {
 }
 
 void GameLayer::onShowRotatePackage(eng::Ref* amount) {
-    // The rotate-gift dialog comes with the reward dialogs.
-    if (!amount)
+    // One gift at a time.
+    if (!amount || getChildByTag(CollectDialog::kTag))
         return;
-    eng::logWarning("GameLayer: rotate gift of %d offered; the gift dialog is not built yet",
-                    GameNotify::intOf(amount));
+    CollectDialog* gift = CollectDialog::create(GameNotify::intOf(amount));
+    if (!gift)
+        return;
+    const float boardY = gameBoard ? gameBoard->getPositionY() : winHeight_ / 2;
+    const float boardH = gameBoard ? gameBoard->getContentSize().height : 0.f;
+    gift->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    gift->setPositionY(boardY + boardH / 2 + 76.f);
+    addChild(gift, 1000);
+    gift->showWithAni();
 }
 
 void GameLayer::onRemoveFullRewardLayer(eng::Ref*) {

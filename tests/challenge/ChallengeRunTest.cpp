@@ -1,6 +1,6 @@
-// Today's challenge through the real binary on a fixed date: the calendar opens on today, the day's
-// interrupted game resumes, the move that reaches the target ends on the result, the won day's star
-// lands in the calendar, and after a restart the calendar still shows the day won.
+// Today's challenge through the real binary on a fixed date: home's challenge button resumes the
+// day's interrupted game, the move that reaches the target ends on the result over the calendar,
+// the won day's star lands, and after a restart home's button opens the calendar with the day won.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,16 +62,10 @@ protected:
         return kit::run(kit::appBinary(), {"--headless", "--data-dir", data.path(), "--dump-store"}, o).out;
     }
 
-    // Into the calendar the way a player gets there before the home screen offers it: the game's
-    // calendar button.
-    static std::string toCalendar() {
-        return "expect-node btn_play 20\n"
-               "press btn_play\n"
-               "expect-node GameLayer 10\n"
-               "wait 1.5\n"
-               "press btn_challenge\n"
-               "expect-node ChallengeLayer 10\n"
-               "wait 1\n";
+    // The home screen's challenge button: today's game while today is open, else the calendar.
+    static std::string fromHome() {
+        return "expect-node btn_challenge 20\n"
+               "press btn_challenge\n";
     }
 
     kit::TempDir data;
@@ -85,8 +79,7 @@ TEST_F(ChallengeRunTest, TodaysTargetReachedEndsOnTheResultAndTheDayStaysWon) {
     for (int k = 0; k < 100; ++k) squares += k ? ",00&0" : "00&0";
     const std::string saved = std::string(kToday) + ";" + std::to_string(target - 5) + ";" + squares +
                               ";0&1&'0,0&2&'0,0&3&'0;;-1;0;0";
-    const kit::RunResult won = run(toCalendar() +
-                                       "press btn_challenge_play\n"
+    const kit::RunResult won = run(fromHome() +
                                        "expect-node GameLayer 10\n"
                                        "wait 1.5\n"
                                        "place 0 4 4\n"
@@ -104,8 +97,10 @@ TEST_F(ChallengeRunTest, TodaysTargetReachedEndsOnTheResultAndTheDayStaysWon) {
         << "the finished day keeps no saved game\n"
         << after;
 
-    // A new run of the app: the calendar shows the day's star from the store.
-    const kit::RunResult again = run(toCalendar() + "expect-node challenge_star_2026,12,10 2\n");
+    // A new run of the app: today is won, so home's button opens the calendar, which shows the
+    // day's star from the store.
+    const kit::RunResult again =
+        run(fromHome() + "expect-node ChallengeLayer 10\nexpect-node challenge_star_2026,12,10 2\n");
     ASSERT_TRUE(again.exitedWith(0)) << again.describe();
 }
 
