@@ -129,15 +129,15 @@ TEST_P(HomeButtonTest, EachButtonDoesItsOwnThing) {
         EXPECT_NE(sm()->getMainScene()->getChildByName("dialog_rate"), nullptr);
     }
     if (c.tag == HomeView::kTagChallenge) {
-        EXPECT_TRUE(logged("is not part of this build; staying on the home screen"))
-            << "no puzzle today and no calendar here: the screen stays";
+        EXPECT_FALSE(logged("is not part of this build; staying on the home screen"))
+            << "no puzzle today: the calendar";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, HomeButtonTest,
     testing::Values(ButtonCase{HomeView::kTagPlay, "doEventByName\thome_classicmode_click", SCENE_GAME},
-                    ButtonCase{HomeView::kTagChallenge, "doEventByName\tchallenge_entry", SCENE_HOME},
+                    ButtonCase{HomeView::kTagChallenge, "doEventByName\tchallenge_entry", SCENE_CHALLENGE},
                     ButtonCase{HomeView::kTagSound, "doEventByName\thome_soundbutton_click", SCENE_HOME},
                     ButtonCase{HomeView::kTagRank, "showLeaderboard\tcorvanta.classic", SCENE_HOME},
                     ButtonCase{HomeView::kTagRate, "doEventByName\thome_ratebutton_click", SCENE_HOME},
@@ -202,6 +202,13 @@ TEST_P(TodayChallengeTest, TodaysUnwonPuzzleStartsAtOnceElseTheCalendar) {
         EXPECT_EQ(GameData::getInstance()->getGameMode(), GameMode::DailyChallenge);
         EXPECT_EQ(GameData::getInstance()->getChallengeKey(), todayKey());
     } else {
+        EXPECT_EQ(sm()->getCurrentType(), SCENE_CHALLENGE) << "no game to start today: the calendar";
+        // A build without the calendar screen stays on the home screen.
+        SceneManager::clearScreenBuilders();
+        SceneManager::registerScreen(SCENE_HOME, [] { return static_cast<eng::Layer*>(HomeView::create()); });
+        ASSERT_NE(openHome(), nullptr);
+        press(HomeView::kTagChallenge);
+        advance(2.0);
         EXPECT_EQ(sm()->getCurrentType(), SCENE_HOME) << "the calendar is not registered here";
         EXPECT_TRUE(logged("staying on the home screen"));
     }
