@@ -167,9 +167,11 @@ int runApp(const AppOptions& o) {
     // The desktop shows the stand-ins' leaderboard itself, over whatever screen is running.
     LeaderboardOverlay::installHook();
     if (!o.lang.empty()) {
+        // The platform answers with the run's language and country, as a phone set so would.
         std::string language, country;
-        DeviceLocale::parseTag(o.lang, language, country);
+        DeviceLocale::localeForTag(o.lang, language, country);
         DeviceLocale::setOverride(language, country);
+        CPlatformSetup::setLocale(language, country);
     }
     // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays, unless
     // CORVANTA_AUDIO=sdl_mixer asks for the mixer (on SDL's disk driver it writes what played).

@@ -15,6 +15,7 @@
 #include "engine/TextureCache.h"
 #include "game/GameLayerData.h"
 #include "home/RateDataMgr.h"
+#include "home/consent/GDPRChecker.h"
 #include "platform/CAdsDelegate.h"
 #include "platform/CJavaHelper.h"
 #include "platform/CPlatformCallbacks.h"
@@ -70,6 +71,7 @@ void tearDown() {
     GameData::setActivitySource({});
     DailyChallengeMgr::destroyInstance();
     RateDataMgr::destroyInstance();
+    GDPRChecker::destroyInstance();
     GameConfig::destroyInstance();
 
     // 5. Nothing asks the platform any more.

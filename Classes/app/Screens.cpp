@@ -8,6 +8,7 @@
 #include "game/GameLayer.h"
 #include "game/NewGameOverLayer.h"
 #include "home/HomeView.h"
+#include "home/consent/TermsAcceptDialog.h"
 #include "ui/Base/DialogFactory.h"
 #include "ui/Base/SplashLayer.h"
 
@@ -34,4 +35,5 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kTips, [] { return static_cast<BasicDialog*>(TipsDialog::create()); });
     provideDialog(DialogNames::kQuit, [] { return static_cast<BasicDialog*>(QuitGameDialog::create()); });
     provideDialog(DialogNames::kRestart, [] { return static_cast<BasicDialog*>(RestartDialog::create()); });
+    provideDialog(DialogNames::kTerms, [] { return static_cast<BasicDialog*>(TermsAcceptDialog::create()); });
 }

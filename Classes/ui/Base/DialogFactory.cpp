@@ -16,6 +16,7 @@ const char* const kFactoryNames[] = {
     DialogNames::kCollectionDisplay,
     DialogNames::kRotate,
     DialogNames::kRestart,
+    DialogNames::kTerms,
 };
 
 std::map<std::string, DialogFactory::Builder>& builders() {
