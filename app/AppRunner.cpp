@@ -14,6 +14,7 @@
 #include "EventTrace.h"
 #include "LeaderboardOverlay.h"
 #include "ScriptRunner.h"
+#include "StartTiming.h"
 #include "StoreTools.h"
 #include "ValidateAssets.h"
 #include "VideoOverlay.h"
@@ -198,6 +199,7 @@ int runApp(const AppOptions& o) {
     // Headless: a fixed 1/60 s clock, as fast as the machine goes. In the window the same step,
     // paced to 60 frames a second.
     long frame = 0;
+    StartTiming startTiming;
     const long frameLimit = o.frames >= 0    ? o.frames
                             : o.seconds >= 0 ? static_cast<long>(o.seconds / eng::Director::kFixedStep + 0.5)
                                              : -1;
@@ -220,6 +222,7 @@ int runApp(const AppOptions& o) {
         if (o.clockGiven)
             eng::WallClock::pin(o.clock + static_cast<long long>(director->getTime()));
         view.afterFrame();
+        startTiming.afterFrame(director->getTime());
         // An unbounded headless run without a script stops after an hour of game time.
         if (frameLimit < 0 && !script && !bot && o.headless && frame >= 60L * 60 * 60)
             break;

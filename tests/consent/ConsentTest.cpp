@@ -13,6 +13,7 @@
 #include "home/consent/TermsAcceptDialog.h"
 #include "platform/CJavaHelper.h"
 #include "support/TestEnv.h"
+#include "ui/lang/DeviceLocale.h"
 
 namespace {
 
@@ -46,11 +47,11 @@ TEST_F(ConsentTest, TheCountryAsTheSystemSaysItDecides) {
         const char* code;
         bool asks;
     } cases[] = {
-        {"de", "de", true},   {"fr", "fr", true},   {"hr", "hr", true},  {"ie", "ie", true},
-        {"us", "us", false},  {"gb", "gb", false},  {"ch", "ch", false}, {"no", "no", false},
+        {"de", "de", true},  {"fr", "fr", true},  {"hr", "hr", true},  {"ie", "ie", true},
+        {"us", "us", false}, {"gb", "gb", false}, {"ch", "ch", false}, {"no", "no", false},
         {"DE", "DE", false},  // the codes arrive in lower case; anything else is no match
         {"deu", "de", true},  // only the first two characters count
-        {"d", "d", false},    {"", "", false},
+        {"d", "d", false},   {"", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -93,6 +94,30 @@ TEST_F(ConsentTest, AcceptingIsStoredAtOnceAndThenTheCountryIsNoLongerAsked) {
     EXPECT_TRUE(GDPRChecker::getInstance()->hasAccept());
     EXPECT_FALSE(TermsAcceptDialog::isNeedShow());
     EXPECT_EQ(asked, 1) << "an accepted player's country is not looked up";
+}
+
+TEST(ConsentLocale, TheRunsTagGivesTheCountryItsRegionOrTheLanguagesUsualOne) {
+    const struct {
+        const char* tag;
+        bool ok;
+        const char* language;
+        const char* country;
+    } cases[] = {
+        {"de", true, "de", "de"},         {"de-AT", true, "de", "at"}, {"en-US", true, "en", "us"},
+        {"en", true, "en", "us"},         {"en-GB", true, "en", "gb"}, {"fr_CA", true, "fr", "ca"},
+        {"zh-Hant-TW", true, "zh", "tw"}, {"ja", true, "ja", "jp"},    {"sv", true, "sv", "se"},
+        {"pt-BR", true, "pt", "br"},      {"xx", true, "xx", ""},      {"", false, "", ""},
+        {"german", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        std::string language, country;
+        EXPECT_EQ(DeviceLocale::localeForTag(c.tag, language, country), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(language, c.language);
+        EXPECT_EQ(country, c.country);
+    }
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ protected:
     }
     eng::Node* inDialog(const char* name) {
         eng::Node* dialog = termsDialog();
-        return dialog ? dialog->getChildByName("dialog_bg") ? dialog->getChildByName("dialog_bg")->getChildByName(name)
-                                                            : nullptr
+        return dialog ? dialog->getChildByName("dialog_bg")
+                            ? dialog->getChildByName("dialog_bg")->getChildByName(name)
+                            : nullptr
                       : nullptr;
     }
 };
@@ -121,8 +122,10 @@ TEST_P(SplashConsent, AsksWhereItMustAndThenOpensTheFirstScreen) {
     tapAt(eng::Vec2(20, 20));
     advance(1.0);
     const std::string pages = analytics();
-    EXPECT_NE(pages.find(std::string("openWebUrl\t") + TermsAcceptDialog::kTermsOfUseUrl), std::string::npos) << pages;
-    EXPECT_NE(pages.find(std::string("openWebUrl\t") + TermsAcceptDialog::kPrivacyPolicyUrl), std::string::npos)
+    EXPECT_NE(pages.find(std::string("openWebUrl\t") + TermsAcceptDialog::kTermsOfUseUrl), std::string::npos)
+        << pages;
+    EXPECT_NE(pages.find(std::string("openWebUrl\t") + TermsAcceptDialog::kPrivacyPolicyUrl),
+              std::string::npos)
         << pages;
     EXPECT_NE(termsDialog(), nullptr);
     EXPECT_EQ(sm()->getCurrentType(), SCENE_SPLASH);

@@ -51,7 +51,8 @@ bool GDPRChecker::isGDPRCountry(const std::string& code) const {
 bool GDPRChecker::isGDPRCountry() const {
     const std::string code = getCurrentContryCode();
     const bool asks = isGDPRCountry(code);
-    eng::logInfo("consent: country \"%s\" %s", code.c_str(), asks ? "asks for consent" : "does not ask for consent");
+    eng::logInfo("consent: country \"%s\" %s", code.c_str(),
+                 asks ? "asks for consent" : "does not ask for consent");
     return asks;
 }
 

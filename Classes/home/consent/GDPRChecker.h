@@ -44,10 +44,18 @@ public:
     using ConsentCallback = std::function<void(eng::Ref*)>;
     virtual bool getIsAdmobConsentInfoReceived() const { return isAdmobConsentInfoReceived_; }
     virtual void setIsAdmobConsentInfoReceived(bool on) { isAdmobConsentInfoReceived_ = on; }
-    virtual bool getIsAdmobRequestLocationInEeaOrUnknown() const { return isAdmobRequestLocationInEeaOrUnknown_; }
-    virtual void setIsAdmobRequestLocationInEeaOrUnknown(bool on) { isAdmobRequestLocationInEeaOrUnknown_ = on; }
-    virtual const ConsentCallback& getAdmobConsentUpdatedCallback() const { return admobConsentUpdatedCallback_; }
-    virtual void setAdmobConsentUpdatedCallback(ConsentCallback cb) { admobConsentUpdatedCallback_ = std::move(cb); }
+    virtual bool getIsAdmobRequestLocationInEeaOrUnknown() const {
+        return isAdmobRequestLocationInEeaOrUnknown_;
+    }
+    virtual void setIsAdmobRequestLocationInEeaOrUnknown(bool on) {
+        isAdmobRequestLocationInEeaOrUnknown_ = on;
+    }
+    virtual const ConsentCallback& getAdmobConsentUpdatedCallback() const {
+        return admobConsentUpdatedCallback_;
+    }
+    virtual void setAdmobConsentUpdatedCallback(ConsentCallback cb) {
+        admobConsentUpdatedCallback_ = std::move(cb);
+    }
 
     GDPRChecker() = default;
 

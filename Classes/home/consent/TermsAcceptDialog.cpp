@@ -104,9 +104,9 @@ void TermsAcceptDialog::initView() {
     paper->setPosition(w / 2, kPaperY);
     panel->addChild(paper);
 
-    eng::Label* notice = eng::Label::createWithTTF(DialogTexts::text("terms_dialog_tips"), DialogTexts::font(), 34.f,
-                                                   eng::Size(520.f, 200.f), eng::TextHAlign::Center,
-                                                   eng::TextVAlign::Center);
+    eng::Label* notice =
+        eng::Label::createWithTTF(DialogTexts::text("terms_dialog_tips"), DialogTexts::font(), 34.f,
+                                  eng::Size(520.f, 200.f), eng::TextHAlign::Center, eng::TextVAlign::Center);
     if (notice) {
         notice->setName("content");
         notice->setTextColor(kNoticeColour);
@@ -119,14 +119,17 @@ void TermsAcceptDialog::initView() {
     // does, and both book icons stand in one line.
     eng::Label* termsLabel = nullptr;
     eng::Sprite* termsIcon = nullptr;
-    addLink("btn_terms_of_use", DialogTexts::text("terms_dialog_terms_of_use"), eng::Vec2(w / 2, 350.f), -1.f, 0.f,
-            [this](eng::Ref* s) { onTermsUseClick(s); }, &termsLabel, &termsIcon);
+    addLink(
+        "btn_terms_of_use", DialogTexts::text("terms_dialog_terms_of_use"), eng::Vec2(w / 2, 350.f), -1.f,
+        0.f, [this](eng::Ref* s) { onTermsUseClick(s); }, &termsLabel, &termsIcon);
     const float iconX = termsIcon ? termsIcon->getPositionX() : kLinkArea.width / 2;
-    addLink("btn_privacy_policy", DialogTexts::text("terms_dialog_privacy_policy"), eng::Vec2(w / 2, 280.f),
-            iconX + 22.f, iconX, [this](eng::Ref* s) { onPrivacyClick(s); }, nullptr, nullptr);
+    addLink(
+        "btn_privacy_policy", DialogTexts::text("terms_dialog_privacy_policy"), eng::Vec2(w / 2, 280.f),
+        iconX + 22.f, iconX, [this](eng::Ref* s) { onPrivacyClick(s); }, nullptr, nullptr);
 
     const char* buttonFrame = "new_common/challenge_btn.png";
-    acceptButton = MySprite::createWithSpriteFrameName(buttonFrame, [this](eng::Ref* s) { onAcceptClick(s); });
+    acceptButton =
+        MySprite::createWithSpriteFrameName(buttonFrame, [this](eng::Ref* s) { onAcceptClick(s); });
     if (!acceptButton) {
         eng::logError("TermsAcceptDialog: no frame %s; the notice cannot be accepted", buttonFrame);
         return;
