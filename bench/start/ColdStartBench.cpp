@@ -3,8 +3,8 @@
 // binary's own "first screen ... takes input" line. Each iteration starts a fresh process; the time
 // reported is the binary's figure (manual time), and "beyond_splash" is the part of it that is not
 // the splash's own timed preload (the game clock at that frame). Headless the game clock runs as fast
-// as the machine goes, so there the whole figure is overhead; the window cases need a display
-// (run under scripts/with-xvfb.sh) and are skipped without one.
+// as the machine goes, so there the whole figure is overhead and "beyond_splash" is all of it; the window
+// cases need a display (run under scripts/with-xvfb.sh) and are skipped without one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,8 +23,8 @@ bool readTiming(const std::string& err, double& wall, double& game) {
     const size_t at = err.find(marker);
     if (at == std::string::npos)
         return false;
-    return std::sscanf(err.c_str() + at + marker.size(), "%lf s after the process started; game clock %lf", &wall,
-                       &game) == 2;
+    return std::sscanf(err.c_str() + at + marker.size(), "%lf s after the process started; game clock %lf",
+                       &wall, &game) == 2;
 }
 
 void coldStart(benchmark::State& state, bool window, bool later) {
@@ -49,7 +49,8 @@ void coldStart(benchmark::State& state, bool window, bool later) {
             return;
         }
         state.SetIterationTime(wall);
-        beyond += wall - game;
+        // Headless the clock does not wait for the wall: all of the figure is beyond the preload.
+        beyond += window ? wall - game : wall;
     }
     state.counters["beyond_splash"] = benchmark::Counter(beyond, benchmark::Counter::kAvgIterations);
 }
