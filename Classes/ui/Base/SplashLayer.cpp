@@ -168,7 +168,7 @@ void SplashLayer::updateLoad(float) {
         challenges->loadConfig();
         challenges->setLoadFinishCallback(nullptr);
         if (!calledBack) {
-            eng::logWarning("SplashLayer: the daily challenge data did not load; going on without it");
+            eng::logInfo("SplashLayer: no daily challenge data was read; going on without it");
             onDataStep();
         }
     }
@@ -213,7 +213,7 @@ void SplashLayer::loadActivityConfig(const std::function<void()>& done) {
     activity->loadConfig();
     activity->setLoadFinishCallback(nullptr);
     if (!finished)
-        eng::logWarning("SplashLayer: the activity levels did not load; going on without them");
+        eng::logInfo("SplashLayer: no activity levels were read; going on without them");
 #else
     eng::logInfo("SplashLayer: this build has no activity configuration; its loading step is done");
 #endif
