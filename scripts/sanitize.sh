@@ -6,6 +6,19 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 BUILD_TYPE=Debug "$root/scripts/build.sh" "$root/build-asan" -DCORVANTA_SANITIZE=ON -DCORVANTA_BENCH=OFF -DCORVANTA_WERROR=ON
 cd "$root/build-asan"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE integration
+# Every report also goes to a file of its own, repeated at the end of a failed run.
+reports="$root/build-asan/sanitizer-reports"
+rm -rf "$reports"
+mkdir -p "$reports"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+# The GL driver's shader cache is shared by every process of the user and written by a thread of
+# its own; sanitised processes keep to themselves.
+export MESA_SHADER_CACHE_DISABLE=true
+status=0
+ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE integration || status=$?
+if [[ $status -ne 0 ]]; then
+    bash "$root/scripts/ctest-failures.sh" "$root/build-asan" "$reports"
+fi
+exit $status

@@ -5,4 +5,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" "$root/build" -DCORVANTA_WERROR=ON -DCORVANTA_BENCH=ON
 cd "$root/build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+status=0
+ctest --output-on-failure -j "$(nproc)" --timeout 300 || status=$?
+if [[ $status -ne 0 ]]; then
+    bash "$root/scripts/ctest-failures.sh" "$root/build"
+fi
+exit $status

@@ -210,6 +210,8 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::DataFile, {"db/language_support.json", "config/strMap.xml"});
     // The daily puzzles, written by tools/challengegen.
     b.add(Kind::DataFile, "db/DailyChallenge.bin");
+    // The seasons of the activity.
+    b.add(Kind::DataFile, "db/acticity.json");
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",

@@ -1,5 +1,6 @@
 #include "app/ProcessState.h"
 
+#include "activity/ActivityConfigMgr.h"
 #include "app/SceneManager.h"
 #include "board/GameCache.h"
 #include "challenge/DailyChallengeMgr.h"
@@ -70,6 +71,7 @@ void tearDown() {
     GameData::destroyInstance();
     GameData::setActivitySource({});
     DailyChallengeMgr::destroyInstance();
+    ActivityConfigMgr::destroyInstance();
     RateDataMgr::destroyInstance();
     GDPRChecker::destroyInstance();
     GameConfig::destroyInstance();

@@ -1,0 +1,3 @@
+list(APPEND GAME_SOURCES
+  ${MODULE_DIR}/ActivityConfigMgr.cpp
+)
