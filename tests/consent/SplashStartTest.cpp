@@ -203,11 +203,10 @@ TEST_P(SplashDataFile, AMissingOrEmptyFileIsLoggedAndTheSplashGoesOn) {
     const kit::TempDir pack("corvanta-pack");
     fs::copy(test::builtAssetsDir(), pack.path(), fs::copy_options::recursive);
     const fs::path file = fs::path(pack.path()) / c.file;
-    ASSERT_TRUE(fs::exists(file)) << file;
     if (c.empty)
         ASSERT_TRUE(kit::writeFile(file.string(), ""));
     else
-        fs::remove(file);
+        fs::remove(file);  // a pack may not have it at all
     eng::FileUtils::get().setAssetRoots({pack.path()});
     GameLayerData::getIntance()->setIsToturialGuided(true);
 
@@ -217,16 +216,25 @@ TEST_P(SplashDataFile, AMissingOrEmptyFileIsLoggedAndTheSplashGoesOn) {
     EXPECT_EQ(sm()->getCurrentType(), SCENE_HOME);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SplashDataFile,
-    ::testing::Values(DataFileCase{"ChallengesMissing", "db/DailyChallenge.bin", false,
-                                   "db/DailyChallenge.bin is missing or empty"},
-                      DataFileCase{"ChallengesEmpty", "db/DailyChallenge.bin", true,
-                                   "db/DailyChallenge.bin is missing or empty"},
-                      DataFileCase{"LanguagesMissing", "db/language_support.json", false,
-                                   "languages: db/language_support.json is missing"},
-                      DataFileCase{"LanguagesEmpty", "db/language_support.json", true,
-                                   "languages: db/language_support.json does not parse"}),
-    [](const ::testing::TestParamInfo<DataFileCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SplashDataFile,
+                         ::testing::Values(DataFileCase{"ChallengesMissing", "db/DailyChallenge.bin", false,
+                                                        "db/DailyChallenge.bin is missing or empty"},
+                                           DataFileCase{"ChallengesEmpty", "db/DailyChallenge.bin", true,
+                                                        "db/DailyChallenge.bin is missing or empty"},
+                                           DataFileCase{"LanguagesMissing", "db/language_support.json", false,
+                                                        "languages: db/language_support.json is missing"},
+                                           DataFileCase{"LanguagesEmpty", "db/language_support.json", true,
+                                                        "languages: db/language_support.json does not parse"},
+                                           DataFileCase{"ActivitiesMissing", "db/acticity.json", false,
+                                                        "ActivityConfigMgr: db/acticity.json does not exist"},
+                                           DataFileCase{"ActivitiesEmpty", "db/acticity.json", true,
+                                                        "ActivityConfigMgr: db/acticity.json does not parse"},
+                                           DataFileCase{"ActivityLevelsMissing", "db/ActivityConfig_1.txt",
+                                                        false, "SplashLayer: no activity levels were read"},
+                                           DataFileCase{"ActivityLevelsEmpty", "db/ActivityConfig_1.txt",
+                                                        true, "SplashLayer: no activity levels were read"}),
+                         [](const ::testing::TestParamInfo<DataFileCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 }  // namespace

@@ -4,12 +4,7 @@
 #include <functional>
 #include <string>
 
-#if __has_include("activity/ActivityConfigMgr.h")
 #include "activity/ActivityConfigMgr.h"
-#define CORVANTA_HAS_ACTIVITY_CONFIG 1
-#else
-#define CORVANTA_HAS_ACTIVITY_CONFIG 0
-#endif
 #include "app/AssetCatalogue.h"
 #include "app/SceneManager.h"
 #include "board/generator/ActivityCellTypeMgr.h"
@@ -200,24 +195,12 @@ void SplashLayer::onDataStep() {
 }
 
 void SplashLayer::loadActivityConfig(const std::function<void()>& done) {
-    bool finished = false;
-    auto finish = [&finished, &done] {
-        if (finished)
-            return;
-        finished = true;
-        done();
-    };
-#if CORVANTA_HAS_ACTIVITY_CONFIG
     ActivityConfigMgr* activity = ActivityConfigMgr::getInstance();
-    activity->setLoadFinishCallback(finish);
-    activity->loadConfig();
-    activity->setLoadFinishCallback(nullptr);
-    if (!finished)
-        eng::logInfo("SplashLayer: no activity levels were read; going on without them");
-#else
-    eng::logInfo("SplashLayer: this build has no activity configuration; its loading step is done");
-#endif
-    finish();
+    activity->loadConfigThen([activity, &done] {
+        if (activity->getAllLevelNums() == 0)
+            eng::logInfo("SplashLayer: no activity levels were read; going on without them");
+        done();
+    });
 }
 
 void SplashLayer::updateProgress() {
