@@ -14,6 +14,7 @@
 #include "dialogs/DialogNames.h"
 #include "engine/FileUtils.h"
 #include "engine/InputDispatcher.h"
+#include "engine/InputListener.h"
 #include "engine/JniFakeRegistry.h"
 #include "engine/JniHelper.h"
 #include "engine/KeyValueStore.h"
@@ -116,10 +117,13 @@ TEST_P(SplashConsent, AsksWhereItMustAndThenOpensTheFirstScreen) {
     EXPECT_FALSE(analyticsStarted());
     advance(0.5);  // the panel's pop-in
 
-    // The links open their pages and leave the notice waiting; so does a touch beside the panel.
+    // The links open their pages and leave the notice waiting; so do a touch beside the panel and
+    // the back key.
     tap(inDialog("btn_terms_of_use"));
     tap(inDialog("btn_privacy_policy"));
     tapAt(eng::Vec2(20, 20));
+    director()->getInputDispatcher().keyPressed(eng::KeyCode::Back);
+    director()->getInputDispatcher().keyReleased(eng::KeyCode::Back);
     advance(1.0);
     const std::string pages = analytics();
     EXPECT_NE(pages.find(std::string("openWebUrl\t") + TermsAcceptDialog::kTermsOfUseUrl), std::string::npos)
