@@ -27,6 +27,7 @@
 #include "support/kit/Files.h"
 #include "support/kit/TempDir.h"
 #include "ui/Base/SplashLayer.h"
+#include "ui/widgets/vokUIProgressBar.h"
 
 namespace fs = std::filesystem;
 
@@ -174,6 +175,11 @@ TEST_F(SplashStartTest, TheFirstScreenComesTheFrameAfterTheSplashsLastStep) {
     ASSERT_NE(splash.get(), nullptr);
     EXPECT_EQ(splash->getTotalSteps(), 50);  // 49 entries on a first run and the activity step
     int guard = 0;
+    // The bar follows the steps: a fifth of them done shows 20 %.
+    while (splash->getLoadedSteps() < 10 && ++guard < 600) frames(1);
+    ASSERT_NE(splash->getProgressBar(), nullptr);
+    EXPECT_FLOAT_EQ(splash->getProgress(), 20.f);
+    EXPECT_FLOAT_EQ(splash->getProgressBar()->getPercentage(), 20.f);
     while (splash->getLoadedSteps() < splash->getTotalSteps() && ++guard < 600) frames(1);
     ASSERT_EQ(splash->getLoadedSteps(), splash->getTotalSteps());
     // The tick that finished loading has returned; the splash is still in the scene, and
