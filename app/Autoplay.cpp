@@ -14,6 +14,7 @@
 #include "board/GameBoard.h"
 #include "board/RotateButton.h"
 #include "board/TouchBoard.h"
+#include "board/TutorialSteps.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -142,9 +143,23 @@ Autoplay::Choice Autoplay::choose() {
     TouchBoard* tray = d->getTouchBoard();
     if (!board || !tray)
         return best;
+    const std::vector<Cell*>& cells = tray->getNextCellsVec();
+    if (!d->getIsToturialGuided()) {
+        // The first-run lesson takes its one piece on its one cell; a piece of the wrong type is
+        // turned first (turnAPiece).
+        const int slot = tray->getTutorialSlot();
+        Cell* piece = slot < static_cast<int>(cells.size()) ? cells[slot] : nullptr;
+        if (piece && tray->checkTutorialCellAvailable(piece)) {
+            const Pos& head = TutorialSteps::step(d->getTutorialStep()).headTarget;
+            best.slot = slot;
+            best.row = head.row;
+            best.col = head.col;
+            best.lines = 0;
+        }
+        return best;
+    }
     const BoardBits::Mask occupied = board->getOccupancy();
     const BoardBits::Mask freeCells = ~occupied & BoardBits::allCells();
-    const std::vector<Cell*>& cells = tray->getNextCellsVec();
     for (int slot = 0; slot < static_cast<int>(cells.size()); ++slot) {
         Cell* piece = cells[slot];
         if (!piece)

@@ -43,7 +43,8 @@ int readInt(const std::string& text) {
 }
 
 bool onlySpace(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 int intMember(const rapidjson::Value& obj, const char* key) {
@@ -76,8 +77,8 @@ void readBoardCodes(const std::string& field, ActivityConfigInfo& info, const ch
     if (codes.size() == 1 && onlySpace(codes[0]))
         return;
     if (codes.size() > static_cast<size_t>(kBoardSquares)) {
-        eng::logWarning("ActivityConfigMgr: %s of level %d has %zu squares, the first %d are kept", what, level,
-                        codes.size(), kBoardSquares);
+        eng::logWarning("ActivityConfigMgr: %s of level %d has %zu squares, the first %d are kept", what,
+                        level, codes.size(), kBoardSquares);
         codes.resize(kBoardSquares);
     }
     for (const std::string& c : codes) {
@@ -101,7 +102,8 @@ std::string joinInts(const std::vector<int>& values, const char* sep) {
 void wireActivitySource() {
     GameData::setActivitySource({[] {
                                      std::vector<int> ids;
-                                     for (const auto& a : ActivityConfigMgr::getInstance()->getActSpecialLevelInfoMap())
+                                     for (const auto& a :
+                                          ActivityConfigMgr::getInstance()->getActSpecialLevelInfoMap())
                                          ids.push_back(a.first);
                                      return ids;
                                  },
@@ -140,8 +142,9 @@ void ActivityConfigMgr::loadConfig() {
     if (id > 0)
         claimLevelProgress(GameData::getInstance()->getCurActivityLevel(0));
     loadActivityGameInfos();
-    eng::logInfo("ActivityConfigMgr: %zu activities, current %d, %d levels from %s%s", actSpecialLevelInfoMap_.size(),
-                 id, getAllLevelNums(), file.c_str(), activitySaveGame_ ? ", a level in progress" : "");
+    eng::logInfo("ActivityConfigMgr: %zu activities, current %d, %d levels from %s%s",
+                 actSpecialLevelInfoMap_.size(), id, getAllLevelNums(), file.c_str(),
+                 activitySaveGame_ ? ", a level in progress" : "");
     GameCenterPlatform::getInstance()->getNetworkTime([](const std::string& t) {
         eng::logTrace("GameCenterPlatform::getInstance()->getNetworkTime:%s", t.c_str());
     });
@@ -183,8 +186,8 @@ ActivityConfigMgr::ActivityMap ActivityConfigMgr::parseActivityList(const std::s
     rapidjson::Document doc;
     doc.Parse(json.c_str(), json.size());
     if (doc.HasParseError()) {
-        eng::logWarning("ActivityConfigMgr: %s does not parse (%s at offset %zu), there is no activity", kListFile,
-                        rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
+        eng::logWarning("ActivityConfigMgr: %s does not parse (%s at offset %zu), there is no activity",
+                        kListFile, rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
         return out;
     }
     const auto list = doc.IsObject() ? doc.FindMember("activity") : doc.MemberEnd();
@@ -208,14 +211,17 @@ ActivityConfigMgr::ActivityMap ActivityConfigMgr::parseActivityList(const std::s
         info.rewardLevel = intListMember(a, "rewardLevel");
         info.rewardId = intListMember(a, "rewardId");
         std::time_t t = 0;
-        if (!parseTimeText(info.showTime, t) || !parseTimeText(info.startTime, t) || !parseTimeText(info.endTime, t))
-            eng::logWarning("ActivityConfigMgr: activity %d has a time that is not \"y-m-d;h:m:s\", it never shows",
-                            info.id);
+        if (!parseTimeText(info.showTime, t) || !parseTimeText(info.startTime, t) ||
+            !parseTimeText(info.endTime, t))
+            eng::logWarning(
+                "ActivityConfigMgr: activity %d has a time that is not \"y-m-d;h:m:s\", it never shows",
+                info.id);
         // The first entry of an id stays.
         out.emplace(info.id, std::move(info));
     }
     if (skipped)
-        eng::logWarning("ActivityConfigMgr: %zu entries of \"activity\" are no objects and were skipped", skipped);
+        eng::logWarning("ActivityConfigMgr: %zu entries of \"activity\" are no objects and were skipped",
+                        skipped);
     if (ok)
         *ok = true;
     return out;
@@ -272,9 +278,10 @@ ActivityConfigMgr::LevelMap ActivityConfigMgr::parseLevelList(const std::string&
         eng::logWarning("ActivityConfigMgr: %zu level records have fewer than four fields and were skipped",
                         shortRecords);
     if (oddTargets)
-        eng::logWarning("ActivityConfigMgr: %zu collection levels end in a target code without a count, "
-                        "which is ignored",
-                        oddTargets);
+        eng::logWarning(
+            "ActivityConfigMgr: %zu collection levels end in a target code without a count, "
+            "which is ignored",
+            oddTargets);
     return out;
 }
 
@@ -295,8 +302,8 @@ std::unique_ptr<ActivityConfigInfo> ActivityConfigMgr::parseSnapshot(const std::
         std::vector<std::string> slots = split(f[4], ",");
         if (!(slots.size() == 1 && slots[0].empty())) {
             if (slots.size() > static_cast<size_t>(ActivityConfigInfo::kTraySlots)) {
-                eng::logWarning("ActivityConfigMgr: the saved tray has %zu slots, the first %d are kept", slots.size(),
-                                ActivityConfigInfo::kTraySlots);
+                eng::logWarning("ActivityConfigMgr: the saved tray has %zu slots, the first %d are kept",
+                                slots.size(), ActivityConfigInfo::kTraySlots);
                 slots.resize(ActivityConfigInfo::kTraySlots);
             }
             for (const std::string& s : slots) {
@@ -308,12 +315,14 @@ std::unique_ptr<ActivityConfigInfo> ActivityConfigMgr::parseSnapshot(const std::
     }
     if (f.size() > 5) {
         const std::vector<std::string> groups = split(f[5], ",");
-        for (size_t s = 0; s < groups.size() && s < static_cast<size_t>(ActivityConfigInfo::kTraySlots); ++s) {
+        for (size_t s = 0; s < groups.size() && s < static_cast<size_t>(ActivityConfigInfo::kTraySlots);
+             ++s) {
             if (groups[s].empty())
                 continue;
             const std::vector<std::string> marks = split(groups[s], "&");
             // No piece has more than nine squares.
-            for (size_t k = 0; k < marks.size() && k < 9; ++k) info->trayTargets[s].push_back(readInt(marks[k]));
+            for (size_t k = 0; k < marks.size() && k < 9; ++k)
+                info->trayTargets[s].push_back(readInt(marks[k]));
         }
     }
     return info;
@@ -339,7 +348,8 @@ std::string ActivityConfigMgr::encodeSnapshot(const ActivityConfigInfo& info, in
         if (i)
             out += ",";
         char e[32];
-        std::snprintf(e, sizeof e, "%d&%d", info.trayTypes[i], i < info.trayFileNums.size() ? info.trayFileNums[i] : -1);
+        std::snprintf(e, sizeof e, "%d&%d", info.trayTypes[i],
+                      i < info.trayFileNums.size() ? info.trayFileNums[i] : -1);
         out += e;
     }
     out += ";";
@@ -360,7 +370,8 @@ std::string ActivityConfigMgr::getCurActivityInfosKey() {
 }
 
 void ActivityConfigMgr::loadActivityGameInfos() {
-    activitySaveGame_ = parseSnapshot(eng::KeyValueStore::get().getStringForKey(getCurActivityInfosKey(), ""));
+    activitySaveGame_ =
+        parseSnapshot(eng::KeyValueStore::get().getStringForKey(getCurActivityInfosKey(), ""));
     if (!activitySaveGame_)
         return;
     // A snapshot of another level than the current one (the level moved on and the app stopped
@@ -377,7 +388,8 @@ void ActivityConfigMgr::saveActivityGameInfos() {
     std::string text;
     if (activitySaveGame_) {
         // Field 2 and 3 follow the current level's definition; without one the record's own type.
-        const ActivityConfigInfo* def = getActivityConfigInfo(GameData::getInstance()->getCurActivityLevel(0));
+        const ActivityConfigInfo* def =
+            getActivityConfigInfo(GameData::getInstance()->getCurActivityLevel(0));
         text = encodeSnapshot(*activitySaveGame_, def ? def->levelType : activitySaveGame_->levelType);
     }
     eng::logTrace("saveGameChallengeInfos:\n%s", text.c_str());
@@ -455,7 +467,8 @@ bool ActivityConfigMgr::parseTimeText(const std::string& text, std::time_t& out)
 }
 
 std::string ActivityConfigMgr::formatRemainTime(const std::vector<int>& dhm) {
-    const int d = dhm.size() > 0 ? dhm[0] : 0, h = dhm.size() > 1 ? dhm[1] : 0, m = dhm.size() > 2 ? dhm[2] : 0;
+    const int d = dhm.size() > 0 ? dhm[0] : 0, h = dhm.size() > 1 ? dhm[1] : 0,
+              m = dhm.size() > 2 ? dhm[2] : 0;
     char buf[48];
     if (d >= 1)
         std::snprintf(buf, sizeof buf, "%dd%dh", d, h);
@@ -497,7 +510,8 @@ bool ActivityConfigMgr::isAcititvityLastTime(const int& id) const {
 }
 
 std::vector<int> ActivityConfigMgr::splitDuration(std::time_t d) {
-    return {static_cast<int>(d / 86400), static_cast<int>((d % 86400) / 3600), static_cast<int>(((d % 86400) % 3600) / 60)};
+    return {static_cast<int>(d / 86400), static_cast<int>((d % 86400) / 3600),
+            static_cast<int>(((d % 86400) % 3600) / 60)};
 }
 
 std::vector<int> ActivityConfigMgr::getActivityRemainTime(const int& id) const {
@@ -549,8 +563,8 @@ void ActivityConfigMgr::claimLevelProgress(int level) {
             reset = true;
         }
     if (reset)
-        eng::logInfo("ActivityConfigMgr: the level progress of %s was reset for %s", was.empty() ? "an unknown level" : was.c_str(),
-                     owner.c_str());
+        eng::logInfo("ActivityConfigMgr: the level progress of %s was reset for %s",
+                     was.empty() ? "an unknown level" : was.c_str(), owner.c_str());
     store.setStringForKey(kProgressOwnerKey, owner);
 }
 

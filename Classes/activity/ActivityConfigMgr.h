@@ -118,7 +118,8 @@ public:
 private:
     ActivityConfigMgr() = default;
     // Now within [from, to] of the activity's times; false for an unknown id or unreadable time.
-    bool inWindow(int id, const std::string ActSpecialLevelInfo::*from, const std::string ActSpecialLevelInfo::*to) const;
+    bool inWindow(int id, const std::string ActSpecialLevelInfo::*from,
+                  const std::string ActSpecialLevelInfo::*to) const;
     static std::vector<int> splitDuration(std::time_t seconds);
 
     std::function<void()> loadFinishCallback_;

@@ -29,7 +29,8 @@ TEST_F(ActivityConfigTest, OverlappingActivitiesTheLowerIdOfKindOneIsCurrentAndS
 }
 
 TEST_F(ActivityConfigTest, TheWindowsIncludeTheirEndsAndTheRemainingTimesCountToThem) {
-    const std::string show = "2025-06-01;00:00:00", start = "2025-06-05;08:00:00", end = "2025-06-30;23:59:59";
+    const std::string show = "2025-06-01;00:00:00", start = "2025-06-05;08:00:00",
+                      end = "2025-06-30;23:59:59";
     mgr()->loadSpecialLevelConfigFromText(list(activity(7, 1, show, start, end)));
     struct Case {
         const char* what;
@@ -41,7 +42,13 @@ TEST_F(ActivityConfigTest, TheWindowsIncludeTheirEndsAndTheRemainingTimesCountTo
     const Case cases[] = {
         {"a second before the announcement", show, -1, false, false, {0, 0, 0}, {0, 0, 0}},
         {"at the announcement", show, 0, true, false, {0, 0, 0}, {4, 8, 0}},
-        {"announced, not yet open", start, -(86400 + 2 * 3600 + 3 * 60 + 59), true, false, {0, 0, 0}, {1, 2, 3}},
+        {"announced, not yet open",
+         start,
+         -(86400 + 2 * 3600 + 3 * 60 + 59),
+         true,
+         false,
+         {0, 0, 0},
+         {1, 2, 3}},
         {"at the opening", start, 0, true, true, {25, 15, 59}, {0, 0, 0}},
         {"open", end, -(5 * 3600 + 7 * 60 + 30), true, true, {0, 5, 7}, {0, 0, 0}},
         {"at the very end", end, 0, true, true, {0, 0, 0}, {0, 0, 0}},
@@ -70,12 +77,14 @@ TEST_F(ActivityConfigTest, RemainingTimeTexts) {
 }
 
 TEST_F(ActivityConfigTest, SpecialLevelsAndTheirRewards) {
-    mgr()->loadSpecialLevelConfigFromText(list(activity(2, 1, "2025-01-01;00:00:00", "2025-01-01;00:00:00",
-                                                        "2025-02-01;00:00:00", "[5,10,20]", "[101,102,103]")));
+    mgr()->loadSpecialLevelConfigFromText(
+        list(activity(2, 1, "2025-01-01;00:00:00", "2025-01-01;00:00:00", "2025-02-01;00:00:00", "[5,10,20]",
+                      "[101,102,103]")));
     const struct {
         int level, index, reward;
         bool special;
-    } cases[] = {{4, 0, 0, false}, {5, 1, 101, true}, {19, 2, 0, false}, {20, 3, 103, true}, {25, 3, 0, false}};
+    } cases[] = {
+        {4, 0, 0, false}, {5, 1, 101, true}, {19, 2, 0, false}, {20, 3, 103, true}, {25, 3, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         EXPECT_EQ(mgr()->getSpecialRewardIdex(2, c.level), c.index);

@@ -21,7 +21,9 @@ protected:
         eng::FileUtils::get().setAssetRoots({assets_});
     }
     ActivityConfigMgr* mgr() { return ActivityConfigMgr::getInstance(); }
-    void writeAsset(const std::string& rel, const std::string& text) { kit::writeFile(assets_ + "/" + rel, text); }
+    void writeAsset(const std::string& rel, const std::string& text) {
+        kit::writeFile(assets_ + "/" + rel, text);
+    }
     // Pins the device clock to a local time text ("2025-06-01;12:00:00").
     static void pinAt(const std::string& when, long long plusSeconds = 0) {
         std::time_t t = 0;
@@ -33,8 +35,8 @@ protected:
                                 const std::string& end, const std::string& rewards = "[]",
                                 const std::string& ids = "[]") {
         return "{\"id\":" + std::to_string(id) + ",\"actType\":" + std::to_string(actType) +
-               ",\"timeType\":1,\"showTime\":\"" + show + "\",\"startTime\":\"" + start + "\",\"endTime\":\"" + end +
-               "\",\"rewardLevel\":" + rewards + ",\"rewardId\":" + ids + "}";
+               ",\"timeType\":1,\"showTime\":\"" + show + "\",\"startTime\":\"" + start +
+               "\",\"endTime\":\"" + end + "\",\"rewardLevel\":" + rewards + ",\"rewardId\":" + ids + "}";
     }
     static std::string list(const std::string& entries) { return "{\"activity\":[" + entries + "]}"; }
 
