@@ -1,24 +1,34 @@
 #include "Autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "ScriptRunner.h"
+#include "activity/ActivityBotRule.h"
+#include "activity/ActivityConfigMgr.h"
+#include "activity/ActivityGameBoard.h"
+#include "activity/ActivityGameData.h"
+#include "activity/ActivityTouchBoard.h"
 #include "app/GameEvents.h"
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "board/BoardBits.h"
 #include "board/Cell.h"
 #include "board/GameBoard.h"
+#include "board/Grid.h"
 #include "board/RotateButton.h"
 #include "board/TouchBoard.h"
 #include "board/TutorialSteps.h"
 #include "data/GameData.h"
+#include "dialogs/DialogNames.h"
+#include "dialogs/ReviveDialog.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "game/GameLayer.h"
 #include "game/GameLayerData.h"
 #include "game/NewGameOverLayer.h"
 #include "home/HomeView.h"
@@ -37,6 +47,8 @@ constexpr double kStall = 60.0;    // game seconds without a move or a tap
 // time while the headless game runs many times faster: a generous bound of game time.
 constexpr double kResultWait = 600.0;
 constexpr int kMaxTurnTaps = 8;  // the rotate button and quarter turns between two moves
+// A player reads the revive offer for a moment before taking it (it pops in over 0.25 s).
+constexpr double kOfferLook = 0.6;
 
 // The tray answers the touch points itself when it can; otherwise they follow its drag rules:
 // a picked piece is lifted above the finger by 0.6 of the tray's height plus half its own height,
@@ -112,8 +124,10 @@ void tap(eng::Node* button) {
 
 bool trayPieceTouchPoint(int slot, eng::Vec2& out) {
     TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
-    if (!tray)
-        return false;
+    if (!tray) {
+        ActivityTouchBoard* level = ActivityGameData::getIntance()->getActivityTouchBoard();
+        return level && level->getSlotTouchPoint(slot, out);
+    }
     const std::vector<Cell*>& cells = tray->getNextCellsVec();
     if (slot < 0 || slot >= static_cast<int>(cells.size()) || !cells[slot])
         return false;
@@ -122,7 +136,11 @@ bool trayPieceTouchPoint(int slot, eng::Vec2& out) {
 
 bool trayDropTouchPoint(int slot, int row, int col, eng::Vec2& out) {
     TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
-    if (!tray || row < 0 || col < 0 || row >= GameBoard::kSide || col >= GameBoard::kSide)
+    if (!tray) {
+        ActivityTouchBoard* level = ActivityGameData::getIntance()->getActivityTouchBoard();
+        return level && level->getDropTouchPoint(slot, row, col, out);
+    }
+    if (row < 0 || col < 0 || row >= GameBoard::kSide || col >= GameBoard::kSide)
         return false;
     return dropPointOf(tray, slot, row, col, out, 0);
 }
@@ -136,9 +154,67 @@ void installScriptGameTargets() {
     ScriptRunner::setGameTargets(std::move(t));
 }
 
+Autoplay::Choice Autoplay::chooseInActivity() {
+    Choice best;
+    ActivityGameData* play = ActivityGameData::getIntance();
+    ActivityGameBoard* board = play->getActivityGameBoard();
+    ActivityTouchBoard* tray = play->getActivityTouchBoard();
+    if (!board || !tray)
+        return best;
+    // The position as the level designer's bot sees it, and the gems the goal still lacks.
+    ActivityBotRule::Position now;
+    for (int r = 0; r < BoardBits::kSide; ++r)
+        for (int c = 0; c < BoardBits::kSide; ++c)
+            if (const Grid* g = board->getGird(r, c)) {
+                const int k = r * BoardBits::kSide + c;
+                now.occ |= BoardBits::bitAt(r, c);
+                now.levels[k] = static_cast<int8_t>(1 + std::min(g->getRetainTimes(), 100));
+                const int f = g->getFileNum();
+                now.gem[k] = static_cast<int8_t>(
+                    g->getActivityType() == 5 && f > 0 && f < ActivityBotRule::kGemPictures ? f : 0);
+            }
+    std::vector<ActivityBotRule::Want> wants;
+    for (const auto& [file, left] : board->getTargetRemainMap()) wants.push_back({file, left});
+    const BoardBits::Mask freeCells = ~now.occ & BoardBits::allCells();
+    long bestValue = 0;
+    const std::vector<Cell*>& cells = tray->getNextCellsVec();
+    for (int slot = 0; slot < static_cast<int>(cells.size()); ++slot) {
+        Cell* piece = cells[slot];
+        if (!piece)
+            continue;
+        int gemSquare = -1, gemFile = 0;
+        const std::vector<int> marks = piece->getGridsTargetStatus();
+        for (size_t i = 0; i < marks.size(); ++i)
+            if (marks[i] > 0) {
+                gemSquare = static_cast<int>(i);
+                gemFile = marks[i];
+                break;
+            }
+        const BoardBits::Shape& shape = piece->getShape(0);
+        BoardBits::Mask heads = BoardBits::fits(shape, freeCells);
+        while (heads) {
+            const int head = BoardBits::lowestIndex(heads);
+            heads &= heads - 1;
+            ActivityBotRule::Position after = now;
+            const int points = ActivityBotRule::apply(after, shape, head, gemSquare, gemFile);
+            const long value = ActivityBotRule::judge(now, after, points, wants);
+            if (best.slot < 0 || value > bestValue) {
+                best.slot = slot;
+                best.row = head / BoardBits::kSide;
+                best.col = head % BoardBits::kSide;
+                best.lines = (points - shape.count * 10) > 0 ? 1 : 0;
+                bestValue = value;
+            }
+        }
+    }
+    return best;
+}
+
 Autoplay::Choice Autoplay::choose() {
     Choice best;
     GameLayerData* d = GameLayerData::getIntance();
+    if (!d->getGameBoard() && ActivityGameData::getIntance()->getActivityGameBoard())
+        return chooseInActivity();
     GameBoard* board = d->getGameBoard();
     TouchBoard* tray = d->getTouchBoard();
     if (!board || !tray)
@@ -184,15 +260,58 @@ Autoplay::Choice Autoplay::choose() {
 }
 
 std::string Autoplay::summary() const {
-    char buf[96];
+    char buf[128];
     std::snprintf(buf, sizeof buf, "autoplay: final score %d after %d moves", finalScore_, moves_);
-    return buf;
+    return buf + revivesText();
+}
+
+std::string Autoplay::revivesText() const {
+    if (revives_ < 1)
+        return "";
+    return ", " + std::to_string(revives_) + (revives_ == 1 ? " revive" : " revives");
+}
+
+ReviveDialog* Autoplay::reviveOffer() {
+    GameLayer* game = liveScreen<GameLayer>();
+    return game ? dynamic_cast<ReviveDialog*>(game->getChildByName(DialogNames::kRevive)) : nullptr;
+}
+
+bool Autoplay::takeReviveOffer(double t) {
+    ReviveDialog* offer = reviveOffer();
+    if (!offer) {
+        offerSeenAt_ = -1;
+        return false;
+    }
+    // The result screen over a dialog that stays (its video went away): the offer is over.
+    if (SceneManager::getInstance()->getCurrentType() == SCENE_GAME_OVER)
+        return false;
+    if (offerSeenAt_ < 0) {
+        offerSeenAt_ = t;
+        offerTapped_ = false;
+    }
+    MySprite* accept = offer->getReviveButton();
+    if (!offerTapped_ && accept && accept->isRunning() && offer->getButtonsEnabled() &&
+        t - offerSeenAt_ >= kOfferLook) {
+        tap(accept);
+        offerTapped_ = true;
+    }
+    return true;
 }
 
 void Autoplay::onEventPosted(const std::string& name) {
     if (name == GameEvents::kOver && !overSeen_) {
         overSeen_ = true;
         overAt_ = now();
+    } else if (name == GameEvents::kRevive && overSeen_) {
+        // The video paid out: the same game goes on with room on the board.
+        ++revives_;
+        overSeen_ = false;
+        offerSeenAt_ = -1;
+        phase_ = Phase::Waiting;
+        readySince_ = -1;
+        deadSince_ = -1;
+        lastProgressAt_ = -1;
+        turnTaps_ = 0;
     }
 }
 
@@ -219,7 +338,7 @@ void Autoplay::betweenGames(double t) {
             char buf[128];
             std::snprintf(buf, sizeof buf, "autoplay: game %ld: final score %d after %d moves", gamesPlayed_,
                           finalScore_, moves_);
-            gameEnd_(buf);
+            gameEnd_(buf + revivesText());
         }
         if (gamesPlayed_ >= games_) {
             finish(true, "");
@@ -256,6 +375,8 @@ void Autoplay::startNextGame() {
     overSeen_ = false;
     gameCounted_ = false;
     moves_ = 0;
+    revives_ = 0;
+    offerSeenAt_ = -1;
     refusals_ = 0;
     readySince_ = -1;
     deadSince_ = -1;
@@ -338,10 +459,21 @@ void Autoplay::beforeFrame() {
         if (phase_ == Phase::Holding || phase_ == Phase::Dragging)
             input.touchEnded(kFinger, to_);
         phase_ = Phase::Over;
+        // A revive offer is taken; while it is up (and its video plays) the game is not over yet.
+        if (takeReviveOffer(t)) {
+            offerEndedAt_ = t;
+            if (t - overAt_ > kResultWait)
+                finish(false, "autoplay: the revive offer did not end within " +
+                                  std::to_string(static_cast<int>(kResultWait)) + " s");
+            return;
+        }
         if (games_ > 1)
             betweenGames(t);
-        else if (scenes->getCurrentType() == SCENE_GAME_OVER || t - overAt_ > kOverWait)
+        else if (scenes->getCurrentType() == SCENE_GAME_OVER)
             finish(true, "");
+        else if (t - std::max(overAt_, offerEndedAt_) > kResultWait)
+            finish(false, "autoplay: the result screen did not come within " +
+                              std::to_string(static_cast<int>(kResultWait)) + " s of the game's end");
         return;
     }
 

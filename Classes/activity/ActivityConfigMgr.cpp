@@ -190,13 +190,19 @@ ActivityConfigMgr::ActivityMap ActivityConfigMgr::parseActivityList(const std::s
                         kListFile, rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
         return out;
     }
-    const auto list = doc.IsObject() ? doc.FindMember("activity") : doc.MemberEnd();
-    if (!doc.IsObject() || list == doc.MemberEnd() || !list->value.IsArray()) {
+    // Member lookups are for objects only: a document that is a number or an array has none.
+    const rapidjson::Value* list = nullptr;
+    if (doc.IsObject()) {
+        const auto it = doc.FindMember("activity");
+        if (it != doc.MemberEnd() && it->value.IsArray())
+            list = &it->value;
+    }
+    if (!list) {
         eng::logWarning("ActivityConfigMgr: %s has no \"activity\" array, there is no activity", kListFile);
         return out;
     }
     size_t skipped = 0;
-    for (const auto& a : list->value.GetArray()) {
+    for (const auto& a : list->GetArray()) {
         if (!a.IsObject()) {
             ++skipped;
             continue;
@@ -459,6 +465,12 @@ bool ActivityConfigMgr::parseTimeText(const std::string& text, std::time_t& out)
     tm.tm_min = readInt(t[1]);
     tm.tm_sec = readInt(t[2]);
     tm.tm_isdst = 0;
+    // A moment no calendar has (month 13, year 68111010) is no time: the remaining-time figures
+    // would not fit their numbers.
+    if (tm.tm_year < 70 || tm.tm_year > 8099 || tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 ||
+        tm.tm_mday > 31 || tm.tm_hour < 0 || tm.tm_hour > 23 || tm.tm_min < 0 || tm.tm_min > 59 ||
+        tm.tm_sec < 0 || tm.tm_sec > 60)
+        return false;
     const std::time_t v = std::mktime(&tm);
     if (v == static_cast<std::time_t>(-1))
         return false;

@@ -61,7 +61,8 @@ public:
     static std::unique_ptr<ActivityConfigInfo> parseSnapshot(const std::string& text);
     // `levelType` chooses whether field 3 carries the score (1) or stays empty.
     static std::string encodeSnapshot(const ActivityConfigInfo& info, int levelType);
-    // "2025-03-01;08:30:00" as local time without daylight saving; false for any other form.
+    // "2025-03-01;08:30:00" as local time without daylight saving; false for any other form and for
+    // parts outside the calendar (years 1970 to 9999).
     static bool parseTimeText(const std::string& text, std::time_t& out);
     // {days, hours, minutes} as "3d4h", "5h7m" or "42m".
     static std::string formatRemainTime(const std::vector<int>& dhm);

@@ -1,6 +1,7 @@
 #include "app/ProcessState.h"
 
 #include "activity/ActivityConfigMgr.h"
+#include "activity/ActivityGameData.h"
 #include "app/SceneManager.h"
 #include "board/GameCache.h"
 #include "challenge/DailyChallengeMgr.h"
@@ -71,6 +72,7 @@ void tearDown() {
     GameData::destroyInstance();
     GameData::setActivitySource({});
     DailyChallengeMgr::destroyInstance();
+    ActivityGameData::destroyInstance();
     ActivityConfigMgr::destroyInstance();
     RateDataMgr::destroyInstance();
     GDPRChecker::destroyInstance();

@@ -128,6 +128,8 @@ public:
     const std::vector<Grid*>& getLightGirds() const { return lightGirds; }
     eng::ClippingNode* getLightClipNode() const { return lightClipNode; }
     const eng::Vec2& getEffectPos() const { return effectPos; }
+    // Where the next line effects appear (a board that resolves its own moves sets it).
+    void setEffectPos(const eng::Vec2& v) { effectPos = v; }
     eng::Sprite* getBgSquare(int r, int c) const;
 
     void onExit() override;

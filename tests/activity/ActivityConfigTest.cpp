@@ -109,7 +109,7 @@ TEST_F(ActivityConfigTest, TheListTakesWhatHasTheRightTypeAndKeepsTheFirstEntryO
     EXPECT_EQ(mgr()->getActSpecialLevelInfoMap().size(), 2u);
     EXPECT_TRUE(logged("no objects and were skipped"));
 
-    for (const char* bad : {"{\"activity\":", "[]", "{\"activity\":{}}", "{}"}) {
+    for (const char* bad : {"{\"activity\":", "[]", "1", "null", "\"text\"", "{\"activity\":{}}", "{}"}) {
         SCOPED_TRACE(bad);
         clearLog();
         EXPECT_FALSE(mgr()->loadSpecialLevelConfigFromText(bad));

@@ -154,7 +154,8 @@ TEST_F(ActivityFormatsTest, TimeTextsNeedADateAndATime) {
     EXPECT_TRUE(ActivityConfigMgr::parseTimeText("2020-12-25;00:00:01", b));
     EXPECT_EQ(b - a, 86401);
     for (const char* bad :
-         {"", "2020-12-24", "2020-12-24 00:00:00", "2020-12;00:00:00", "2020-12-24;00:00", ";"}) {
+         {"", "2020-12-24", "2020-12-24 00:00:00", "2020-12;00:00:00", "2020-12-24;00:00", ";",
+          "2020-13-01;00:00:00", "68111010-1-1;00:00:00", "2020-0-1;00:00:00", "2020-1-1;24:00:00"}) {
         std::time_t t = 0;
         EXPECT_FALSE(ActivityConfigMgr::parseTimeText(bad, t)) << bad;
     }

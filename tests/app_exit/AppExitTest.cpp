@@ -154,8 +154,8 @@ TEST_F(AppExitTest, ReportsStillWaitingAtTheExitAreDroppedAndDoNotHoldItUp) {
         start("report in ten minutes", "standin.ad_seconds=600\nstandin.game_service_seconds=600\n",
               {"--autoplay", "--seconds", "16", "--log", "trace"});
     const std::string err = finish(run);
-    // The banner asked for at 5 s and the network date asked for twice while loading (by the daily
-    // challenge and by the activity configuration).
+    // The banner asked for at 5 s and the network date asked for while loading, by the daily
+    // challenges and by the activity.
     EXPECT_NE(err.find("platform: stand-in stopped; dropped 3 unsent report"), std::string::npos) << err;
 }
 

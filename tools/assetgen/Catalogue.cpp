@@ -85,6 +85,28 @@ Pic smallDialogPanel() {
     return p;
 }
 
+// A quarter of the reward dialog's sunburst: rays from the lower right corner, fading outward. Four
+// copies, mirrored, meet at that corner into one burst.
+Pic cornerRays(int size, const Rgb& c) {
+    auto p = std::make_unique<Picture>(size, size);
+    cairo_t* cr = p->cr();
+    const double cx = size, cy = size, r = size;
+    cairo_pattern_t* pat = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(pat, 0, c.r, c.g, c.b, 0.75);
+    cairo_pattern_add_color_stop_rgba(pat, 0.6, c.r, c.g, c.b, 0.3);
+    cairo_pattern_add_color_stop_rgba(pat, 1, c.r, c.g, c.b, 0);
+    for (int i = 0; i < 3; ++i) {
+        const double a = M_PI + (i + 0.5) * (M_PI / 2) / 3;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, a - 0.14, a + 0.14);
+        cairo_close_path(cr);
+    }
+    cairo_set_source(cr, pat);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pat);
+    return p;
+}
+
 Pic wing(int w, int h) {
     // A fan of feathers rooted at the lower right, longest on top, as beside a trophy.
     auto p = std::make_unique<Picture>(w, h);
@@ -313,7 +335,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("img/bg_dialog.png", panel(640, 780, 36, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5));
     pack.add("img/bg_dialog_small.png", smallDialogPanel());
     pack.add("img/bg_dialog_flag.png", ribbon(520, 110));
-    pack.add("img/rewardBg.png", rays(600, hex(0xFFE9A0)));
+    pack.add("img/rewardBg.png", cornerRays(300, hex(0xFFE9A0)));
     pack.add("img/revive_flash.png", radialLight(400, hex(0xFFFFFF)));
     pack.add("dialog/title_bg.png", panel(480, 96, 40, hex(0xFF7A59), hex(0xD8402E), hex(0xFFD0B8), 4));
     roundButtonPair(pack, "dialog/close.png", 72, kRed, Icon::Close);
@@ -339,6 +361,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("rotate/stars.png", star(40, kGold));
     pack.add("rotate_ads_tip/icon_ad.png", iconOnly(56, Icon::Video, kWhite));
     pack.add("rotate_ads_tip/pic_rotate.png", iconOnly(128, Icon::Rotate, kGold));
+    // The warm paper the reward dialogs' dark red words stand on, sliced to their text box.
+    pack.add("rotate_ads_tip/paper.png", panel(120, 120, 24, hex(0xFFF6E4), hex(0xFBE9C8), hex(0xE2C38A), 3));
 
     // Revive.
     roundButtonPair(pack, "img/revive/btn_close.png", 72, kGrey, Icon::Close);
@@ -347,7 +371,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("img/revive/btn_light2.png", rays(240, hex(0xFFFFD0)));
     pack.add("img/revive/btn_light3.png", radialLight(160, hex(0xB8FFB0)));
     pack.add("img/revive/btn_light4.png", ring(200, 8, hex(0xFFFFD0), 0.7));
-    pillButtonPair(pack, "img/revive/btn_revive.png", 360, 110, kGreen, "", bold, Icon::Video);
+    // Plain: the revive dialog puts the ad icon and the language's "Continue" on it side by side.
+    pillButtonPair(pack, "img/revive/btn_revive.png", 360, 110, kGreen, "", bold, Icon::None);
     pack.add("img/revive/pic.png", illustration(220, 1));
     pack.add("img/revive/pic_2.png", illustration(220, 2));
     pack.add("img/revive/pic_3.png", illustration(220, 3));
@@ -370,14 +395,16 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
              label(480, 110, "GAME OVER", bold, 76, hex(0xFFFFFF), hex(0xD8D0FF), hex(0x3A1E80), 6));
 
     // Rewards.
-    pack.add("new_ui/collect_bg.png", panel(600, 500, 34, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5));
+    // The rotate gift's strip: about 340 x 150 round its origin, the chest on the left, the timer
+    // and the collect button on the right, the "*N" count on a small pill under the chest.
+    pack.add("new_ui/collect_bg.png", panel(150, 48, 24, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 3));
     pack.add("new_ui/collect_bg_bottom.png",
-             panel(600, 120, 30, hex(0x2A2278), hex(0x1A1550), hex(0x8B7CFF), 3));
-    pack.add("new_ui/collect_box.png", panel(160, 160, 28, hex(0xFFD86A), hex(0xF09A1C), hex(0xFFF2C0), 4));
-    pillButtonPair(pack, "new_ui/collect_btn.png", 300, 96, kGreen, "", bold, Icon::Check);
-    pack.add("new_ui/collect_icon.png", star(96, kGold));
-    pack.add("new_ui/collect_light.png", rays(300, hex(0xFFF0B0)));
-    pack.add("new_ui/collect_lighting.png", radialLight(300, hex(0xFFF6D0)));
+             panel(340, 156, 30, hex(0x3A2E9A), hex(0x1A1550), hex(0x8B7CFF), 4));
+    pack.add("new_ui/collect_box.png", panel(120, 120, 24, hex(0xFFD86A), hex(0xF09A1C), hex(0xFFF2C0), 4));
+    pillButtonPair(pack, "new_ui/collect_btn.png", 150, 62, kGreen, "", bold, Icon::Video);
+    pack.add("new_ui/collect_icon.png", star(44, kGold));
+    pack.add("new_ui/collect_light.png", rays(180, hex(0xFFF0B0)));
+    pack.add("new_ui/collect_lighting.png", radialLight(220, hex(0xFFF6D0)));
     pack.add("new_ui/pic_magnet.png", iconOnly(128, Icon::Magnet, kRed));
 
     // Home, rating, consent.

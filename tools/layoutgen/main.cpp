@@ -203,6 +203,15 @@ const char* kStarsMove = R"({
   "additive": true, "texture": "particle/star_dot.png"
 })";
 
+// The sparks that follow the rotate gift's box from the board into the chest.
+const char* kStarFollow = R"({
+  "version": 1, "maxParticles": 30, "duration": 1.2, "emissionRate": 25,
+  "life": 0.5, "lifeVar": 0.15, "angle": 90, "angleVar": 180, "speed": 30, "speedVar": 15,
+  "posVar": [40, 40], "startSize": 22, "startSizeVar": 6, "endSize": 2,
+  "startColor": [1, 0.95, 0.6, 1], "endColor": [1, 0.7, 0.2, 0],
+  "additive": true, "texture": "particle/star_dot.png"
+})";
+
 // Particles the board and the power-ups play. Textures are drawn by the asset generator
 // (particle/*.png) or above (star_dot).
 const char* kJewelBurst = R"({
@@ -628,6 +637,7 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "ui/RestartDialogFull.csb", tipsDialog());
     ok &= writeFile(out, "particle/starsblast.plist", kStarsBlast);
     ok &= writeFile(out, "particle/starsmove.plist", kStarsMove);
+    ok &= writeFile(out, "particle/star_follow.plist", kStarFollow);
     ok &= softDot(out, "particle/star_dot.png", 64);
     ok &= writeFile(out, "particle/zhalie.plist", kJewelBurst);
     ok &= writeFile(out, "particle/jewel_fall_1.plist", kJewelFall);
@@ -649,7 +659,7 @@ int main(int argc, char** argv) {
                     "ui/QuitGameDialog.csb\nui/QuitGameDialogFull.csb\n"
                     "ui/RestartDialog.csb\nui/RestartDialogFull.csb\n"
                     "ui/challenge/iceblast.csb\nparticle/starsblast.plist\nparticle/"
-                    "starsmove.plist\nparticle/zhalie.plist\n"
+                    "starsmove.plist\nparticle/star_follow.plist\nparticle/zhalie.plist\n"
                     "particle/jewel_fall_1.plist\nparticle/levelup.plist\nparticle/starsround.plist\n"
                     "particle/Starblast_1.plist\nani/starsblast/starsblast.ExportJson\n"
                     "ani/rotate_add/jumps.ExportJson\nani/rotate_add/Starslight.ExportJson\n"
