@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameScreenTestSupport.h"
 #include "app/Screens.h"
@@ -212,11 +213,25 @@ TEST_P(SplashDataFile, AMissingOrEmptyFileIsLoggedAndTheSplashGoesOn) {
     const DataFileCase& c = GetParam();
     const kit::TempDir pack("corvanta-pack");
     fs::copy(test::builtAssetsDir(), pack.path(), fs::copy_options::recursive);
-    const fs::path file = fs::path(pack.path()) / c.file;
-    if (c.empty)
-        ASSERT_TRUE(kit::writeFile(file.string(), ""));
-    else
-        fs::remove(file);  // a pack may not have it at all
+    // A name ending in "*" stands for every file of the pack it begins (the levels of every season).
+    std::vector<fs::path> files;
+    const std::string name = c.file;
+    if (name.back() == '*') {
+        const fs::path dir = fs::path(pack.path()) / fs::path(name).parent_path();
+        const std::string prefix = fs::path(name.substr(0, name.size() - 1)).filename().string();
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind(prefix, 0) == 0)
+                files.push_back(e.path());
+        ASSERT_FALSE(files.empty()) << name;
+    } else {
+        files.push_back(fs::path(pack.path()) / name);
+    }
+    for (const fs::path& file : files) {
+        if (c.empty)
+            ASSERT_TRUE(kit::writeFile(file.string(), ""));
+        else
+            fs::remove(file);
+    }
     eng::FileUtils::get().setAssetRoots({pack.path()});
     GameLayerData::getIntance()->setIsToturialGuided(true);
 
@@ -239,10 +254,10 @@ INSTANTIATE_TEST_SUITE_P(Files, SplashDataFile,
                                                         "ActivityConfigMgr: db/acticity.json does not exist"},
                                            DataFileCase{"ActivitiesEmpty", "db/acticity.json", true,
                                                         "ActivityConfigMgr: db/acticity.json does not parse"},
-                                           DataFileCase{"ActivityLevelsMissing", "db/ActivityConfig_1.txt",
-                                                        false, "SplashLayer: no activity levels were read"},
-                                           DataFileCase{"ActivityLevelsEmpty", "db/ActivityConfig_1.txt",
-                                                        true, "SplashLayer: no activity levels were read"}),
+                                           DataFileCase{"ActivityLevelsMissing", "db/ActivityConfig_*", false,
+                                                        "SplashLayer: no activity levels were read"},
+                                           DataFileCase{"ActivityLevelsEmpty", "db/ActivityConfig_*", true,
+                                                        "SplashLayer: no activity levels were read"}),
                          [](const ::testing::TestParamInfo<DataFileCase>& p) {
                              return std::string(p.param.name);
                          });
