@@ -7,6 +7,9 @@
 // of them: its wall time as the iteration time, its main-thread CPU time as a counter.
 // CLEAR_FRAME_TRACE=1 prints every measured frame; CLEAR_FRAME_ITERATIONS=N sets the drops (40);
 // CLEAR_FRAME_DRAW=0 skips the GL drawing; CLEAR_FRAME_STORE=memory keeps the store off the disk.
+// For finding where a frame's time goes: CLEAR_FRAME_BATCHES=1 (with CLEAR_FRAME_DRAW=0) prints each
+// batch with its picture and fill; CLEAR_FRAME_PROFILE=1 the cost of each batch of frames 0 and 26;
+// CLEAR_FRAME_SHOTS=PREFIX writes frames 0, 13 and 26 of the first drop as pictures.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -46,6 +49,13 @@
 #include "support/kit/BuildPaths.h"
 #include "ui/Base/DataDecode.h"
 #include "ui/Base/ResourceHandler.h"
+
+#if defined(__has_include)
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CORVANTA_BENCH_CALLGRIND 1
+#endif
+#endif
 
 namespace {
 
@@ -169,11 +179,22 @@ struct ClearScene {
         }
         return best;
     }
+    // CLEAR_FRAME_PROFILE=frame draws the whole frame only; under
+    // `valgrind --tool=callgrind --instr-atstart=no` that drawing alone is counted (with
+    // LP_NUM_THREADS=0 the rasterising runs on this thread, so the count is the frame's whole work).
     void profileBatches(int frameIndex) {
         eng::RenderQueue full;
         eng::Renderer::buildQueue(eng::Director::getInstance()->getRunningScene(), full);
+#ifdef CORVANTA_BENCH_CALLGRIND
+        CALLGRIND_START_INSTRUMENTATION;
+#endif
         const double all = drawMs(full);
+#ifdef CORVANTA_BENCH_CALLGRIND
+        CALLGRIND_STOP_INSTRUMENTATION;
+#endif
         std::fprintf(stderr, "frame %d: %.2f ms for %zu quads\n", frameIndex, all, full.getQuadCount());
+        if (std::string(std::getenv("CLEAR_FRAME_PROFILE")) == "frame")
+            return;
         const std::vector<eng::DrawCommand>& cmds = full.getCommands();
         const std::vector<eng::QuadVertex>& v = full.getVertices();
         for (size_t k = 0; k < cmds.size(); ++k) {

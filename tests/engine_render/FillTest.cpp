@@ -85,7 +85,9 @@ TEST_P(TrimTest, AQuadIsCutToItsVisibleTexelsAndKeepsTheirTextureCoordinates) {
 INSTANTIATE_TEST_SUITE_P(Sprites, TrimTest,
                          ::testing::Values(TrimCase{"upright", false, 5, 7, 11, 13},
                                            TrimCase{"flipped", true, 5, 7, 11, 13}),
-                         [](const ::testing::TestParamInfo<TrimCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<TrimCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 using TrimRulesTest = EngineTest;
 
@@ -218,7 +220,9 @@ TEST_P(NestedClipTest, NestedClipsShowTheirContentOnlyWhereTheirStencilsAllow) {
 INSTANTIATE_TEST_SUITE_P(Clips, NestedClipTest,
                          ::testing::Values(NestedCase{"inside", false, kGreen, kBlue, kRed},
                                            NestedCase{"inverted", true, kBlue, kGreen, kRed}),
-                         [](const ::testing::TestParamInfo<NestedCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<NestedCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 }  // namespace
 }  // namespace test
