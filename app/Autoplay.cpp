@@ -1,19 +1,27 @@
 #include "Autoplay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "ScriptRunner.h"
+#include "activity/ActivityBotRule.h"
+#include "activity/ActivityConfigMgr.h"
+#include "activity/ActivityGameBoard.h"
+#include "activity/ActivityGameData.h"
+#include "activity/ActivityTouchBoard.h"
 #include "app/GameEvents.h"
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
 #include "board/BoardBits.h"
 #include "board/Cell.h"
 #include "board/GameBoard.h"
+#include "board/Grid.h"
 #include "board/RotateButton.h"
 #include "board/TouchBoard.h"
+#include "board/TutorialSteps.h"
 #include "data/GameData.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -111,8 +119,10 @@ void tap(eng::Node* button) {
 
 bool trayPieceTouchPoint(int slot, eng::Vec2& out) {
     TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
-    if (!tray)
-        return false;
+    if (!tray) {
+        ActivityTouchBoard* level = ActivityGameData::getIntance()->getActivityTouchBoard();
+        return level && level->getSlotTouchPoint(slot, out);
+    }
     const std::vector<Cell*>& cells = tray->getNextCellsVec();
     if (slot < 0 || slot >= static_cast<int>(cells.size()) || !cells[slot])
         return false;
@@ -121,7 +131,11 @@ bool trayPieceTouchPoint(int slot, eng::Vec2& out) {
 
 bool trayDropTouchPoint(int slot, int row, int col, eng::Vec2& out) {
     TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
-    if (!tray || row < 0 || col < 0 || row >= GameBoard::kSide || col >= GameBoard::kSide)
+    if (!tray) {
+        ActivityTouchBoard* level = ActivityGameData::getIntance()->getActivityTouchBoard();
+        return level && level->getDropTouchPoint(slot, row, col, out);
+    }
+    if (row < 0 || col < 0 || row >= GameBoard::kSide || col >= GameBoard::kSide)
         return false;
     return dropPointOf(tray, slot, row, col, out, 0);
 }
@@ -135,16 +149,88 @@ void installScriptGameTargets() {
     ScriptRunner::setGameTargets(std::move(t));
 }
 
+Autoplay::Choice Autoplay::chooseInActivity() {
+    Choice best;
+    ActivityGameData* play = ActivityGameData::getIntance();
+    ActivityGameBoard* board = play->getActivityGameBoard();
+    ActivityTouchBoard* tray = play->getActivityTouchBoard();
+    if (!board || !tray)
+        return best;
+    // The position as the level designer's bot sees it, and the gems the goal still lacks.
+    ActivityBotRule::Position now;
+    for (int r = 0; r < BoardBits::kSide; ++r)
+        for (int c = 0; c < BoardBits::kSide; ++c)
+            if (const Grid* g = board->getGird(r, c)) {
+                const int k = r * BoardBits::kSide + c;
+                now.occ |= BoardBits::bitAt(r, c);
+                now.levels[k] = static_cast<int8_t>(1 + std::min(g->getRetainTimes(), 100));
+                const int f = g->getFileNum();
+                now.gem[k] = static_cast<int8_t>(
+                    g->getActivityType() == 5 && f > 0 && f < ActivityBotRule::kGemPictures ? f : 0);
+            }
+    std::vector<ActivityBotRule::Want> wants;
+    for (const auto& [file, left] : board->getTargetRemainMap()) wants.push_back({file, left});
+    const BoardBits::Mask freeCells = ~now.occ & BoardBits::allCells();
+    long bestValue = 0;
+    const std::vector<Cell*>& cells = tray->getNextCellsVec();
+    for (int slot = 0; slot < static_cast<int>(cells.size()); ++slot) {
+        Cell* piece = cells[slot];
+        if (!piece)
+            continue;
+        int gemSquare = -1, gemFile = 0;
+        const std::vector<int> marks = piece->getGridsTargetStatus();
+        for (size_t i = 0; i < marks.size(); ++i)
+            if (marks[i] > 0) {
+                gemSquare = static_cast<int>(i);
+                gemFile = marks[i];
+                break;
+            }
+        const BoardBits::Shape& shape = piece->getShape(0);
+        BoardBits::Mask heads = BoardBits::fits(shape, freeCells);
+        while (heads) {
+            const int head = BoardBits::lowestIndex(heads);
+            heads &= heads - 1;
+            ActivityBotRule::Position after = now;
+            const int points = ActivityBotRule::apply(after, shape, head, gemSquare, gemFile);
+            const long value = ActivityBotRule::judge(now, after, points, wants);
+            if (best.slot < 0 || value > bestValue) {
+                best.slot = slot;
+                best.row = head / BoardBits::kSide;
+                best.col = head % BoardBits::kSide;
+                best.lines = (points - shape.count * 10) > 0 ? 1 : 0;
+                bestValue = value;
+            }
+        }
+    }
+    return best;
+}
+
 Autoplay::Choice Autoplay::choose() {
     Choice best;
     GameLayerData* d = GameLayerData::getIntance();
+    if (!d->getGameBoard() && ActivityGameData::getIntance()->getActivityGameBoard())
+        return chooseInActivity();
     GameBoard* board = d->getGameBoard();
     TouchBoard* tray = d->getTouchBoard();
     if (!board || !tray)
         return best;
+    const std::vector<Cell*>& cells = tray->getNextCellsVec();
+    if (!d->getIsToturialGuided()) {
+        // The first-run lesson takes its one piece on its one cell; a piece of the wrong type is
+        // turned first (turnAPiece).
+        const int slot = tray->getTutorialSlot();
+        Cell* piece = slot < static_cast<int>(cells.size()) ? cells[slot] : nullptr;
+        if (piece && tray->checkTutorialCellAvailable(piece)) {
+            const Pos& head = TutorialSteps::step(d->getTutorialStep()).headTarget;
+            best.slot = slot;
+            best.row = head.row;
+            best.col = head.col;
+            best.lines = 0;
+        }
+        return best;
+    }
     const BoardBits::Mask occupied = board->getOccupancy();
     const BoardBits::Mask freeCells = ~occupied & BoardBits::allCells();
-    const std::vector<Cell*>& cells = tray->getNextCellsVec();
     for (int slot = 0; slot < static_cast<int>(cells.size()); ++slot) {
         Cell* piece = cells[slot];
         if (!piece)

@@ -53,8 +53,12 @@ public:
         int row = 0, col = 0;
         int lines = -1;
     };
-    // The best placement on the running game's board; slot -1 when nothing fits.
+    // The best placement on the running game's board; slot -1 when nothing fits. On an activity level
+    // (no classic board, an activity board registered) it is chooseInActivity's.
     static Choice choose();
+    // The placement the activity's bot rule values most (ActivityBotRule, shared with the level
+    // designer): points, a smooth board, and the gems the goal still wants and the lines they sit in.
+    static Choice chooseInActivity();
 
 private:
     enum class Phase { Waiting, Holding, Dragging, Released, Over };

@@ -207,6 +207,10 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::DataFile, {"db/language_support.json", "config/strMap.xml"});
     // The daily puzzles, written by tools/challengegen.
     b.add(Kind::DataFile, "db/DailyChallenge.bin");
+    // The seasons of the activity.
+    b.add(Kind::DataFile, "db/acticity.json");
+    // The levels of each season, written by tools/activitygen.
+    b.range(Kind::DataFile, "db/ActivityConfig_%d.txt", 1, 24);
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",

@@ -1,5 +1,7 @@
 #include "app/ProcessState.h"
 
+#include "activity/ActivityConfigMgr.h"
+#include "activity/ActivityGameData.h"
 #include "app/SceneManager.h"
 #include "board/GameCache.h"
 #include "challenge/DailyChallengeMgr.h"
@@ -69,6 +71,8 @@ void tearDown() {
     GameData::destroyInstance();
     GameData::setActivitySource({});
     DailyChallengeMgr::destroyInstance();
+    ActivityGameData::destroyInstance();
+    ActivityConfigMgr::destroyInstance();
     RateDataMgr::destroyInstance();
     GameConfig::destroyInstance();
 

@@ -9,6 +9,7 @@
 #include "board/Grid.h"
 #include "board/RotateButton.h"
 #include "board/TouchBoard.h"
+#include "board/TutorialSteps.h"
 #include "data/GameData.h"
 #include "engine/Actions.h"
 #include "engine/Sprite.h"
@@ -263,7 +264,12 @@ bool GameBoard::addCell(Cell* piece) {
     int row = 0, col = 0;
     if (!headCellFor(piece, row, col))
         return false;
-    // The tutorial's required head cell is checked here once the tutorial steps exist.
+    // The lesson takes its piece on its own cell only, even where the piece would fit elsewhere.
+    if (!GameLayerData::getIntance()->getIsToturialGuided()) {
+        const Pos& head = TutorialSteps::step(GameLayerData::getIntance()->getTutorialStep()).headTarget;
+        if (row != head.row || col != head.col)
+            return false;
+    }
     if (!testCanPlayCellAtRowCol(piece, row, col))
         return false;
 
@@ -395,14 +401,11 @@ void GameBoard::clearBoard() {
     GameNotify::post(GameEvents::kRefreshCell);
 
     if (!layerData->getIsToturialGuided()) {
-        for (Grid* g : guideCells)
-            if (g && g->getParent() == this)
-                g->removeFromParent();
-        guideCells.clear();
+        removeTutorialTargets();
         const int step = layerData->getTutorialStep();
-        if (step < 2) {
+        if (step < TutorialSteps::kStepCount - 1) {
             layerData->setTutorialStep(step + 1);
-            // The next prepared step (createNextTutorialStep after 1.0 s) comes with the tutorial.
+            scheduleOnce([this](float dt) { createNextTutorialStep(dt); }, 1.f, "nextTutorialStep");
             if (lines >= 1) {
                 Audio::getInstance()->playExplodeEffect();
                 showGoodEffect(lines);

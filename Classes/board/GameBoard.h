@@ -73,6 +73,15 @@ public:
     // A magnet pull or its clearing is still to come.
     bool getIsMagnetRunning() const { return magnetRunning_; }
 
+    // ---- the first-run lesson (while GameLayerData::getIsToturialGuided() is false) ----
+    // Builds the current step's prepared squares and its blinking target squares.
+    void createBoardInTutorial();
+    // The next step on the board and in the tray (scheduled once after a step's drop).
+    void createNextTutorialStep(float);
+    // The skip button: ends the lesson by restarting the game screen with a classic game.
+    void onSkipClicked(eng::Ref* sender);
+    const std::vector<Grid*>& getGuideCells() const { return guideCells; }
+
     // ---- preview and hints ----
     void tempoPlaceCell(Cell* piece);
     void cleanTempoShadowCell(bool restoreColours);
@@ -119,6 +128,8 @@ public:
     const std::vector<Grid*>& getLightGirds() const { return lightGirds; }
     eng::ClippingNode* getLightClipNode() const { return lightClipNode; }
     const eng::Vec2& getEffectPos() const { return effectPos; }
+    // Where the next line effects appear (a board that resolves its own moves sets it).
+    void setEffectPos(const eng::Vec2& v) { effectPos = v; }
     eng::Sprite* getBgSquare(int r, int c) const;
 
     void onExit() override;
@@ -142,6 +153,8 @@ private:
     void removeSquareForRevive(int r, int c);
     void restoreAllColours();
     void addEffectToScene(eng::Node* node, int z);
+    void addSkipButton();
+    void removeTutorialTargets();
 
     bool isGameOver = false;
     std::string bgFileName;

@@ -67,8 +67,10 @@ void GameBoard::initView() {
     GameLayerData* layerData = GameLayerData::getIntance();
     GameData* data = GameData::getInstance();
     if (!layerData->getIsToturialGuided()) {
+        eng::logInfo("GameBoard: the first-run lesson starts at step %d", layerData->getTutorialStep());
         placeBackgroundSquares(true);
-        // The tutorial board and its skip button are built by the tutorial steps.
+        createBoardInTutorial();
+        addSkipButton();
         return;
     }
     CPlatformDelegate::doEventByName("game_playing");

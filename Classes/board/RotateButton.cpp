@@ -84,6 +84,8 @@ RotateButton* RotateButton::create(int rotateNum, int curSteps) {
 bool RotateButton::init() {
     if (!Node::init())
         return false;
+    // Input scripts press it by this name.
+    setName("btn_rotate");
     isAcceptVideoAds = eng::KeyValueStore::get().getBoolForKey("video_ads_accept", false);
     GameNotify::observe(this, GameEvents::kRotateEnable, [this](eng::Ref* p) { onRotateEnableNotified(p); });
     GameNotify::observe(this, GameEvents::kFullRewardGetRotate,
@@ -203,9 +205,11 @@ void RotateButton::addStep() {
     // between a drop and its resolution leaves the save to that move (0.1 s later, with this step):
     // saved now, the game would hold the dropped squares with their lines not yet cleared and an
     // emptied tray.
-    GameBoard* board = GameLayerData::getIntance()->getGameBoard();
-    if (!inActivity() && !(board && board->isResolvingMove()))
-        GameLayerData::getIntance()->saveGameInfo();
+    // The first-run lesson is no game to keep: its stars leave the save alone.
+    GameLayerData* layerData = GameLayerData::getIntance();
+    GameBoard* board = layerData->getGameBoard();
+    if (!inActivity() && layerData->getIsToturialGuided() && !(board && board->isResolvingMove()))
+        layerData->saveGameInfo();
 }
 
 void RotateButton::setBarPercent(float percent) {

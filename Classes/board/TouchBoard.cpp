@@ -162,8 +162,15 @@ void TouchBoard::restoreRotateButton(int num, int steps) {
 void TouchBoard::initSlots() {
     GameLayerData* layerData = GameLayerData::getIntance();
     for (int m = 0; m < nextCellsNum; ++m) removeCellAt(m);
-    // The board tutorial deals its own pieces once it exists; until then the tutorial's tray is a
-    // normal one.
+    if (!layerData->getIsToturialGuided()) {
+        // The lesson deals its own piece; the other slots stay empty.
+        for (int m = 0; m < nextCellsNum; ++m) {
+            nextCellsFileNum[m] = 0;
+            nextCellsType[m] = 0;
+        }
+        createNextCellsByTutorial();
+        return;
+    }
     bool restoredAny = false;
     bool postAtEnd = false;
     // A resumed game: its board may leave no room for what the tray holds or is dealt now.
@@ -343,6 +350,13 @@ void TouchBoard::refreshCellsPlaceStatus() {
     GameBoard* b = board();
     if (!b)
         return;
+    if (!GameLayerData::getIntance()->getIsToturialGuided()) {
+        // The lesson's piece goes by its type alone, and the lesson shows its own targets.
+        for (Cell* c : nextCellsVec)
+            if (c)
+                c->setIsPlaceaAvailable(checkTutorialCellAvailable(c));
+        return;
+    }
     const bool hasRotation = rotateButton && rotateButton->getRotateNum() >= 1;
     Cell* singleSpot = nullptr;
     eng::Vec2 singlePos;
@@ -463,10 +477,8 @@ void TouchBoard::setSelectCell(const eng::Vec2& point) {
     c->runAction(grow);
     c->setIsInTouchStatus(true);
     isSelSellMoving = true;
-    if (tutorialHand && !GameLayerData::getIntance()->getIsToturialGuided()) {
-        tutorialHand->removeFromParent();
-        tutorialHand = nullptr;
-    }
+    if (!GameLayerData::getIntance()->getIsToturialGuided())
+        removeTutorialHand();
     if (GameBoard* b = board())
         b->cleanGuideCell();
 }
@@ -509,8 +521,13 @@ void TouchBoard::turnSelectedPiece() {
     auto* turn = eng::Sequence::create(eng::RotateBy::create(0.15f, 90.f), eng::CallFunc::create([this, c] {
                                            c->setRotation(0.f);
                                            c->rotate();
-                                           GameBoard* b = board();
-                                           c->setIsPlaceaAvailable(b && b->testCanPlayCell(c, false));
+                                           if (!GameLayerData::getIntance()->getIsToturialGuided()) {
+                                               c->setIsPlaceaAvailable(checkTutorialCellAvailable(c));
+                                               scheduleTutorialHand(0.25f);
+                                           } else {
+                                               GameBoard* b = board();
+                                               c->setIsPlaceaAvailable(b && b->testCanPlayCell(c, false));
+                                           }
                                            scheduleOnce([this](float) { showRotateAnimes(); }, 0.1f,
                                                         "rotateAnimesBack");
                                        }));
@@ -631,6 +648,10 @@ void TouchBoard::setRotateEnable(bool on) {
             addChild(a, 2);
             rotateAnimes[m] = a;
         }
+        if (!GameLayerData::getIntance()->getIsToturialGuided()) {
+            removeTutorialHand();
+            scheduleTutorialHand(0.5f);
+        }
         return;
     }
     isRotateDrag = false;
@@ -684,10 +705,8 @@ void TouchBoard::onGameReviveNotified(eng::Ref*) {
 }
 
 void TouchBoard::onToturialFinishNotified(eng::Ref*) {
-    if (tutorialHand) {
-        tutorialHand->removeFromParent();
-        tutorialHand = nullptr;
-    }
+    unschedule("tutorialHand");
+    removeTutorialHand();
 }
 
 void TouchBoard::doPlayStarAddEffect(eng::Ref*) {

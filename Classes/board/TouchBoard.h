@@ -83,6 +83,20 @@ public:
     const std::vector<eng::Armature*>& getRotateAnimes() const { return rotateAnimes; }
     eng::Vec2 getRotateButtonGlobalPos() const;
 
+    // ---- the first-run lesson (while GameLayerData::getIsToturialGuided() is false) ----
+    // Deals the current step's piece into the middle slot; it can be lifted only when it has the
+    // step's expected type (the last step's piece must be turned first).
+    void createNextCellsByTutorial();
+    // Rebuilds the hand on the game screen for what the player should do next: drag the piece to
+    // its target cell, tap the rotate button, or tap the piece to turn it. Does nothing while a
+    // finger is on the tray.
+    void showTutorialHand(float);
+    // The piece has the type the current step expects.
+    bool checkTutorialCellAvailable(Cell* piece) const;
+    eng::Node* getTutorialHand() const { return tutorialHand; }
+    // The slot the lesson deals into: the middle one.
+    int getTutorialSlot() const { return nextCellsNum > 1 ? 1 : 0; }
+
     bool onTouchBegan(eng::Touch* touch);
     void onTouchMoved(eng::Touch* touch);
     void onTouchEnded(eng::Touch* touch);
@@ -129,6 +143,9 @@ private:
     void followFinger(const eng::Vec2& fingerInTray);
     void turnSelectedPiece();
     void onRotateUsed();
+    void removeTutorialHand();
+    // Shows the hand after `delay`, replacing a showing still pending.
+    void scheduleTutorialHand(float delay);
 
     bool isSelSellMoving = false;
     bool isGameOver = false;

@@ -68,6 +68,9 @@ void GameData::destroyInstance() {
 
 void GameData::setActivitySource(ActivitySource source) {
     activitySource() = std::move(source);
+    // The levels read so far were read for the activities the old source knew.
+    if (g_instance)
+        g_instance->loadActivityLevels();
 }
 
 GameData::GameData() = default;

@@ -166,11 +166,6 @@ void GameLayer::initView() {
         data->setRotatePackShowTimes(0);
         useReviveTimes = 0;
     }
-    // The board tutorial (three prepared moves) is not built yet. Until it is, a classic game counts
-    // the tutorial as done, so the board and tray play normally and the start-up goes home next time.
-    if (data->getGameMode() == GameMode::Classic && !layerData->getIsToturialGuided())
-        layerData->setIsToturialGuided(true);
-
     // 4.
     layerData->setGameLayer(this);
 
@@ -220,8 +215,15 @@ void GameLayer::initView() {
     if (newGameTopLayer)
         newGameTopLayer->runAction(
             twoStep(eng::Vec2(W / 2 - kBarW / 2, l.barY - 20), eng::Vec2(W / 2 - kBarW / 2, l.barY)));
-    if (touchBoard)
-        touchBoard->runAction(twoStep(l.tray + eng::Vec2(0, 10), l.tray));
+    if (touchBoard) {
+        // The lesson's hand waits for the tray to be in place: it points at the tray's piece.
+        TouchBoard* tray = touchBoard;
+        touchBoard->runAction(
+            eng::Sequence::create(twoStep(l.tray + eng::Vec2(0, 10), l.tray), eng::CallFunc::create([tray] {
+                                      if (!GameLayerData::getIntance()->getIsToturialGuided())
+                                          tray->showTutorialHand(0.f);
+                                  })));
+    }
     if (touchBgSprite)
         touchBgSprite->runAction(twoStep(l.tray + eng::Vec2(0, 10), l.tray));
 

@@ -122,8 +122,9 @@ private:
     int serial_ = 0;
 };
 
-// The banner is asked for 5 s into the game and reported "standin.ad_seconds" later; the run ends
-// at 8 s of game time, a few tens of milliseconds of wall time after the request.
+// A fresh run plays the first-run lesson first (the bot ends it about 7.7 s in); the banner is asked
+// for 5 s after that and reported "standin.ad_seconds" later; the run ends at 16 s of game time, a
+// few tens of milliseconds of wall time after the request.
 std::vector<std::pair<std::string, std::string>> spreadOverTheExit(int count, int stepMicroseconds) {
     std::vector<std::pair<std::string, std::string>> cases;
     for (int i = 0; i < count; ++i) {
@@ -136,7 +137,7 @@ std::vector<std::pair<std::string, std::string>> spreadOverTheExit(int count, in
 }
 
 TEST_F(AppExitTest, TheStubPlatformReportingDuringTheExitNeverCrashesIt) {
-    runAll(spreadOverTheExit(36, 2500), {"--autoplay", "--seconds", "8"});
+    runAll(spreadOverTheExit(36, 2500), {"--autoplay", "--seconds", "16"});
 }
 
 TEST_F(AppExitTest, AWholeGameEndsCleanlyWhileTheInterstitialIsBeingReported) {
@@ -151,10 +152,11 @@ TEST_F(AppExitTest, AWholeGameEndsCleanlyWhileTheInterstitialIsBeingReported) {
 TEST_F(AppExitTest, ReportsStillWaitingAtTheExitAreDroppedAndDoNotHoldItUp) {
     const AppRun run =
         start("report in ten minutes", "standin.ad_seconds=600\nstandin.game_service_seconds=600\n",
-              {"--autoplay", "--seconds", "8", "--log", "trace"});
+              {"--autoplay", "--seconds", "16", "--log", "trace"});
     const std::string err = finish(run);
-    // The banner asked for at 5 s and the network date asked for while loading.
-    EXPECT_NE(err.find("platform: stand-in stopped; dropped 2 unsent report"), std::string::npos) << err;
+    // The banner asked for at 5 s and the network date asked for while loading, by the daily
+    // challenges and by the activity.
+    EXPECT_NE(err.find("platform: stand-in stopped; dropped 3 unsent report"), std::string::npos) << err;
 }
 
 TEST_F(AppExitTest, SeveralGamesInARowPrintOneResultLineEachAndEndWithExitZero) {
@@ -221,7 +223,7 @@ TEST_F(AppExitTest, TheBotGivesUpOnAGameThatCannotEnd) {
 
 #ifdef CORVANTA_HAVE_PLATFORM_JAR
 TEST_F(AppExitTest, TheJavaStandInReportingDuringTheExitNeverCrashesIt) {
-    runAll(spreadOverTheExit(12, 8000), {"--autoplay", "--seconds", "8", "--platform", "jvm"});
+    runAll(spreadOverTheExit(12, 8000), {"--autoplay", "--seconds", "16", "--platform", "jvm"});
 }
 #endif
 

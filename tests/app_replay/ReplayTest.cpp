@@ -33,7 +33,9 @@ std::string preparedGameInfo() {
 }
 
 const char* kScript =
-    "# wait for the game screen to deal (or restore) the tray\n"
+    "# from the home screen, continue the saved game and wait for the tray to be restored\n"
+    "expect-node btn_play 10\n"
+    "press btn_play\n"
     "expect-event refresh_cell 10\n"
     "wait 0.5\n"
     "place 0 0 9\n"
@@ -55,7 +57,7 @@ protected:
         std::string script = dir_ + "/script.txt";
         writeFile(script, kScript);
         RunResult prep = runGame({"--data-dir", data, "--set-store", "gameInfo=text:" + preparedGameInfo(),
-                                  "--set-store", "toturialGuided=bool:false", "--dump-store"});
+                                  "--set-store", "toturialGuided=bool:true", "--dump-store"});
         EXPECT_EQ(prep.exitCode, 0) << prep.out;
         RunResult run = runGame({"--headless", "--seed", "11", "--clock", "1766448000", "--platform", "stub",
                                  "--data-dir", data, "--script", script, "--events", data + "/events.tsv"});

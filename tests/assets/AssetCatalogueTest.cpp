@@ -106,7 +106,7 @@ TEST(AssetCatalogue, EachPathOnceWithAKindThatFitsItsName) {
                 EXPECT_TRUE(ends(".ttf")) << e.path;
                 break;
             case AssetKind::DataFile:
-                EXPECT_TRUE((ends(".json") || ends(".xml") || ends(".bin")) &&
+                EXPECT_TRUE((ends(".json") || ends(".xml") || ends(".bin") || ends(".txt")) &&
                             (e.path.rfind("db/", 0) == 0 || e.path.rfind("config/", 0) == 0))
                     << e.path;
                 break;

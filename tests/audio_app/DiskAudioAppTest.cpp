@@ -52,6 +52,8 @@ std::string preparedGameInfo() {
 }
 
 const char* kScript =
+    "expect-node btn_play 10\n"
+    "press btn_play\n"
     "expect-event refresh_cell 10\n"
     "wait 0.5\n"
     "place 0 0 9\n"
@@ -134,7 +136,7 @@ TEST_F(DiskAudioAppTest, PlaceAndClearSoundsSitInTheFileAtTheTraceMoments) {
     const std::string data = dir_ + "/data", script = dir_ + "/script.txt", raw = dir_ + "/played.raw";
     std::ofstream(script) << kScript;
     ASSERT_EQ(runGame({"--data-dir", data, "--set-store", "gameInfo=text:" + preparedGameInfo(),
-                       "--set-store", "toturialGuided=bool:false", "--dump-store"},
+                       "--set-store", "toturialGuided=bool:true", "--dump-store"},
                       {}, dir_ + "/prep.log"),
               0)
         << readFile(dir_ + "/prep.log");
@@ -153,12 +155,16 @@ TEST_F(DiskAudioAppTest, PlaceAndClearSoundsSitInTheFileAtTheTraceMoments) {
 
     // The clear is the "score" of the drop (110: the square and the line); the drop was 0.1 s before.
     const std::string trace = readFile(dir_ + "/events.tsv");
-    double clearAt = -1;
+    double clearAt = -1, trayAt = -1;
     std::istringstream lines(trace);
-    for (std::string line; std::getline(lines, line);)
+    for (std::string line; std::getline(lines, line);) {
         if (line.find("\tscore\t110") != std::string::npos)
             clearAt = std::atof(line.c_str()) - origin;
+        if (trayAt < 0 && line.find("\trefresh_cell\t") != std::string::npos)
+            trayAt = std::atof(line.c_str()) - origin;
+    }
     ASSERT_GT(clearAt, 0) << trace;
+    ASSERT_GT(trayAt, 0) << trace;
     const double dropAt = clearAt - 0.1;
 
     std::vector<double> played = leftChannel(readFile(raw));
@@ -180,9 +186,11 @@ TEST_F(DiskAudioAppTest, PlaceAndClearSoundsSitInTheFileAtTheTraceMoments) {
     EXPECT_GT(c.score, 0.98) << "the clear sound is in the file";
     EXPECT_GE(c.at / kRate, clearAt - early) << "clear sound at " << c.at / kRate << ", clear at " << clearAt;
     EXPECT_LE(c.at / kRate, clearAt + late) << "clear sound at " << c.at / kRate << ", clear at " << clearAt;
-    // Nothing sounded before the drop.
+    // Nothing sounded between the restored tray and the drop (the home screen's play button clicks
+    // before that).
     double before = 0;
-    for (size_t i = 0; i < static_cast<size_t>(p.at); ++i) before = std::max(before, std::fabs(played[i]));
+    for (size_t i = static_cast<size_t>(trayAt * kRate); i < static_cast<size_t>(p.at); ++i)
+        before = std::max(before, std::fabs(played[i]));
     EXPECT_LT(before, 8.0) << "sound before the drop";
     EXPECT_LT(p.at, c.at) << "the drop sounds before the clear";
 }

@@ -205,10 +205,17 @@ TEST_F(MoveSideEffectsTest, TutorialMovesScoreNothingAndTheThirdFinishesIt) {
     trayPiece(0, 0);
     record(GameEvents::kScore);
     record(GameEvents::kToturialFinish);
+    // Each step's piece on its own cell: three in a row on (4, 5), three in a column on (4, 4),
+    // the turned corner on (5, 4). Elsewhere the lesson refuses it, even where it fits.
+    const struct { int type, row, col; } moves[] = {{8, 4, 5}, {7, 4, 4}, {4, 5, 4}};
     for (int step = 0; step < 3; ++step) {
-        fillRowExcept(step, {0});
-        ASSERT_TRUE(drop(0, step, 0));
+        SCOPED_TRACE(step);
+        EXPECT_FALSE(drop(moves[step].type, moves[step].row + 1, moves[step].col));
+        ASSERT_TRUE(drop(moves[step].type, moves[step].row, moves[step].col));
         advance(0.2);
+        // No prepared board here: the placed squares are let go so the next step's cells are free.
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 10; ++c) board->resetGirdsAndClearStones(r, c);
     }
     EXPECT_EQ(layerData->getTutorialStep(), 2);
     EXPECT_TRUE(layerData->getIsToturialGuided());

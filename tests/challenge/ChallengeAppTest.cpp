@@ -55,7 +55,9 @@ TEST(ChallengeAppTest, APackWithoutThePuzzlesStillLeavesTheSplash) {
     EXPECT_NE(r.err.find("db/DailyChallenge.bin is missing or empty"), std::string::npos) << r.err;
     const size_t data = r.err.find("onUpdateLoad: finishCallBack");
     ASSERT_NE(data, std::string::npos) << "the splash's data step never ran";
-    EXPECT_NE(r.err.find("game_playing", data), std::string::npos) << "no game after the splash";
+    // A first run: the splash opens the game screen with its lesson.
+    EXPECT_NE(r.err.find("GameBoard: the first-run lesson starts", data), std::string::npos)
+        << "no game after the splash";
 }
 
 }  // namespace

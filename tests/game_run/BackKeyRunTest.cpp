@@ -32,6 +32,8 @@ TEST(BackKeyRun, AsksBeforeLeavingAndPlayOnGivesTheGameBack) {
     const std::string data = dir.path() + "/data";
     const std::string shot = dir.path() + "/tips.png";
     ASSERT_TRUE(kit::writeFile(dir.path() + "/back.txt",
+                               "expect-node btn_play 10\n"
+                               "press btn_play\n"
                                "expect-event refresh_cell 10\n"
                                "key back\n"
                                "expect-node dialog_tips 3\n"
@@ -55,7 +57,7 @@ TEST(BackKeyRun, AsksBeforeLeavingAndPlayOnGivesTheGameBack) {
     const kit::RunResult run =
         kit::run(kit::appBinary(), {"--headless", "--seed", "2", "--clock", "1766448000", "--data-dir", data,
                                     "--set-store", "gameInfo=text:" + savedGame(), "--set-store",
-                                    "toturialGuided=bool:false", "--script", dir.path() + "/back.txt"});
+                                    "toturialGuided=bool:true", "--script", dir.path() + "/back.txt"});
     ASSERT_TRUE(run.exitedWith(0)) << run.describe();
     const kit::RunResult dump = kit::run(kit::appBinary(), {"--data-dir", data, "--dump-store"});
     ASSERT_TRUE(dump.exitedWith(0)) << dump.describe();

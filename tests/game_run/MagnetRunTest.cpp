@@ -56,6 +56,8 @@ std::string boardWithGaps() {
 TEST(MagnetRun, APressedMagnetPullsTheBoardDownClearsTwoRowsAndStoresWhatIsLeft) {
     const std::string dir = test::makeTempDir("corvanta-magnet-run");
     kit::writeFile(dir + "/magnet.txt",
+                   "expect-node btn_play 10\n"
+                   "press btn_play\n"
                    "expect-event refresh_cell 10\n"
                    "expect-node btn_magnet 5\n"
                    "press btn_magnet\n"
@@ -69,7 +71,7 @@ TEST(MagnetRun, APressedMagnetPullsTheBoardDownClearsTwoRowsAndStoresWhatIsLeft)
         kit::run(CORVANTA_EXE,
                  {"--headless", "--seed", "1", "--clock", "1766448000", "--data-dir", dir + "/data",
                   "--set-store", "gameInfo=text:" + boardWithGaps(), "--set-store",
-                  "toturialGuided=bool:false", "--set-store", "playTimes=int:5", "--set-store",
+                  "toturialGuided=bool:true", "--set-store", "playTimes=int:5", "--set-store",
                   "cur_magnet_num=int:1", "--script", dir + "/magnet.txt", "--events", events},
                  options);
     ASSERT_TRUE(run.exitedWith(0)) << run.out;
@@ -113,6 +115,8 @@ TEST(MagnetRun, WithoutAMagnetTheOfferPlaysAVideoAndTheEarnedMagnetIsUsedWithATa
     const std::string dir = test::makeTempDir("corvanta-magnet-video");
     // The offer is first looked at 5 s after the screen is up; the instant stand-in pays at once.
     kit::writeFile(dir + "/earn.txt",
+                   "expect-node btn_play 10\n"
+                   "press btn_play\n"
                    "expect-event refresh_cell 10\n"
                    "expect-node btn_magnet 5\n"
                    "wait 5.5\n"
@@ -128,7 +132,7 @@ TEST(MagnetRun, WithoutAMagnetTheOfferPlaysAVideoAndTheEarnedMagnetIsUsedWithATa
         CORVANTA_EXE,
         {"--headless", "--ads", "instant", "--seed", "1", "--clock", "1766448000", "--data-dir",
          dir + "/data", "--set-store", "gameInfo=text:" + boardWithGaps(), "--set-store",
-         "toturialGuided=bool:false", "--set-store", "playTimes=int:5", "--script", dir + "/earn.txt"},
+         "toturialGuided=bool:true", "--set-store", "playTimes=int:5", "--script", dir + "/earn.txt"},
         options);
     ASSERT_TRUE(run.exitedWith(0)) << run.out;
     const kit::RunResult dump =

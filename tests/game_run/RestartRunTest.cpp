@@ -38,6 +38,8 @@ RestartOutcome restartAndAnswer(const kit::TempDir& dir, const std::string& answ
     const std::string script = dir.path() + "/restart.txt";
     const std::string events = dir.path() + "/events.tsv";
     kit::writeFile(script,
+                   "expect-node btn_play 10\n"
+                   "press btn_play\n"
                    "expect-event refresh_cell 10\n"
                    "wait 0.5\n"
                    "press btn_pause\n"
@@ -56,10 +58,9 @@ RestartOutcome restartAndAnswer(const kit::TempDir& dir, const std::string& answ
                        "wait 0.5\n"
                        "quit\n");
     RestartOutcome r;
-    r.game =
-        kit::run(kit::appBinary(), {"--headless", "--seed", "2", "--clock", "1766448000", "--data-dir", data,
-                                    "--set-store", "gameInfo=text:" + savedGame(), "--set-store",
-                                    "toturialGuided=bool:false", "--script", script, "--events", events});
+    r.game = kit::run(kit::appBinary(), {"--headless", "--seed", "2", "--clock", "1766448000", "--data-dir",
+                                         data, "--set-store", "gameInfo=text:" + savedGame(), "--set-store",
+                                         "toturialGuided=bool:true", "--script", script, "--events", events});
     r.dump = kit::run(kit::appBinary(), {"--data-dir", data, "--dump-store"});
     r.events = kit::readFile(events);
     return r;

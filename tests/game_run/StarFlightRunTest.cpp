@@ -59,7 +59,9 @@ TEST(StarFlightRun, TwoClearedStarsFlyAndTheStoredRotateSectionGainsThem) {
     const std::string dir = test::makeTempDir("corvanta-star-run");
     const std::string script = dir + "/star.txt";
     const std::string shot = dir + "/star_in_flight.png";
-    std::ofstream(script) << "expect-event refresh_cell 10\n"
+    std::ofstream(script) << "expect-node btn_play 10\n"
+                             "press btn_play\n"
+                             "expect-event refresh_cell 10\n"
                              "place 0 0 9\n"
                              "expect-event game_star_action 3\n"
                              "wait 0.3\n"
@@ -73,7 +75,7 @@ TEST(StarFlightRun, TwoClearedStarsFlyAndTheStoredRotateSectionGainsThem) {
     const std::string events = dir + "/events.tsv";
     ASSERT_EQ(runGame({"--headless", "--seed", "1", "--clock", "1766448000", "--data-dir", dir + "/data",
                        "--set-store", "gameInfo=text:" + starGame(), "--set-store",
-                       "toturialGuided=bool:false", "--script", script, "--events", events},
+                       "toturialGuided=bool:true", "--script", script, "--events", events},
                       dir + "/run.txt"),
               0)
         << readFile(dir + "/run.txt");

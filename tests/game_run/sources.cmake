@@ -11,6 +11,7 @@ corvanta_test_suite(tests_game_run integration
   ${MODULE_DIR}/RestartRunTest.cpp
   ${MODULE_DIR}/AdsRunTest.cpp
   ${MODULE_DIR}/GameOverRunTest.cpp
+  ${MODULE_DIR}/TutorialRunTest.cpp
 )
 target_compile_definitions(tests_game_run PRIVATE CORVANTA_EXE="$<TARGET_FILE:corvanta>")
 add_dependencies(tests_game_run corvanta)

@@ -6,7 +6,9 @@
 #include "GameScreenTestSupport.h"
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
+#include "board/Cell.h"
 #include "board/GameBoard.h"
+#include "board/TouchBoard.h"
 #include "data/GameData.h"
 #include "engine/KeyValueStore.h"
 #include "engine/WallClock.h"
@@ -69,8 +71,16 @@ TEST_F(GameScreenTest, FirstLaunchGoesFromTheSplashStraightIntoAGame) {
     EXPECT_EQ(sm()->getCurrentType(), SCENE_GAME);
     ASSERT_NE(gameLayer(), nullptr);
     EXPECT_EQ(GameData::getInstance()->getClassicCellType(), "types_v1");
-    // Until the board tutorial exists, the first game counts it as done.
-    EXPECT_TRUE(eng::KeyValueStore::get().getBoolForKey("toturialGuided", false));
+    // The game is the first-run lesson: its first prepared board, its piece in the middle slot, and
+    // nothing marked as done.
+    EXPECT_FALSE(GameLayerData::getIntance()->getIsToturialGuided());
+    EXPECT_NE(gameLayer()->getGameBoard()->getChildByName("skipBtn"), nullptr);
+    const std::vector<Cell*>& tray = gameLayer()->getTouchBoard()->getNextCellsVec();
+    ASSERT_EQ(tray.size(), 3u);
+    EXPECT_EQ(tray[0], nullptr);
+    ASSERT_NE(tray[1], nullptr);
+    EXPECT_EQ(tray[1]->getType(), 8);
+    EXPECT_EQ(tray[2], nullptr);
 }
 
 TEST_F(GameScreenTest, LaterLaunchGoesHomeAndResumesTheSavedGameFromPlay) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "activity/ActivityConfigMgr.h"
 #include "app/AssetCatalogue.h"
 #include "app/SceneManager.h"
 #include "board/generator/ActivityCellTypeMgr.h"
@@ -170,10 +171,12 @@ void SplashLayer::onDataStep() {
     MultiLanguageManager::getInstance()->init(MultiLanguageManager::kListFile);
     GameLayerData::getIntance()->loadGameInfo();
     ResourceHandler::getInstance()->toloadPlist(getLanguagePlistFilePath());
-    // The activity configuration comes with the activity work; its load-finish step is the last
-    // step of the progress, taken here at once.
-    ++loadedSteps;
-    updateProgress();
+    // The activity configuration is the last step of the progress; it finishes also without its
+    // files, so the splash never stays for them.
+    ActivityConfigMgr::getInstance()->loadConfigThen([this] {
+        ++loadedSteps;
+        updateProgress();
+    });
     GameData::getInstance()->setClassicCellType(typeStr);
 }
 

@@ -103,11 +103,23 @@ public final class NativeLibraryDriver {
         check(AppActivity.nativeOnCreate(assets, data.toString(), 360, 780), "the game starts");
         check(!AppActivity.nativeOnCreate(assets, data.toString(), 360, 780), "a second start is refused");
 
-        // A first run goes from the splash to the game screen.
-        check(stepUntil(v -> screen().equals("GameLayer"), 60 * 60), "the first run reaches the game screen");
-        step(60);
+        // A first run goes from the splash to the game screen's first-run lesson; its skip button
+        // opens a classic game.
+        check(stepUntil(v -> screen().equals("GameLayer") && AppActivity.nativeFindNode("btn_skip") != null, 60 * 60),
+                "the first run reaches the lesson on the game screen");
+        boolean skipped = false;
+        for (int attempt = 0; attempt < 20 && !skipped; ++attempt) {
+            float[] at = AppActivity.nativeFindNode("btn_skip");
+            if (at != null) tap(at);
+            skipped = stepUntil(v -> screen().equals("GameLayer") && AppActivity.nativeFindNode("btn_skip") == null, 60);
+        }
+        check(skipped, "the skip button ends the lesson");
         // The game called Java through the adopted VM (analytics, and the network answer it got).
-        String analytics = new String(Files.readAllBytes(data.resolve("analytics.log")), StandardCharsets.UTF_8);
+        String analytics = "";
+        for (int wait = 0; wait < 20 && !analytics.contains("doEventByName\tgame_play_online\n"); ++wait) {
+            step(30);
+            analytics = new String(Files.readAllBytes(data.resolve("analytics.log")), StandardCharsets.UTF_8);
+        }
         check(analytics.contains("doEventByName\tgame_play_online\n"),
                 "the game's analytics reached the Java side: " + analytics.replace('\n', '|'));
 

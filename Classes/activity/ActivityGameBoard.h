@@ -1,0 +1,79 @@
+#pragma once
+// The 10 x 10 board of an activity level. It places, clears and scores as the classic board (whose
+// placement tests, drag shadow, place hints, line effects and game-over greying it reuses) and adds
+// what a level needs: the start layout or the saved snapshot, gems that are collected when their
+// line clears and fly to the target bar, the goal's remaining counts, and the activity's rotate
+// rule (only owned rotate uses let a turned piece count). It has no tutorial, revive, idle light or
+// magnet. The activity code holds it as an ActivityGameBoard: the operations below hide the classic
+// ones of the same name.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "board/GameBoard.h"
+
+class ActivityGameBoard : public GameBoard {
+public:
+    static ActivityGameBoard* create(const eng::Size& size, const std::string& bgFileName);
+
+    void initData();
+    void initView();
+
+    // ---- moves ----
+    bool addCell(Cell* piece);
+    void clearBoard(float = 0.f);
+    void clearRow(const std::vector<Pos>& entries);
+    void clearCol(const std::vector<Pos>& entries);
+    void playCollectTargetAni(Grid* square, float delay);
+    void doJewelBlastEffect(eng::Node* square);
+
+    // ---- fit tests with the activity's rotate rule ----
+    bool testCanPlayCell(Cell* piece, bool withRotate) const;
+    bool testHasLoactionToPlayCells(bool withRotate) const;
+
+    // ---- the goal ----
+    // Gems now on the board, by picture number.
+    std::map<int, int> getBoardContainTarget() const;
+    // Every goal count reached (a score level has none, so it is true there).
+    bool checkIsLevelGameOver() const;
+    // This level is won: by its bar's success or, on a collection level, by the gems now flying.
+    bool isLevelWon() const;
+    const std::map<int, int>& getTargetRemainMap() const { return targetRemainMap; }
+    const std::map<int, bool>& getTargetEnoughMap() const { return targetEnoughMap; }
+
+    // Where a collected gem of picture `t` flies, in world space. The level's top bar sets it; without
+    // one the gem flies to the top of the board.
+    void setTargetPointQuery(std::function<bool(int, eng::Vec2&)> query) { targetPoint_ = std::move(query); }
+
+    void onGameOverNotified(eng::Ref*);
+
+    int getPlaceScore() const { return placeScore; }
+    int getCollectCount() const { return collectCount; }
+    bool getScoreTypeOrNot() const { return scoreTypeOrNot; }
+    void setScoreTypeOrNot(bool v) { scoreTypeOrNot = v; }
+    const eng::Vec2& getLastDropPos() const { return lastDropPos; }
+
+    void onExit() override;
+
+    ActivityGameBoard() = default;
+
+protected:
+    ~ActivityGameBoard() override = default;
+
+private:
+    bool headCell(const Cell* piece, int& row, int& col) const;
+    bool clearSquare(int r, int c, int lockArg, float delay, bool outer);
+    void placeLayout();
+
+    int placeScore = 0;
+    int collectCount = 0;
+    std::map<int, int> targetRemainMap;
+    std::map<int, bool> targetEnoughMap;
+    bool scoreTypeOrNot = true;
+    bool levelWon = false;
+    eng::Vec2 lastDropPos;
+    std::vector<Pos> dropCoods;
+    std::function<bool(int, eng::Vec2&)> targetPoint_;
+};
