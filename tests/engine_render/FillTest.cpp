@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Sprites, TrimTest,
 
 using TrimRulesTest = EngineTest;
 
-TEST_F(TrimRulesTest, TransparentQuadsGoOpaqueAndStencilQuadsStayWhole) {
+TEST_F(TrimRulesTest, TransparentQuadsAreDroppedOpaqueAndStencilQuadsStayWhole) {
     eng::RefPtr<eng::Texture2D> clear(solidTexture(8, 8, Color4B(255, 255, 255, 0)));
     eng::RefPtr<eng::Texture2D> opaque(solidTexture(8, 8, kBlue));
     eng::RefPtr<eng::Texture2D> blob(eng::Texture2D::createWithPixels(16, 16, blobPixels()));
