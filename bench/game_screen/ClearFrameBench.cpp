@@ -339,6 +339,17 @@ void BM_SixLineClearFrames(benchmark::State& state) {
     state.counters["clear_tick_cpu_ms"] = iterations ? clearTickCpuSum / iterations : 0;
     state.counters["gl"] = s.gl ? 1 : 0;
     state.counters["jewel_fall_pictures"] = GameCache::getInstance()->getJewelfall(1) ? 1 : 0;
+    // Pictures of the last frame drawn as the missing-picture checker: 0 when the pack decodes as
+    // the app has it (a frame with stand-ins fills less than the game's).
+    eng::RenderQueue last;
+    eng::Renderer::buildQueue(eng::Director::getInstance()->getRunningScene(), last);
+    int placeholders = 0;
+    for (const eng::DrawCommand& c : last.getCommands())
+        if (c.kind == eng::DrawCommand::Kind::Quads && c.texture && c.texture->isPlaceholder())
+            ++placeholders;
+    state.counters["placeholder_batches"] = placeholders;
+    if (placeholders > 0)
+        state.SkipWithError("the frame draws missing-picture stand-ins");
 }
 BENCHMARK(BM_SixLineClearFrames)
     ->UseManualTime()
