@@ -17,6 +17,7 @@
 #include "StoreTools.h"
 #include "ValidateAssets.h"
 #include "VideoOverlay.h"
+#include "WebPageOverlay.h"
 #include "app/AppDelegate.h"
 #include "app/AssetCatalogue.h"
 #include "app/ProcessState.h"
@@ -166,6 +167,8 @@ int runApp(const AppOptions& o) {
     VideoOverlay::install();
     // The desktop shows the stand-ins' leaderboard itself, over whatever screen is running.
     LeaderboardOverlay::installHook();
+    // And the terms and privacy pages: in its overlay, or in the system's browser from the window.
+    WebPageOverlay::installHook(o.headless);
     if (!o.lang.empty()) {
         std::string language, country;
         DeviceLocale::parseTag(o.lang, language, country);
@@ -234,6 +237,7 @@ int runApp(const AppOptions& o) {
     VideoOverlay::uninstall();
     ProcessState::shutDown();
     LeaderboardOverlay::uninstallHook();
+    WebPageOverlay::uninstallHook();
     if (bot) {
         if (bot->isFinished() && o.autoplayGames <= 1)
             std::printf("%s\n", bot->summary().c_str());

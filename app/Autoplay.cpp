@@ -23,9 +23,12 @@
 #include "board/TouchBoard.h"
 #include "board/TutorialSteps.h"
 #include "data/GameData.h"
+#include "dialogs/DialogNames.h"
+#include "dialogs/ReviveDialog.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
+#include "game/GameLayer.h"
 #include "game/GameLayerData.h"
 #include "game/NewGameOverLayer.h"
 #include "home/HomeView.h"
@@ -44,6 +47,8 @@ constexpr double kStall = 60.0;    // game seconds without a move or a tap
 // time while the headless game runs many times faster: a generous bound of game time.
 constexpr double kResultWait = 600.0;
 constexpr int kMaxTurnTaps = 8;  // the rotate button and quarter turns between two moves
+// A player reads the revive offer for a moment before taking it (it pops in over 0.25 s).
+constexpr double kOfferLook = 0.6;
 
 // The tray answers the touch points itself when it can; otherwise they follow its drag rules:
 // a picked piece is lifted above the finger by 0.6 of the tray's height plus half its own height,
@@ -255,15 +260,58 @@ Autoplay::Choice Autoplay::choose() {
 }
 
 std::string Autoplay::summary() const {
-    char buf[96];
+    char buf[128];
     std::snprintf(buf, sizeof buf, "autoplay: final score %d after %d moves", finalScore_, moves_);
-    return buf;
+    return buf + revivesText();
+}
+
+std::string Autoplay::revivesText() const {
+    if (revives_ < 1)
+        return "";
+    return ", " + std::to_string(revives_) + (revives_ == 1 ? " revive" : " revives");
+}
+
+ReviveDialog* Autoplay::reviveOffer() {
+    GameLayer* game = liveScreen<GameLayer>();
+    return game ? dynamic_cast<ReviveDialog*>(game->getChildByName(DialogNames::kRevive)) : nullptr;
+}
+
+bool Autoplay::takeReviveOffer(double t) {
+    ReviveDialog* offer = reviveOffer();
+    if (!offer) {
+        offerSeenAt_ = -1;
+        return false;
+    }
+    // The result screen over a dialog that stays (its video went away): the offer is over.
+    if (SceneManager::getInstance()->getCurrentType() == SCENE_GAME_OVER)
+        return false;
+    if (offerSeenAt_ < 0) {
+        offerSeenAt_ = t;
+        offerTapped_ = false;
+    }
+    MySprite* accept = offer->getReviveButton();
+    if (!offerTapped_ && accept && accept->isRunning() && offer->getButtonsEnabled() &&
+        t - offerSeenAt_ >= kOfferLook) {
+        tap(accept);
+        offerTapped_ = true;
+    }
+    return true;
 }
 
 void Autoplay::onEventPosted(const std::string& name) {
     if (name == GameEvents::kOver && !overSeen_) {
         overSeen_ = true;
         overAt_ = now();
+    } else if (name == GameEvents::kRevive && overSeen_) {
+        // The video paid out: the same game goes on with room on the board.
+        ++revives_;
+        overSeen_ = false;
+        offerSeenAt_ = -1;
+        phase_ = Phase::Waiting;
+        readySince_ = -1;
+        deadSince_ = -1;
+        lastProgressAt_ = -1;
+        turnTaps_ = 0;
     }
 }
 
@@ -290,7 +338,7 @@ void Autoplay::betweenGames(double t) {
             char buf[128];
             std::snprintf(buf, sizeof buf, "autoplay: game %ld: final score %d after %d moves", gamesPlayed_,
                           finalScore_, moves_);
-            gameEnd_(buf);
+            gameEnd_(buf + revivesText());
         }
         if (gamesPlayed_ >= games_) {
             finish(true, "");
@@ -327,6 +375,8 @@ void Autoplay::startNextGame() {
     overSeen_ = false;
     gameCounted_ = false;
     moves_ = 0;
+    revives_ = 0;
+    offerSeenAt_ = -1;
     refusals_ = 0;
     readySince_ = -1;
     deadSince_ = -1;
@@ -409,10 +459,21 @@ void Autoplay::beforeFrame() {
         if (phase_ == Phase::Holding || phase_ == Phase::Dragging)
             input.touchEnded(kFinger, to_);
         phase_ = Phase::Over;
+        // A revive offer is taken; while it is up (and its video plays) the game is not over yet.
+        if (takeReviveOffer(t)) {
+            offerEndedAt_ = t;
+            if (t - overAt_ > kResultWait)
+                finish(false, "autoplay: the revive offer did not end within " +
+                                  std::to_string(static_cast<int>(kResultWait)) + " s");
+            return;
+        }
         if (games_ > 1)
             betweenGames(t);
-        else if (scenes->getCurrentType() == SCENE_GAME_OVER || t - overAt_ > kOverWait)
+        else if (scenes->getCurrentType() == SCENE_GAME_OVER)
             finish(true, "");
+        else if (t - std::max(overAt_, offerEndedAt_) > kResultWait)
+            finish(false, "autoplay: the result screen did not come within " +
+                              std::to_string(static_cast<int>(kResultWait)) + " s of the game's end");
         return;
     }
 

@@ -6,7 +6,10 @@
 // as a finger would: down on the tray piece, a short hold while the piece lifts, a drag over a few
 // frames, up at the drop point. It then waits for the move to resolve and the tray to settle. On the
 // home screen it taps the play button. When nothing fits as the pieces lie but a piece would fit
-// turned, it spends a stored rotation (presses the rotate button) and taps that piece to turn it. It
+// turned, it spends a stored rotation (presses the rotate button) and taps that piece to turn it.
+// When the game over brings the revive offer it takes it (taps "btn_revive" once the dialog has
+// popped in) and plays on after "revive"; a classic game thus ends after two revives when videos
+// are to be had, and the summary names them (", 2 revives"). It
 // stops once the board has reported the end and the result screen is up - or, told to play several
 // games, taps "Play again" there and goes on until it has played them all, handing each game's
 // result line to its hook.
@@ -20,6 +23,8 @@
 #include <string>
 
 #include "engine/Geometry.h"
+
+class ReviveDialog;
 
 class Autoplay {
 public:
@@ -41,10 +46,12 @@ public:
     bool succeeded() const { return ok_; }
     // Moves and final score of the game being played (or of the last one).
     int getMoves() const { return moves_; }
+    // Revives the game being played (or the last one) has taken.
+    int getRevives() const { return revives_; }
     int getFinalScore() const { return finalScore_; }
     long getGamesPlayed() const { return gamesPlayed_; }
     const std::string& failure() const { return failure_; }
-    // "autoplay: final score S after N moves"
+    // "autoplay: final score S after N moves", with ", R revives" when the game was revived.
     std::string summary() const;
 
     // A placement: the tray slot, the head cell, and the lines it clears.
@@ -70,6 +77,11 @@ private:
     // Several games: counts the game that ended, then taps "Play again" until the next one runs.
     void betweenGames(double now);
     void startNextGame();
+    // The revive dialog over the live game screen, or null.
+    static ReviveDialog* reviveOffer();
+    // While an offer is up: taps its revive button once and answers true.
+    bool takeReviveOffer(double now);
+    std::string revivesText() const;
 
     Phase phase_ = Phase::Waiting;
     double phaseAt_ = 0;
@@ -83,6 +95,10 @@ private:
     int refusals_ = 0;
     int turnTaps_ = 0;
     int moves_ = 0;
+    int revives_ = 0;
+    double offerSeenAt_ = -1;
+    double offerEndedAt_ = -1;
+    bool offerTapped_ = false;
     int finalScore_ = 0;
     bool overSeen_ = false;
     double overAt_ = 0;

@@ -106,9 +106,10 @@ std::vector<AssetEntry> buildEntries() {
     b.add(Kind::Armature, "ani/rewardvideo/anim_rotatedemo.ExportJson", "", {"Animation1"});
 
     // Particles and timeline effects.
-    b.all(Kind::Particle, {"particle/levelup.plist", "particle/zhalie.plist", "particle/jewel_fall_1.plist",
-                           "particle/starsblast.plist", "particle/starsround.plist",
-                           "particle/Starblast_1.plist", "particle/starsmove.plist"});
+    b.all(Kind::Particle,
+          {"particle/levelup.plist", "particle/zhalie.plist", "particle/jewel_fall_1.plist",
+           "particle/starsblast.plist", "particle/starsround.plist", "particle/Starblast_1.plist",
+           "particle/starsmove.plist", "particle/star_follow.plist"});
     b.range(Kind::Picture, "particle/jewel_fall_%d.png", 1, 7);
     b.add(Kind::Layout, "ui/challenge/iceblast.csb");
     b.all(Kind::Layout, {"ui/SampleDialog.csb", "ui/SampleDialogFull.csb", "ui/SampleDialogMax.csb"});
@@ -117,6 +118,11 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::Layout, {"ui/QuitGameDialog.csb", "ui/QuitGameDialogFull.csb"});
     b.all(Kind::Layout, {"ui/RestartDialog.csb", "ui/RestartDialogFull.csb"});
     b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
+    // The home screen (its "Full" variant on tall windows) and the pictures it names itself.
+    b.all(Kind::Layout, {"ui/challenge/HomeView.csb", "ui/challenge/HomeViewFull.csb"});
+    b.all(Kind::Frame,
+          {"new_home/btn_voice_on.png", "new_home/btn_voice_off.png", "new_home/activity_icon.png",
+           "new_home/activity_lily_icon.png", "new_home/star.png", "new_home/time_bg.png"});
     // The result screen and the rating prompt.
     b.all(Kind::Frame,
           {"over/best_light.png", "over/best_splash.png", "over/btn_play_icon.png", "over/cup_light.png",
@@ -128,6 +134,11 @@ std::vector<AssetEntry> buildEntries() {
         b.add(Kind::Frame, format2("rate_intercept/star_%d_%d.png", i, 1), "rate_intercept/star_%d_%d.png");
     }
     b.add(Kind::Picture, "flash.png");
+    // The revive offer (frames of "plist/revive.plist").
+    b.all(Kind::Frame,
+          {"img/revive/pic.png", "img/revive/pic_2.png", "img/revive/pic_3.png", "img/revive/btn_revive.png",
+           "img/revive/btn_close.png", "img/revive/btn_icon_ad.png", "img/revive/btn_light2.png",
+           "img/revive/btn_light3.png", "img/revive/btn_light4.png"});
 
     // Screen pictures of the loading view's lists and the shared dialog pictures.
     b.all(Kind::Picture,
@@ -193,6 +204,16 @@ std::vector<AssetEntry> buildEntries() {
                           "over/new_best_cup.png",
                           "new_common/challenge_btn.png",
                           "new_common/challenge_btn_pressed.png"});
+    // The reward dialogs: the video offers, the gift strip and the full-reward offer's ring, its
+    // digits and its light sweep (the revive sheet's pictures; its button is the revive offer's).
+    b.all(Kind::Frame,
+          {"rotate_ads_tip/pic_rotate.png", "rotate_ads_tip/icon_ad.png", "rotate_ads_tip/paper.png",
+           "new_ui/pic_magnet.png", "new_ui/collect_bg.png", "new_ui/collect_bg_bottom.png",
+           "new_ui/collect_box.png", "new_ui/collect_btn.png", "new_ui/collect_icon.png",
+           "new_ui/collect_light.png", "new_ui/collect_lighting.png"});
+    b.all(Kind::Frame,
+          {"img/revive/btn_light.png", "img/revive/time_circle.png", "img/revive/time_circle_bot.png"});
+    b.range(Kind::Frame, "img/revive/%d.png", 0, 9);
 
     // Fonts.
     b.all(Kind::BitmapFont,
@@ -211,6 +232,8 @@ std::vector<AssetEntry> buildEntries() {
     b.add(Kind::DataFile, "db/acticity.json");
     // The levels of each season, written by tools/activitygen.
     b.range(Kind::DataFile, "db/ActivityConfig_%d.txt", 1, 24);
+    // The terms-of-use and privacy pages the home screen's links open on the desktop.
+    b.all(Kind::Page, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",
@@ -311,6 +334,8 @@ const char* AssetCatalogue::kindName(AssetKind kind) {
             return "data file";
         case AssetKind::PieceConfig:
             return "piece configuration";
+        case AssetKind::Page:
+            return "page";
     }
     return "asset";
 }

@@ -2,9 +2,14 @@
 
 #include "app/SceneManager.h"
 #include "dialogs/DialogNames.h"
+#include "dialogs/MagnetAdsDialog.h"
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/RestartDialog.h"
+#include "dialogs/ReviveDialog.h"
+#include "dialogs/RewardDialog.h"
+#include "dialogs/RotateAdsDialog.h"
 #include "dialogs/TipsDialog.h"
+#include "dialogs/VideoOfferParams.h"
 #include "game/GameLayer.h"
 #include "game/NewGameOverLayer.h"
 #include "home/HomeView.h"
@@ -21,6 +26,19 @@ void provideDialog(const char* name, DialogFactory::Builder builder) {
     if (!DialogFactory::hasDialog(name))
         DialogFactory::registerDialog(name, std::move(builder));
 }
+
+void provideDialog(const char* name, DialogFactory::ParamsBuilder builder) {
+    if (!DialogFactory::hasDialog(name))
+        DialogFactory::registerDialog(name, std::move(builder));
+}
+
+// The one video-offer name opens the offer of the item it is opened for.
+BasicDialog* videoOfferFor(void* params) {
+    const auto* offer = static_cast<const VideoOfferParams*>(params);
+    if (offer && offer->item == VideoOfferParams::Item::Magnet)
+        return MagnetAdsDialog::create();
+    return RotateAdsDialog::create();
+}
 }  // namespace
 
 void registerGameScreens() {
@@ -34,4 +52,7 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kTips, [] { return static_cast<BasicDialog*>(TipsDialog::create()); });
     provideDialog(DialogNames::kQuit, [] { return static_cast<BasicDialog*>(QuitGameDialog::create()); });
     provideDialog(DialogNames::kRestart, [] { return static_cast<BasicDialog*>(RestartDialog::create()); });
+    provideDialog(DialogNames::kRotate, DialogFactory::ParamsBuilder(videoOfferFor));
+    provideDialog(DialogNames::kReward, [] { return static_cast<BasicDialog*>(RewardDialog::create()); });
+    provideDialog(DialogNames::kRevive, [] { return static_cast<BasicDialog*>(ReviveDialog::create()); });
 }

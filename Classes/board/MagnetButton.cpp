@@ -341,7 +341,8 @@ void MagnetButton::onVideoBtnCallback() {
             setIsEnable(false);
         return;
     }
-    // No video dialog to ask first: the offer itself was the question, and the video plays. The
+    // A game built without the video dialogs (a tool, a test): the offer itself was the question,
+    // and the video plays. The
     // button rests until the video has an outcome (the flow always ends in one, a timeout as a
     // cancel).
     setIsEnable(false);

@@ -54,8 +54,9 @@ public:
     // "magnet_highlight": payload 1 lights the button up (when it has something to give), else off.
     void updateUseEffect(eng::Ref* payload);
 
-    // The offer was pressed: with a video ready, the video dialog "dialog_rotate" when one is
-    // registered, else the video itself through VideoAdsHandler.
+    // The offer was pressed: with a video ready, the magnet's video offer "dialog_rotate"
+    // (MagnetAdsDialog, opened with VideoOfferParams::Item::Magnet); a game built without the video
+    // dialogs (a tool, a test) plays the video itself through VideoAdsHandler.
     void onVideoBtnCallback();
     void onPlayVideoAdsFinished();
 

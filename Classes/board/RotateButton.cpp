@@ -85,7 +85,7 @@ bool RotateButton::init() {
     if (!Node::init())
         return false;
     // Input scripts press it by this name.
-    setName("btn_rotate");
+    setName(kNodeName);
     isAcceptVideoAds = eng::KeyValueStore::get().getBoolForKey("video_ads_accept", false);
     GameNotify::observe(this, GameEvents::kRotateEnable, [this](eng::Ref* p) { onRotateEnableNotified(p); });
     GameNotify::observe(this, GameEvents::kFullRewardGetRotate,
@@ -406,6 +406,10 @@ void RotateButton::onVideoBtnCallback() {
     offer.onReward = [self] {
         if (self->isRunning())
             self->onPlayVideoAdsFinished();
+    };
+    offer.onNoReward = [self] {
+        if (self->isRunning())
+            self->updateVideoAdsView();
     };
     DialogMgr::getInstance()->show(DialogNames::kRotate, &offer);
 }

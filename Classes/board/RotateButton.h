@@ -21,6 +21,8 @@ class vokUIProgressBar;
 class RotateButton : public eng::Node {
 public:
     using Callback = std::function<void(RotateButton*)>;
+    // The node name scripts and tests press.
+    static constexpr const char* kNodeName = "btn_rotate";
 
     static RotateButton* create();
     static RotateButton* create(int rotateNum, int curSteps);
@@ -41,9 +43,10 @@ public:
     void stopRotateEnableEffect();
     void playUseRotateEffect();
 
-    // The video offer was pressed: with a video ready, opens the dialog "dialog_rotate" through
-    // DialogMgr, passing VideoOfferParams (accept → onAccpetVideoAds, reward →
-    // onPlayVideoAdsFinished). With no such dialog registered it only sends its analytics.
+    // The video offer was pressed: with a video ready, opens the rotate offer "dialog_rotate"
+    // (RotateAdsDialog) through DialogMgr, passing VideoOfferParams (accept → onAccpetVideoAds,
+    // reward → onPlayVideoAdsFinished, no reward → updateVideoAdsView on this button, so the
+    // dialog never has to find the button through a tray).
     void onVideoBtnCallback();
     void onAccpetVideoAds();
     void onPlayVideoAdsFinished();

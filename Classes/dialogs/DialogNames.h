@@ -13,8 +13,19 @@ constexpr const char* kRevive = "dialog_revive";
 constexpr const char* kOver = "dialog_over";
 constexpr const char* kRate = "dialog_rate";
 constexpr const char* kRestart = "dialog_restart";
-// The rotate (and magnet) video offer.
+// The rotate (and magnet) video offer: RotateAdsDialog, or MagnetAdsDialog when it is opened for the
+// magnet (VideoOfferParams::item). Its buttons: "btn_reward_video" (watch), "btn_reward_close".
 constexpr const char* kRotate = "dialog_rotate";
+// The full-screen rewarded offer at the start of a day's challenge (RewardDialog); the game screen
+// keeps it as its child "fullRewardLayer". Buttons: "btn_reward_video", "btn_reward_close".
+constexpr const char* kReward = "dialog_reward";
+constexpr const char* kFullRewardLayer = "fullRewardLayer";
+// The rotate gift strip (CollectDialog), a child of the game screen with tag 1001; its button
+// "btn_collect" starts the video.
+constexpr const char* kCollect = "dialog_collect";
+constexpr const char* kBtnRewardVideo = "btn_reward_video";
+constexpr const char* kBtnRewardClose = "btn_reward_close";
+constexpr const char* kBtnCollect = "btn_collect";
 // The wait while a rewarded video loads (ProgressTouchDialog, added by VideoAdsHandler).
 constexpr const char* kProgress = "progress";
 

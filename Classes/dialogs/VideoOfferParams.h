@@ -12,4 +12,7 @@ struct VideoOfferParams {
     Item item = Item::Rotation;
     std::function<void()> onAccept;  // the player agreed to watch the video
     std::function<void()> onReward;  // the video paid out
+    // The video was cancelled or none came: the opener refreshes its video badge. Without it the
+    // dialog refreshes the classic tray's rotate button (there is none in an activity level).
+    std::function<void()> onNoReward;
 };

@@ -13,7 +13,9 @@
 #include "board/TouchBoard.h"
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
+#include "dialogs/CollectDialog.h"
 #include "dialogs/DialogNames.h"
+#include "dialogs/ReviveDialog.h"
 #include "dialogs/TipsDialog.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -125,7 +127,7 @@ void GameLayer::initData() {
     GameNotify::observe(this, GameEvents::kCleanLine, [this](eng::Ref* p) { onGameCleanLine(p); });
     GameNotify::observe(this, GameEvents::kGameStarAction, [this](eng::Ref* p) { doStarMoveAction(p); });
     // The full-screen reward was used: it may be offered again once its pacing timer has run.
-    // (Its flight to the rotate button comes with the reward dialog.)
+    // (Its flight to the rotate button comes with the challenge start that shows RewardDialog.)
     GameNotify::observe(this, GameEvents::kFullRewardFinish, [](eng::Ref*) {
         eng::KeyValueStore::get().setBoolForKey(CAdsDelegate::kFullRewardCanShowKey, false);
         CAdsDelegate::getInstance()->setFullVideoDelayTimer();
@@ -332,14 +334,58 @@ void GameLayer::onDelayGameOver(float) {
 }
 
 void GameLayer::doShowVideoReviveDialog() {
-    // The revive offer (a rewarded video for a continuation) comes with the revive dialog; until it
-    // does, every game over ends the game as when no video is ready.
     GameData* data = GameData::getInstance();
-    if (data->getGameMode() != GameMode::DailyChallenge && useReviveTimes <= 1 && !data->getHasLoadVedioAds())
-        CPlatformDelegate::doEventByName("relive_no_ads");
-    updateBestScoreNum();
-    GameLayerData::getIntance()->cleanGameInfo();
-    gameOver(true);
+    GameLayerData* layerData = GameLayerData::getIntance();
+    auto endGame = [](GameLayer* layer, bool allowInterstitial) {
+        updateBestScoreNum();
+        GameLayerData::getIntance()->cleanGameInfo();
+        layer->gameOver(allowInterstitial);
+    };
+    // A daily challenge never continues, and a classic game continues at most twice.
+    if (data->getGameMode() == GameMode::DailyChallenge || useReviveTimes > 1) {
+        endGame(this, true);
+        return;
+    }
+    if (!CAdsDelegate::isRewardedAdLoaded()) {
+        // Reported once until a video has been offered again.
+        if (!data->getHasLoadVedioAds())
+            CPlatformDelegate::doEventByName("relive_no_ads");
+        endGame(this, true);
+        return;
+    }
+    data->setHasLoadVedioAds(true);
+    ReviveDialog* revive = ReviveDialog::create();
+    if (!revive) {
+        endGame(this, true);
+        return;
+    }
+    revive->setName(DialogNames::kRevive);
+    revive->setReviveTimes(useReviveTimes);
+    // The callbacks hold the screen (the dialog, its child, drops them as it leaves). A screen that
+    // has left the scene has nothing left to end or continue.
+    eng::RefPtr<GameLayer> keep(this);
+    revive->setDismissCallback([keep, endGame](ReviveDialog*) {
+        if (keep->getParent())
+            endGame(keep.get(), true);
+    });
+    revive->setRevivewCancelCallback([keep, endGame](ReviveDialog*) {
+        if (keep->getParent())
+            endGame(keep.get(), false);
+    });
+    revive->setReviveCallback([keep, layerData](ReviveDialog*) {
+        if (!keep->getParent())
+            return;
+        // The board clears room, the tray, power-ups and score bar take the game up again.
+        GameNotify::post(GameEvents::kRevive);
+        keep->useReviveTimes += 1;
+        GameData::getInstance()->setUseReviveTimes(keep->useReviveTimes);
+        keep->isGameOver = false;
+        layerData->setIsGameOver(false);
+        layerData->saveGameInfo();
+    });
+    // Full-window, so its centre is the screen's; a child of the screen, under the result screen.
+    revive->setPosition(0, 0);
+    addChild(revive, 101);
 }
 
 void GameLayer::updateBestScoreNum() {
@@ -539,11 +585,18 @@ void GameLayer::doStarMoveAction(eng::Ref*) {
 }
 
 void GameLayer::onShowRotatePackage(eng::Ref* amount) {
-    // The rotate-gift dialog comes with the reward dialogs.
-    if (!amount)
+    // One gift at a time.
+    if (!amount || getChildByTag(CollectDialog::kTag))
         return;
-    eng::logWarning("GameLayer: rotate gift of %d offered; the gift dialog is not built yet",
-                    GameNotify::intOf(amount));
+    CollectDialog* gift = CollectDialog::create(GameNotify::intOf(amount));
+    if (!gift)
+        return;
+    const float boardY = gameBoard ? gameBoard->getPositionY() : winHeight_ / 2;
+    const float boardH = gameBoard ? gameBoard->getContentSize().height : 0.f;
+    gift->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    gift->setPositionY(boardY + boardH / 2 + 76.f);
+    addChild(gift, 1000);
+    gift->showWithAni();
 }
 
 void GameLayer::onRemoveFullRewardLayer(eng::Ref*) {

@@ -4,9 +4,13 @@
 // started, and the game-over sequence up to the result screen. The back key asks before a game
 // with points is left for home.
 //
-// What later screens add is not here yet: the revive offer (a game over goes straight to the
-// result), the reward and rotate-gift dialogs, the daily challenge's parts and
-// the new-best crown's particle.
+// A classic game over offers a revive 3.5 s after the board greyed out (ReviveDialog, while a
+// rewarded video is ready and fewer than two revives are used): a watched video posts "revive"
+// once and the game goes on, saved again without its game-over mark; a declined offer ends it
+// through gameOver(true), a cancelled video (or one that never came) through gameOver(false).
+//
+// What later screens add is not here yet: the reward and rotate-gift dialogs, the daily
+// challenge's parts and the new-best crown's particle.
 
 #include "engine/Geometry.h"
 #include "ui/Base/BasicLayer.h"

@@ -26,6 +26,7 @@
 #include "engine/Scene.h"
 #include "game/GameLayerData.h"
 #include "platform/CPlatformSetup.h"
+#include "platform/CPlatformStandIn.h"
 #include "support/kit/BuildPaths.h"
 #include "support/kit/TempDir.h"
 #include "ui/Base/ResourceHandler.h"
@@ -58,6 +59,9 @@ void startFresh() {
     loadPiecesOnce();
     ResourceHandler::setLoadInBackground(false);
     CPlatformSetup::install("stub", dataDir());
+    // The bot ends a game on the result screen, after the interstitial, whose close the stand-in
+    // reports in wall time: at once, so the figure stays the game's own.
+    CPlatformSetup::standIn()->set("standin.ad_seconds", "0");
     GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
     registerGameScreens();
     static eng::RenderQueue queue;

@@ -121,6 +121,8 @@ TEST(MagnetRun, WithoutAMagnetTheOfferPlaysAVideoAndTheEarnedMagnetIsUsedWithATa
                    "expect-node btn_magnet 5\n"
                    "wait 5.5\n"
                    "press btn_magnet\n"
+                   "expect-node dialog_rotate 2\n"
+                   "press btn_reward_video\n"
                    "wait 4\n"
                    "press btn_magnet\n"
                    "expect-event start_use_magnet 2\n"

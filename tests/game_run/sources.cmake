@@ -4,6 +4,7 @@
 corvanta_test_suite(tests_game_run integration
   ${MODULE_DIR}/StarFlightRunTest.cpp
   ${MODULE_DIR}/MagnetRunTest.cpp
+  ${MODULE_DIR}/RewardRunTest.cpp
   ${MODULE_DIR}/WindowStartRunTest.cpp
   ${MODULE_DIR}/BackKeyRunTest.cpp
   ${MODULE_DIR}/LeaderboardRunTest.cpp
@@ -11,6 +12,8 @@ corvanta_test_suite(tests_game_run integration
   ${MODULE_DIR}/RestartRunTest.cpp
   ${MODULE_DIR}/AdsRunTest.cpp
   ${MODULE_DIR}/GameOverRunTest.cpp
+  ${MODULE_DIR}/ReviveRunTest.cpp
+  ${MODULE_DIR}/HomeRunTest.cpp
   ${MODULE_DIR}/TutorialRunTest.cpp
 )
 target_compile_definitions(tests_game_run PRIVATE CORVANTA_EXE="$<TARGET_FILE:corvanta>")

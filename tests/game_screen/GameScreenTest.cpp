@@ -189,6 +189,8 @@ TEST_F(GameScreenTest, GameOverSavesTheMarkThenShowsTheResultAndClearsTheSave) {
 
 TEST_F(GameScreenTest, ResultWaitsForTheInterstitialToClose) {
     CPlatformSetup::standIn()->set("standin.ad_seconds", "0.2");
+    // Interstitials ready, but no rewarded video yet: the game ends without a revive offer.
+    CPlatformSetup::standIn()->set("standin.ads", "slow");
     GameLayerData::getIntance()->setIsToturialGuided(true);
     open("GameLayer");
     GameNotify::post(GameEvents::kOver);

@@ -103,16 +103,22 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
     const int kRounds = std::getenv("CRASH_ROUNDS") ? std::atoi(std::getenv("CRASH_ROUNDS")) : 50;
     // A first game played to its end says how long one takes on this machine (a third of a second
     // in an optimised build, seconds under the sanitizers); the kills fall anywhere within that.
+    // That game has no revive offers (no video), so it is the length of one stretch of play. The
+    // rounds play with videos: the bot takes both offers, and as each round resumes the game the
+    // last one left, a game runs on across rounds, through its revives.
+    std::vector<std::string> withoutVideos = base;
+    withoutVideos.insert(withoutVideos.end(), {"--ads", "none"});
     const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_TRUE(playToTheEnd(base));
+    ASSERT_TRUE(playToTheEnd(withoutVideos));
     const int gameMs = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
     std::mt19937 rng(20261223);
     std::uniform_int_distribution<int> killAfterMs(gameMs / 20, gameMs);
-    int withGame = 0, resumed = 0;
+    int withGame = 0, resumed = 0, resumedRevived = 0;
     // On a loaded machine a run's pace varies and fewer kills land inside a game: go on (up to four
-    // times the rounds) until enough have, rather than fail by chance.
-    const auto enough = [&] { return withGame >= 8 && resumed >= 5; };
+    // times the rounds) until enough have, rather than fail by chance, kills in revived games
+    // among them.
+    const auto enough = [&] { return withGame >= 8 && resumed >= 5 && resumedRevived >= 2; };
     int round = 0;
     for (; round < kRounds || (!enough() && round < 4 * kRounds); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -127,6 +133,9 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
 
         const std::string text = readStore(dir);
         ASSERT_EQ(checkSavedText(text), "") << text;
+        const int revivesUsed = eng::KeyValueStore::get().getIntegerForKey("use_revive_times", 0);
+        ASSERT_GE(revivesUsed, 0);
+        ASSERT_LE(revivesUsed, 2);
         if (text.empty())
             continue;
         ++withGame;
@@ -139,6 +148,8 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
             continue;  // ended (game-over mark) or a fresh game with nothing placed yet
         open("GameLayer");
         ASSERT_NE(gameLayer(), nullptr);
+        // A revived game comes back with the revives it has used: no more offers than it had left.
+        EXPECT_EQ(gameLayer()->getUseReviveTimes(), revivesUsed) << text;
         d->saveGameInfo();
         const std::string back = eng::KeyValueStore::get().getStringForKey("gameInfo", "");
         std::vector<std::string> was = split(text, ";"), now = split(back, ";");
@@ -161,13 +172,15 @@ TEST_F(SavedGameCrashTest, EveryKillLeavesAGameThatResumesAsSaved) {
             EXPECT_EQ(back, text);
         }
         ++resumed;
+        resumedRevived += revivesUsed >= 1;
         sm()->replaceScene("HomeLayer");
         advance(1.5);
     }
-    std::printf("kills during a game: %d of %d; resumed and saved back unchanged: %d\n", withGame, round,
-                resumed);
+    std::printf("kills during a game: %d of %d; resumed and saved back unchanged: %d, of them revived: %d\n",
+                withGame, round, resumed, resumedRevived);
     EXPECT_GE(withGame, 8) << "too few kills landed in a game to mean anything";
     EXPECT_GE(resumed, 5);
+    EXPECT_GE(resumedRevived, 2) << "too few kills landed after a revive";
 
     // And the real app plays the last saved game on to its end.
     EXPECT_TRUE(playToTheEnd(base));

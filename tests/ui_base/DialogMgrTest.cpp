@@ -56,7 +56,7 @@ TEST_F(DialogMgrTest, ShowByNameReturnsTheTrackedDialogInsteadOfASecondCopy) {
     EXPECT_EQ(1, built);
     EXPECT_EQ(1u, mgr()->getTrackedCount());
     EXPECT_EQ(nullptr, mgr()->show("dialog_unknown"));
-    EXPECT_EQ(nullptr, mgr()->show("dialog_revive"));  // not a factory name
+    EXPECT_EQ(nullptr, mgr()->show("dialog_revive"));  // no builder registered here
 }
 
 TEST_F(DialogMgrTest, OnlyTheQuitDialogOpensByNameWhileAConfirmationIsPending) {

@@ -85,6 +85,28 @@ Pic smallDialogPanel() {
     return p;
 }
 
+// A quarter of the reward dialog's sunburst: rays from the lower right corner, fading outward. Four
+// copies, mirrored, meet at that corner into one burst.
+Pic cornerRays(int size, const Rgb& c) {
+    auto p = std::make_unique<Picture>(size, size);
+    cairo_t* cr = p->cr();
+    const double cx = size, cy = size, r = size;
+    cairo_pattern_t* pat = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(pat, 0, c.r, c.g, c.b, 0.75);
+    cairo_pattern_add_color_stop_rgba(pat, 0.6, c.r, c.g, c.b, 0.3);
+    cairo_pattern_add_color_stop_rgba(pat, 1, c.r, c.g, c.b, 0);
+    for (int i = 0; i < 3; ++i) {
+        const double a = M_PI + (i + 0.5) * (M_PI / 2) / 3;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, a - 0.14, a + 0.14);
+        cairo_close_path(cr);
+    }
+    cairo_set_source(cr, pat);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pat);
+    return p;
+}
+
 Pic wing(int w, int h) {
     // A fan of feathers rooted at the lower right, longest on top, as beside a trophy.
     auto p = std::make_unique<Picture>(w, h);
@@ -313,7 +335,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("img/bg_dialog.png", panel(640, 780, 36, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5));
     pack.add("img/bg_dialog_small.png", smallDialogPanel());
     pack.add("img/bg_dialog_flag.png", ribbon(520, 110));
-    pack.add("img/rewardBg.png", rays(600, hex(0xFFE9A0)));
+    pack.add("img/rewardBg.png", cornerRays(300, hex(0xFFE9A0)));
     pack.add("img/revive_flash.png", radialLight(400, hex(0xFFFFFF)));
     pack.add("dialog/title_bg.png", panel(480, 96, 40, hex(0xFF7A59), hex(0xD8402E), hex(0xFFD0B8), 4));
     roundButtonPair(pack, "dialog/close.png", 72, kRed, Icon::Close);
@@ -339,6 +361,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("rotate/stars.png", star(40, kGold));
     pack.add("rotate_ads_tip/icon_ad.png", iconOnly(56, Icon::Video, kWhite));
     pack.add("rotate_ads_tip/pic_rotate.png", iconOnly(128, Icon::Rotate, kGold));
+    // The warm paper the reward dialogs' dark red words stand on, sliced to their text box.
+    pack.add("rotate_ads_tip/paper.png", panel(120, 120, 24, hex(0xFFF6E4), hex(0xFBE9C8), hex(0xE2C38A), 3));
 
     // Revive.
     roundButtonPair(pack, "img/revive/btn_close.png", 72, kGrey, Icon::Close);
@@ -347,7 +371,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("img/revive/btn_light2.png", rays(240, hex(0xFFFFD0)));
     pack.add("img/revive/btn_light3.png", radialLight(160, hex(0xB8FFB0)));
     pack.add("img/revive/btn_light4.png", ring(200, 8, hex(0xFFFFD0), 0.7));
-    pillButtonPair(pack, "img/revive/btn_revive.png", 360, 110, kGreen, "", bold, Icon::Video);
+    // Plain: the revive dialog puts the ad icon and the language's "Continue" on it side by side.
+    pillButtonPair(pack, "img/revive/btn_revive.png", 360, 110, kGreen, "", bold, Icon::None);
     pack.add("img/revive/pic.png", illustration(220, 1));
     pack.add("img/revive/pic_2.png", illustration(220, 2));
     pack.add("img/revive/pic_3.png", illustration(220, 3));
@@ -370,14 +395,16 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
              label(480, 110, "GAME OVER", bold, 76, hex(0xFFFFFF), hex(0xD8D0FF), hex(0x3A1E80), 6));
 
     // Rewards.
-    pack.add("new_ui/collect_bg.png", panel(600, 500, 34, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 5));
+    // The rotate gift's strip: about 340 x 150 round its origin, the chest on the left, the timer
+    // and the collect button on the right, the "*N" count on a small pill under the chest.
+    pack.add("new_ui/collect_bg.png", panel(150, 48, 24, hex(0x4A3CB8), hex(0x2A2278), hex(0xB7ACFF), 3));
     pack.add("new_ui/collect_bg_bottom.png",
-             panel(600, 120, 30, hex(0x2A2278), hex(0x1A1550), hex(0x8B7CFF), 3));
-    pack.add("new_ui/collect_box.png", panel(160, 160, 28, hex(0xFFD86A), hex(0xF09A1C), hex(0xFFF2C0), 4));
-    pillButtonPair(pack, "new_ui/collect_btn.png", 300, 96, kGreen, "", bold, Icon::Check);
-    pack.add("new_ui/collect_icon.png", star(96, kGold));
-    pack.add("new_ui/collect_light.png", rays(300, hex(0xFFF0B0)));
-    pack.add("new_ui/collect_lighting.png", radialLight(300, hex(0xFFF6D0)));
+             panel(340, 156, 30, hex(0x3A2E9A), hex(0x1A1550), hex(0x8B7CFF), 4));
+    pack.add("new_ui/collect_box.png", panel(120, 120, 24, hex(0xFFD86A), hex(0xF09A1C), hex(0xFFF2C0), 4));
+    pillButtonPair(pack, "new_ui/collect_btn.png", 150, 62, kGreen, "", bold, Icon::Video);
+    pack.add("new_ui/collect_icon.png", star(44, kGold));
+    pack.add("new_ui/collect_light.png", rays(180, hex(0xFFF0B0)));
+    pack.add("new_ui/collect_lighting.png", radialLight(220, hex(0xFFF6D0)));
     pack.add("new_ui/pic_magnet.png", iconOnly(128, Icon::Magnet, kRed));
 
     // Home, rating, consent.
@@ -386,6 +413,31 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     roundButtonPair(pack, "new_home/activity_icon.png", 120, kGreen, Icon::Star);
     pack.add("new_home/activity_lily_icon.png", flower(120, hex(0xFF8AC8), false));
     pack.add("new_home/star.png", star(48, kGold));
+    // The home screen's own pictures: the two mode buttons (the button writes "Play" or "Continue"
+    // over the right side; the mode's name stands on a tab over the top edge), the four small
+    // round buttons, the event button's glow, the links' underline and book, and the jewels and
+    // light round the logo. The tab names are language pictures; these English ones are the
+    // layout's fallback.
+    pillButtonPair(pack, "new_home/btn_play.png", 460, 140, kGreen, " ", bold, Icon::Play);
+    pillButtonPair(pack, "new_home/btn_challenge.png", 460, 140, kOrange, " ", bold, Icon::Calendar);
+    pack.add("new_home/tab.png", panel(360, 66, 33, hex(0x5B3FD8), hex(0x3A24A8), hex(0xD8CCFF), 3));
+    pack.add("new_home/label_classic.png",
+             label(300, 84, "Classic", bold, 50, kWhite, hex(0xF2EEFF), hex(0x3A1E80), 4));
+    pack.add("new_home/label_challenge.png",
+             label(460, 84, "Daily Challenge", bold, 50, kWhite, hex(0xF2EEFF), hex(0x3A1E80), 4));
+    pack.add("new_home/badge.png", star(52, kGold));
+    pack.add("new_home/btn_small.png", roundButton(112, hex(0x3A2A9A), Icon::None, false));
+    roundButtonPair(pack, "new_home/btn_rank.png", 112, kBlue, Icon::Ranking);
+    roundButtonPair(pack, "new_home/btn_rate.png", 112, kGold, Icon::Star);
+    roundButtonPair(pack, "new_home/btn_share.png", 112, kGreen, Icon::Share);
+    roundButtonPair(pack, "new_home/btn_activity.png", 136, hex(0xFF5E9C), Icon::Star);
+    pack.add("new_home/time_bg.png",
+             panel(128, 36, 18, hex(0x2A1A60), hex(0x1A1048), hex(0xF2C283), 2, 0.92));
+    pack.add("new_home/link_bg.png", std::make_unique<Picture>(260, 64));
+    pack.add("new_home/line.png", line(8, 4, kWhite));
+    pack.add("new_home/book.png", iconOnly(40, Icon::Book, kWhite));
+    pack.add("new_home/logo_light.png", rays(620, hex(0xFFF0B0)));
+    for (int k = 1; k <= 4; ++k) pack.add(fmt("new_home/deco_%d.png", k), jewel(jewelColour(k * 2 - 1)));
     // The light card the prompt's words stand on.
     pack.add("rate_intercept/card.png", panel(120, 120, 28, hex(0xFFF7E8), hex(0xF6E3C6), hex(0xE2B77E), 3));
     pack.add("rate_intercept/checkbox_no.png",

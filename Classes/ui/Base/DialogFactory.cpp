@@ -16,10 +16,12 @@ const char* const kFactoryNames[] = {
     DialogNames::kCollectionDisplay,
     DialogNames::kRotate,
     DialogNames::kRestart,
+    DialogNames::kReward,
+    DialogNames::kRevive,
 };
 
-std::map<std::string, DialogFactory::Builder>& builders() {
-    static std::map<std::string, DialogFactory::Builder> table;
+std::map<std::string, DialogFactory::ParamsBuilder>& builders() {
+    static std::map<std::string, DialogFactory::ParamsBuilder> table;
     return table;
 }
 
@@ -38,6 +40,12 @@ bool DialogFactory::isFactoryName(const std::string& name) {
 }
 
 bool DialogFactory::registerDialog(const std::string& name, Builder builder) {
+    if (!builder)
+        return registerDialog(name, ParamsBuilder());
+    return registerDialog(name, ParamsBuilder([b = std::move(builder)](void*) { return b(); }));
+}
+
+bool DialogFactory::registerDialog(const std::string& name, ParamsBuilder builder) {
     if (!isFactoryName(name) || !builder) {
         eng::logWarning("DialogFactory: \"%s\" cannot be opened by name", name.c_str());
         return false;
@@ -60,7 +68,7 @@ void DialogFactory::reset() {
     loggedMissing().clear();
 }
 
-BasicDialog* DialogFactory::getDialogByName(const std::string& name) {
+BasicDialog* DialogFactory::getDialogByName(const std::string& name, void* params) {
     if (!isFactoryName(name))
         return nullptr;
     auto it = builders().find(name);
@@ -69,7 +77,7 @@ BasicDialog* DialogFactory::getDialogByName(const std::string& name) {
             eng::logWarning("DialogFactory: no dialog registered for \"%s\"", name.c_str());
         return nullptr;
     }
-    BasicDialog* dialog = it->second();
+    BasicDialog* dialog = it->second(params);
     if (dialog)
         dialog->setName(name);
     return dialog;

@@ -105,7 +105,7 @@ BasicDialog* DialogMgr::show(const std::string& name, void* params) {
     bindScene();
     if (BasicDialog* existing = getDialog(name))
         return existing;
-    BasicDialog* dialog = DialogFactory::getDialogByName(name);
+    BasicDialog* dialog = DialogFactory::getDialogByName(name, params);
     if (!dialog)
         return nullptr;
     if (params)
