@@ -18,6 +18,7 @@
 #include "StoreTools.h"
 #include "ValidateAssets.h"
 #include "VideoOverlay.h"
+#include "WebPageOverlay.h"
 #include "app/AppDelegate.h"
 #include "app/AssetCatalogue.h"
 #include "app/ProcessState.h"
@@ -167,6 +168,8 @@ int runApp(const AppOptions& o) {
     VideoOverlay::install();
     // The desktop shows the stand-ins' leaderboard itself, over whatever screen is running.
     LeaderboardOverlay::installHook();
+    // And the terms and privacy pages: in its overlay, or in the system's browser from the window.
+    WebPageOverlay::installHook(o.headless);
     if (!o.lang.empty()) {
         // The platform answers with the run's language and country, as a phone set so would.
         std::string language, country;
@@ -239,6 +242,7 @@ int runApp(const AppOptions& o) {
     VideoOverlay::uninstall();
     ProcessState::shutDown();
     LeaderboardOverlay::uninstallHook();
+    WebPageOverlay::uninstallHook();
     if (bot) {
         if (bot->isFinished() && o.autoplayGames <= 1)
             std::printf("%s\n", bot->summary().c_str());

@@ -15,11 +15,12 @@ ScriptGameTargets g_targets;
 constexpr int kFinger = 0;
 
 // The last node named `name` in draw order below `node` whose own flag and every ancestor's flag
-// below `node` say visible: when a dialog and the screen under it both have one, the one on top.
+// below `node` say visible: when a dialog and the screen under it both have one, the one on top. A
+// node scaled to nothing (a button about to pop in) is not seen yet.
 eng::Node* lastVisibleNamed(eng::Node* node, const std::string& name) {
     eng::Node* found = nullptr;
     for (eng::Node* child : node->getChildren()) {
-        if (!child || !child->isVisible())
+        if (!child || !child->isVisible() || child->getScaleX() == 0.f || child->getScaleY() == 0.f)
             continue;
         if (child->getName() == name)
             found = child;

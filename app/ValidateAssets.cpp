@@ -374,6 +374,11 @@ private:
                 fault(e.path, "the game draws text with this font; it is not a TrueType font");
             return;
         }
+        if (e.kind == AssetKind::Page) {
+            if (files_.getString(e.path).find_first_not_of(" \t\r\n") == std::string::npos)
+                fault(e.path, "the links open this page; it is empty");
+            return;
+        }
         if (e.kind == AssetKind::Armature) {
             auto it = motions_.find(e.path);
             if (it == motions_.end())

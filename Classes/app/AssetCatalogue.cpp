@@ -118,6 +118,11 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::Layout, {"ui/QuitGameDialog.csb", "ui/QuitGameDialogFull.csb"});
     b.all(Kind::Layout, {"ui/RestartDialog.csb", "ui/RestartDialogFull.csb"});
     b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
+    // The home screen (its "Full" variant on tall windows) and the pictures it names itself.
+    b.all(Kind::Layout, {"ui/challenge/HomeView.csb", "ui/challenge/HomeViewFull.csb"});
+    b.all(Kind::Frame,
+          {"new_home/btn_voice_on.png", "new_home/btn_voice_off.png", "new_home/activity_icon.png",
+           "new_home/activity_lily_icon.png", "new_home/star.png", "new_home/time_bg.png"});
     // The result screen and the rating prompt.
     b.all(Kind::Frame,
           {"over/best_light.png", "over/best_splash.png", "over/btn_play_icon.png", "over/cup_light.png",
@@ -230,6 +235,8 @@ std::vector<AssetEntry> buildEntries() {
     b.add(Kind::DataFile, "db/acticity.json");
     // The levels of each season, written by tools/activitygen.
     b.range(Kind::DataFile, "db/ActivityConfig_%d.txt", 1, 24);
+    // The terms-of-use and privacy pages the home screen's links open on the desktop.
+    b.all(Kind::Page, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",
@@ -330,6 +337,8 @@ const char* AssetCatalogue::kindName(AssetKind kind) {
             return "data file";
         case AssetKind::PieceConfig:
             return "piece configuration";
+        case AssetKind::Page:
+            return "page";
     }
     return "asset";
 }

@@ -23,6 +23,7 @@ enum class AssetKind {
     Font,         // a TrueType font of the pack (".ttf")
     DataFile,     // a data file the game reads (JSON or XML under db/ or config/)
     PieceConfig,  // a piece-type configuration (db/*.json)
+    Page,         // a text page the game's links open on the desktop (pages/*.txt)
 };
 
 struct AssetEntry {

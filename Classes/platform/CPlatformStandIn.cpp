@@ -12,6 +12,7 @@
 #include "platform/AdsMode.h"
 #include "platform/CPlatformCallbacks.h"
 #include "platform/StandInBoard.h"
+#include "platform/StandInPages.h"
 #include "ui/lang/DeviceLocale.h"
 
 using eng::JniValue;
@@ -390,7 +391,11 @@ void CPlatformStandIn::install(eng::JniFakeRegistry& r) {
         return JniValue();
     });
     logOnly(kFunctionLibrary, "doShareImage", "(" + S + S + S + ")V");
-    logOnly(kFunctionLibrary, "openWebUrl", "(" + S + ")V");
+    r.define(kFunctionLibrary, "openWebUrl", "(" + S + ")V", [this](const std::vector<JniValue>& a) {
+        logEvent("openWebUrl", {a[0].s});
+        StandInPages::open(a[0].s);
+        return JniValue();
+    });
     logOnly(kFunctionLibrary, "doOpenStoreUrl", "(" + S + ")V");
     logOnly(kFunctionLibrary, "doOpenStoreUrlForLumora", "(" + S + ")V");
     logOnly(kFunctionLibrary, "doListDeveloperApps", "(" + S + ")V");

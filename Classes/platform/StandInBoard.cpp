@@ -15,6 +15,7 @@
 #include "platform/AdsMode.h"
 #include "platform/CPlatformCallbacks.h"
 #include "platform/RankBoard.h"
+#include "platform/StandInPages.h"
 
 namespace {
 
@@ -286,6 +287,8 @@ void JNICALL nativeDesktopShow(JNIEnv* env, jclass, jstring what, jstring arg) {
         StandInBoard::share(a);
     else if (w == "video")
         showJavaVideo(a);
+    else if (w == "web")
+        StandInPages::open(a);
 }
 
 jlong JNICALL nativeWallClockMillis(JNIEnv*, jclass) {

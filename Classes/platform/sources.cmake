@@ -11,6 +11,7 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/GameCenterPlatform.cpp
   ${MODULE_DIR}/RankBoard.cpp
   ${MODULE_DIR}/StandInBoard.cpp
+  ${MODULE_DIR}/StandInPages.cpp
   ${MODULE_DIR}/PlatformProperties.cpp
   ${MODULE_DIR}/RemoteDefaults.cpp
   ${MODULE_DIR}/VideoAdsHandler.cpp

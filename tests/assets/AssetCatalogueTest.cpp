@@ -113,6 +113,9 @@ TEST(AssetCatalogue, EachPathOnceWithAKindThatFitsItsName) {
             case AssetKind::PieceConfig:
                 EXPECT_TRUE(ends(".json") && e.path.rfind("db/", 0) == 0) << e.path;
                 break;
+            case AssetKind::Page:
+                EXPECT_TRUE(ends(".txt") && e.path.rfind("pages/", 0) == 0) << e.path;
+                break;
         }
     }
 }

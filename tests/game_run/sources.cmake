@@ -13,6 +13,7 @@ corvanta_test_suite(tests_game_run integration
   ${MODULE_DIR}/AdsRunTest.cpp
   ${MODULE_DIR}/GameOverRunTest.cpp
   ${MODULE_DIR}/ReviveRunTest.cpp
+  ${MODULE_DIR}/HomeRunTest.cpp
   ${MODULE_DIR}/TutorialRunTest.cpp
 )
 target_compile_definitions(tests_game_run PRIVATE CORVANTA_EXE="$<TARGET_FILE:corvanta>")

@@ -6,6 +6,7 @@ corvanta_test_suite(tests_platform unit
   ${MODULE_DIR}/RankBoardTest.cpp
   ${MODULE_DIR}/ShutDownTest.cpp
   ${MODULE_DIR}/StandInTest.cpp
+  ${MODULE_DIR}/StandInPagesTest.cpp
 )
 target_compile_definitions(tests_platform PRIVATE CORVANTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 

@@ -22,6 +22,7 @@
 #include "engine/TextureCache.h"
 #include "game/GameLayerData.h"
 #include "game_screen/GameScreenTestSupport.h"
+#include "home/HomeView.h"
 #include "platform/CPlatformSetup.h"
 #include "platform/CPlatformStandIn.h"
 #include "platform/GameCenterPlatform.h"
@@ -128,7 +129,9 @@ TEST_F(LeaderboardOverlayTest, TheCloseButtonClosesItAndTouchesUnderItAreSwallow
     LeaderboardOverlay* overlay = LeaderboardOverlay::current();
     ASSERT_NE(overlay, nullptr);
     // The home screen's play button lies under the overlay: a tap there starts nothing.
-    eng::Node* play = sm()->getCurrentLayer()->getChildByName("btn_play");
+    auto* home = dynamic_cast<HomeView*>(sm()->getCurrentLayer());
+    ASSERT_NE(home, nullptr);
+    eng::Node* play = home->getPlayButton();
     ASSERT_NE(play, nullptr);
     tap(play);
     advance(1.0);

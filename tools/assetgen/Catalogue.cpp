@@ -413,6 +413,31 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     roundButtonPair(pack, "new_home/activity_icon.png", 120, kGreen, Icon::Star);
     pack.add("new_home/activity_lily_icon.png", flower(120, hex(0xFF8AC8), false));
     pack.add("new_home/star.png", star(48, kGold));
+    // The home screen's own pictures: the two mode buttons (the button writes "Play" or "Continue"
+    // over the right side; the mode's name stands on a tab over the top edge), the four small
+    // round buttons, the event button's glow, the links' underline and book, and the jewels and
+    // light round the logo. The tab names are language pictures; these English ones are the
+    // layout's fallback.
+    pillButtonPair(pack, "new_home/btn_play.png", 460, 140, kGreen, " ", bold, Icon::Play);
+    pillButtonPair(pack, "new_home/btn_challenge.png", 460, 140, kOrange, " ", bold, Icon::Calendar);
+    pack.add("new_home/tab.png", panel(360, 66, 33, hex(0x5B3FD8), hex(0x3A24A8), hex(0xD8CCFF), 3));
+    pack.add("new_home/label_classic.png",
+             label(300, 84, "Classic", bold, 50, kWhite, hex(0xF2EEFF), hex(0x3A1E80), 4));
+    pack.add("new_home/label_challenge.png",
+             label(460, 84, "Daily Challenge", bold, 50, kWhite, hex(0xF2EEFF), hex(0x3A1E80), 4));
+    pack.add("new_home/badge.png", star(52, kGold));
+    pack.add("new_home/btn_small.png", roundButton(112, hex(0x3A2A9A), Icon::None, false));
+    roundButtonPair(pack, "new_home/btn_rank.png", 112, kBlue, Icon::Ranking);
+    roundButtonPair(pack, "new_home/btn_rate.png", 112, kGold, Icon::Star);
+    roundButtonPair(pack, "new_home/btn_share.png", 112, kGreen, Icon::Share);
+    roundButtonPair(pack, "new_home/btn_activity.png", 136, hex(0xFF5E9C), Icon::Star);
+    pack.add("new_home/time_bg.png",
+             panel(128, 36, 18, hex(0x2A1A60), hex(0x1A1048), hex(0xF2C283), 2, 0.92));
+    pack.add("new_home/link_bg.png", std::make_unique<Picture>(260, 64));
+    pack.add("new_home/line.png", line(8, 4, kWhite));
+    pack.add("new_home/book.png", iconOnly(40, Icon::Book, kWhite));
+    pack.add("new_home/logo_light.png", rays(620, hex(0xFFF0B0)));
+    for (int k = 1; k <= 4; ++k) pack.add(fmt("new_home/deco_%d.png", k), jewel(jewelColour(k * 2 - 1)));
     // The light card the prompt's words stand on.
     pack.add("rate_intercept/card.png", panel(120, 120, 28, hex(0xFFF7E8), hex(0xF6E3C6), hex(0xE2B77E), 3));
     pack.add("rate_intercept/checkbox_no.png",

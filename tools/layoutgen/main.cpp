@@ -182,6 +182,95 @@ const char* kToast = R"({
     ]}
 })";
 
+// The home screen, laid out on the 720 x 1280 design area (the screen centres it on taller
+// windows). The buttons stand where they go while an event is shown: the daily challenge above
+// the classic game, the event's round button under them, the four small round buttons in a row
+// and the two text links at the foot. Without an event the screen moves them itself. "challenge"
+// is the challenge button's invitation: a wiggle and a bouncing badge, played in a loop.
+std::string homeView(int height) {
+    auto y = [height](double at) { return static_cast<int>(at * height / 1280.0 + 0.5); };
+    std::ostringstream o;
+    // The sound button is a plain disc whose sign shows the switch; a held sign zooms the button.
+    auto smallButton = [&o, &y](const std::string& name, int tag, const std::string& normal,
+                                const std::string& pressed, int x, bool sign) {
+        o << R"(    {"kind": "Button", "name": ")" << name << R"(", "tag": )" << tag << R"(, "normal": ")"
+          << normal << R"(", "pressed": ")" << pressed << R"(", "position": [)" << x << ", " << y(200)
+          << R"(])";
+        if (sign)
+            o << R"(, "children": [
+      {"kind": "Sprite", "name": "sign", "frame": "new_home/btn_voice_on.png", "percentPosition": [0.5, 0.5]}])";
+        o << "},\n";
+    };
+    auto link = [&o, &y](const char* name, int tag, int x, const char* text) {
+        o << R"(    {"kind": "Button", "name": ")" << name << R"(", "tag": )" << tag
+          << R"(, "normal": "new_home/link_bg.png", "position": [)" << x << ", " << y(74)
+          << R"(], "children": [
+      {"kind": "Text", "name": "use_txt", "text": ")"
+          << text
+          << R"(", "fontSize": 26, "textColor": [236, 230, 255, 255], "anchor": [0.5, 0.5], "position": [130, 32]},
+      {"kind": "Sprite", "name": "img_line", "frame": "new_home/line.png", "anchor": [0.5, 0.5], "position": [130, 14],
+       "opacity": 200},
+      {"kind": "Sprite", "name": "book", "frame": "new_home/book.png", "anchor": [0.5, 0.5], "position": [40, 32]}]})";
+    };
+    o << R"({
+  "version": 1,
+  "root": {"kind": "Node", "name": "root", "size": [720, )"
+      << height << R"(], "anchor": [0.5, 0.5], "children": [
+    {"kind": "Sprite", "name": "bg", "file": "img/bg_game.jpg", "position": [360, )"
+      << y(640) << R"(], "z": -10},
+    {"kind": "Sprite", "name": "logo_light", "frame": "new_home/logo_light.png", "position": [360, )"
+      << y(1010) << R"(], "opacity": 150},
+    {"kind": "Sprite", "name": "deco_1", "frame": "new_home/deco_1.png", "position": [96, )"
+      << y(1150) << R"(], "rotation": -14},
+    {"kind": "Sprite", "name": "deco_2", "frame": "new_home/deco_2.png", "position": [628, )"
+      << y(1168) << R"(], "rotation": 12},
+    {"kind": "Sprite", "name": "deco_3", "frame": "new_home/deco_3.png", "position": [60, )"
+      << y(900) << R"(], "rotation": 8},
+    {"kind": "Sprite", "name": "deco_4", "frame": "new_home/deco_4.png", "position": [664, )"
+      << y(880) << R"(], "rotation": -10},
+    {"kind": "Sprite", "name": "logo", "file": "img/load/logo.png", "position": [360, )"
+      << y(1010) << R"(]},
+    {"kind": "Button", "name": "btn_challenge", "tag": 10002, "normal": "new_home/btn_challenge.png",
+     "pressed": "new_home/btn_challenge_pressed.png", "position": [360, )"
+      << y(790) << R"(], "children": [
+      {"kind": "Sprite", "name": "tab", "frame": "new_home/tab.png", "percentPosition": [0.5, 0.98]},
+      {"kind": "Sprite", "name": "sign", "frame": "new_home/label_challenge.png", "percentPosition": [0.5, 0.98], "scale": [0.62, 0.62]},
+      {"kind": "Sprite", "name": "badge", "frame": "new_home/badge.png", "percentPosition": [0.93, 0.86]}]},
+    {"kind": "Button", "name": "btn_play", "tag": 10001, "normal": "new_home/btn_play.png",
+     "pressed": "new_home/btn_play_pressed.png", "position": [360, )"
+      << y(590) << R"(], "children": [
+      {"kind": "Sprite", "name": "tab", "frame": "new_home/tab.png", "percentPosition": [0.5, 0.98]},
+      {"kind": "Sprite", "name": "sign", "frame": "new_home/label_classic.png", "percentPosition": [0.5, 0.98], "scale": [0.62, 0.62]}]},
+    {"kind": "Button", "name": "btn_activity", "tag": 10009, "normal": "new_home/btn_activity.png",
+     "pressed": "new_home/btn_activity_pressed.png", "position": [360, )"
+      << y(400) << R"(]},
+)";
+    smallButton("btn_sound", 10003, "new_home/btn_small.png", "new_home/btn_small.png", 144, true);
+    smallButton("btn_rank", 10004, "new_home/btn_rank.png", "new_home/btn_rank_pressed.png", 288, false);
+    smallButton("btn_rate", 10005, "new_home/btn_rate.png", "new_home/btn_rate_pressed.png", 432, false);
+    smallButton("btn_share", 10006, "new_home/btn_share.png", "new_home/btn_share_pressed.png", 576, false);
+    link("btn_term", 10007, 196, "Terms of Use");
+    o << ",\n";
+    link("btn_privacy", 10008, 524, "Privacy Policy");
+    o << R"(
+  ]},
+  "timeline": {"fps": 60, "duration": 120,
+    "animations": [{"name": "challenge", "start": 0, "end": 120}],
+    "tracks": [
+      {"node": "btn_challenge", "property": "rotation", "keys": [
+        {"frame": 0, "value": 0}, {"frame": 6, "value": -4, "ease": "sineInOut"}, {"frame": 14, "value": 4, "ease": "sineInOut"},
+        {"frame": 22, "value": -3, "ease": "sineInOut"}, {"frame": 30, "value": 2, "ease": "sineInOut"},
+        {"frame": 36, "value": 0}, {"frame": 120, "value": 0}]},
+      {"node": "btn_challenge/badge", "property": "scale", "keys": [
+        {"frame": 0, "value": [1, 1], "ease": "quadOut"}, {"frame": 10, "value": [1.3, 1.3], "ease": "quadIn"},
+        {"frame": 20, "value": [1, 1], "ease": "quadOut"}, {"frame": 30, "value": [1.2, 1.2], "ease": "quadIn"},
+        {"frame": 40, "value": [1, 1]}, {"frame": 120, "value": [1, 1]}]}
+    ]}
+}
+)";
+    return o.str();
+}
+
 // ---- particles and armatures ----------------------------------------------------------------------
 
 const char* kStarsBlast = R"({
@@ -645,6 +734,9 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "particle/starsround.plist", kStarsRound);
     ok &= writeFile(out, "particle/Starblast_1.plist", kStarBlastUse);
     ok &= writeFile(out, "ui/challenge/iceblast.csb", kIceBlast);
+    ok &= writeFile(out, "ui/challenge/HomeView.csb", homeView(1280));
+    // Windows of ratio 2 and more: the same screen on a taller design area.
+    ok &= writeFile(out, "ui/challenge/HomeViewFull.csb", homeView(1560));
     ok &= writeFile(out, "ani/starsblast/starsblast.ExportJson", starsBlast());
     ok &= writeFile(out, "ani/rotate_add/jumps.ExportJson", jumps());
     ok &= writeFile(out, "ani/rotate_add/Starslight.ExportJson", starsLight());
@@ -658,7 +750,8 @@ int main(int argc, char** argv) {
                     "ui/TipsDialog.csb\nui/TipsDialogFull.csb\n"
                     "ui/QuitGameDialog.csb\nui/QuitGameDialogFull.csb\n"
                     "ui/RestartDialog.csb\nui/RestartDialogFull.csb\n"
-                    "ui/challenge/iceblast.csb\nparticle/starsblast.plist\nparticle/"
+                    "ui/challenge/iceblast.csb\nui/challenge/HomeView.csb\nui/challenge/"
+                    "HomeViewFull.csb\nparticle/starsblast.plist\nparticle/"
                     "starsmove.plist\nparticle/star_follow.plist\nparticle/zhalie.plist\n"
                     "particle/jewel_fall_1.plist\nparticle/levelup.plist\nparticle/starsround.plist\n"
                     "particle/Starblast_1.plist\nani/starsblast/starsblast.ExportJson\n"

@@ -168,7 +168,10 @@ public final class FunctionLibrary {
     public static void doShareImage(String path, String title, String text) {
         StandIn.logEvent("doShareImage", path, title, text);
     }
-    public static void openWebUrl(String url) { StandIn.logEvent("openWebUrl", url); }
+    public static void openWebUrl(String url) {
+        StandIn.logEvent("openWebUrl", url);
+        StandIn.show("web", url);
+    }
     public static void doOpenStoreUrl(String url) { StandIn.logEvent("doOpenStoreUrl", url); }
     public static void doOpenStoreUrlForLumora(String url) { StandIn.logEvent("doOpenStoreUrlForLumora", url); }
     public static void doListDeveloperApps(String developer) { StandIn.logEvent("doListDeveloperApps", developer); }

@@ -261,7 +261,8 @@ public final class StandIn {
 
     /**
      * Asks the desktop game to show something ("leaderboard" with the board, "share" with the text,
-     * "video" with "reward:SECONDS" or "full:SECONDS", whose end comes back as the video report);
+     * "video" with "reward:SECONDS" or "full:SECONDS", whose end comes back as the video report,
+     * "web" with a page's address);
      * false where there is no desktop game to ask.
      */
     public static boolean show(String what, String arg) {
