@@ -69,7 +69,8 @@ const char* appUsage() {
            "  --validate-assets       check every asset the game names, then exit\n"
            "  --window WxH            window frame size (default 360x780)\n"
            "  --log LEVEL             error, warning, info (default) or trace\n"
-           "  --lang CODE[-COUNTRY]   the device's language and country (default: the desktop's)\n";
+           "  --lang CODE[-COUNTRY]   the device's language and country (default: the desktop's);\n"
+           "                          without COUNTRY the language's usual one (de: de, en: us)\n";
 }
 
 bool parseAppOptions(int argc, char** argv, AppOptions& o, std::string& error) {

@@ -14,6 +14,7 @@
 #include "EventTrace.h"
 #include "LeaderboardOverlay.h"
 #include "ScriptRunner.h"
+#include "StartTiming.h"
 #include "StoreTools.h"
 #include "ValidateAssets.h"
 #include "VideoOverlay.h"
@@ -170,9 +171,11 @@ int runApp(const AppOptions& o) {
     // And the terms and privacy pages: in its overlay, or in the system's browser from the window.
     WebPageOverlay::installHook(o.headless);
     if (!o.lang.empty()) {
+        // The platform answers with the run's language and country, as a phone set so would.
         std::string language, country;
-        DeviceLocale::parseTag(o.lang, language, country);
+        DeviceLocale::localeForTag(o.lang, language, country);
         DeviceLocale::setOverride(language, country);
+        CPlatformSetup::setLocale(language, country);
     }
     // Sound: SDL_mixer in the window; headless (or without a device) the silent backend stays, unless
     // CORVANTA_AUDIO=sdl_mixer asks for the mixer (on SDL's disk driver it writes what played).
@@ -199,6 +202,7 @@ int runApp(const AppOptions& o) {
     // Headless: a fixed 1/60 s clock, as fast as the machine goes. In the window the same step,
     // paced to 60 frames a second.
     long frame = 0;
+    StartTiming startTiming;
     const long frameLimit = o.frames >= 0    ? o.frames
                             : o.seconds >= 0 ? static_cast<long>(o.seconds / eng::Director::kFixedStep + 0.5)
                                              : -1;
@@ -221,6 +225,7 @@ int runApp(const AppOptions& o) {
         if (o.clockGiven)
             eng::WallClock::pin(o.clock + static_cast<long long>(director->getTime()));
         view.afterFrame();
+        startTiming.afterFrame(director->getTime());
         // An unbounded headless run without a script stops after an hour of game time.
         if (frameLimit < 0 && !script && !bot && o.headless && frame >= 60L * 60 * 60)
             break;

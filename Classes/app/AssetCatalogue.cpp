@@ -151,6 +151,9 @@ std::vector<AssetEntry> buildEntries() {
         b.add(Kind::Frame, format2("rate_intercept/star_%d_%d.png", i, 0), "rate_intercept/star_%d_%d.png");
         b.add(Kind::Frame, format2("rate_intercept/star_%d_%d.png", i, 1), "rate_intercept/star_%d_%d.png");
     }
+    // The consent notice ("plist/policy.plist").
+    b.all(Kind::Frame, {"terms_accept/title_note.png", "terms_accept/accept.png",
+                        "terms_accept/label_line.png", "terms_accept/book.png", "terms_accept/paper.png"});
     b.add(Kind::Picture, "flash.png");
     // The revive offer (frames of "plist/revive.plist").
     b.all(Kind::Frame,

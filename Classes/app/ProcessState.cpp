@@ -17,6 +17,7 @@
 #include "engine/TextureCache.h"
 #include "game/GameLayerData.h"
 #include "home/RateDataMgr.h"
+#include "home/consent/GDPRChecker.h"
 #include "platform/CAdsDelegate.h"
 #include "platform/CJavaHelper.h"
 #include "platform/CPlatformCallbacks.h"
@@ -74,6 +75,7 @@ void tearDown() {
     ActivityGameData::destroyInstance();
     ActivityConfigMgr::destroyInstance();
     RateDataMgr::destroyInstance();
+    GDPRChecker::destroyInstance();
     GameConfig::destroyInstance();
 
     // 5. Nothing asks the platform any more.

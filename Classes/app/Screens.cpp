@@ -16,6 +16,7 @@
 #include "game/GameLayer.h"
 #include "game/NewGameOverLayer.h"
 #include "home/HomeView.h"
+#include "home/consent/TermsAcceptDialog.h"
 #include "ui/Base/DialogFactory.h"
 #include "ui/Base/SplashLayer.h"
 
@@ -69,4 +70,5 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kRotate, DialogFactory::ParamsBuilder(videoOfferFor));
     provideDialog(DialogNames::kReward, [] { return static_cast<BasicDialog*>(RewardDialog::create()); });
     provideDialog(DialogNames::kRevive, [] { return static_cast<BasicDialog*>(ReviveDialog::create()); });
+    provideDialog(DialogNames::kTerms, [] { return static_cast<BasicDialog*>(TermsAcceptDialog::create()); });
 }

@@ -13,6 +13,8 @@ constexpr const char* kRevive = "dialog_revive";
 constexpr const char* kOver = "dialog_over";
 constexpr const char* kRate = "dialog_rate";
 constexpr const char* kRestart = "dialog_restart";
+// The consent notice the splash shows before the first screen (TermsAcceptDialog).
+constexpr const char* kTerms = "dialog_terms";
 // The rotate (and magnet) video offer: RotateAdsDialog, or MagnetAdsDialog when it is opened for the
 // magnet (VideoOfferParams::item). Its buttons: "btn_reward_video" (watch), "btn_reward_close".
 constexpr const char* kRotate = "dialog_rotate";

@@ -178,6 +178,23 @@ bool CPlatformSetup::setAdsMode(const std::string& mode) {
     return true;
 }
 
+void CPlatformSetup::setLocale(const std::string& language, const std::string& country) {
+    const std::pair<const char*, std::string> settings[] = {{"standin.language", language},
+                                                            {"standin.country", country}};
+    for (const auto& [key, value] : settings) {
+        if (g_standIn)
+            g_standIn->set(key, value);
+        if (g_javaStandIn) {
+            eng::JniValue ignored;
+            eng::JniHelper::callStatic(kJavaStandIn, "setOverride", "(Ljava/lang/String;Ljava/lang/String;)V",
+                                       {eng::JniValue::ofString(key), eng::JniValue::ofString(value)},
+                                       ignored);
+        }
+    }
+    if (g_standIn || g_javaStandIn)
+        eng::logInfo("platform: language \"%s\", country \"%s\"", language.c_str(), country.c_str());
+}
+
 void CPlatformSetup::logRemoteConfiguration() {
     eng::logInfo(
         "platform: remote configuration: Types_cfg=%s Magnet_Unlock=%d Magnet_CDTime=%d rate_switch=%s",

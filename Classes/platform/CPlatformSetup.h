@@ -37,6 +37,9 @@ public:
     // How the stand-in answers ad requests for this run (AdsMode.h: none, instant, overlay, fail,
     // slow); false for an unknown mode. Nothing to set with no platform.
     static bool setAdsMode(const std::string& mode);
+    // The device's language and country for this run (--lang): both stand-ins answer
+    // "getCurrentLanguage" and "getCurrentCountry" with them. Nothing to set with no platform.
+    static void setLocale(const std::string& language, const std::string& country);
     // Logs the remote values the game reads at start-up, as the platform answers them.
     static void logRemoteConfiguration();
 };

@@ -7,6 +7,9 @@
 // of them: its wall time as the iteration time, its main-thread CPU time as a counter.
 // CLEAR_FRAME_TRACE=1 prints every measured frame; CLEAR_FRAME_ITERATIONS=N sets the drops (40);
 // CLEAR_FRAME_DRAW=0 skips the GL drawing; CLEAR_FRAME_STORE=memory keeps the store off the disk.
+// For finding where a frame's time goes: CLEAR_FRAME_BATCHES=1 (with CLEAR_FRAME_DRAW=0) prints each
+// batch with its picture and fill; CLEAR_FRAME_PROFILE=1 the cost of each batch of frames 0 and 26;
+// CLEAR_FRAME_SHOTS=PREFIX writes frames 0, 13 and 26 of the first drop as pictures.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -32,6 +35,7 @@
 #include "data/GameData.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/OffscreenView.h"
@@ -43,7 +47,15 @@
 #include "game/GameLayerData.h"
 #include "platform/CPlatformSetup.h"
 #include "support/kit/BuildPaths.h"
+#include "ui/Base/DataDecode.h"
 #include "ui/Base/ResourceHandler.h"
+
+#if defined(__has_include)
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CORVANTA_BENCH_CALLGRIND 1
+#endif
+#endif
 
 namespace {
 
@@ -73,6 +85,10 @@ struct ClearScene {
         const bool memoryStore = storeMode && std::string(storeMode) == "memory";
         eng::FileUtils::get().setWritablePath(memoryStore ? "" : (dir ? dir : "/tmp"));
         eng::FileUtils::get().setAssetRoots({kit::builtAssetsDir()});
+        // The pack's scrambled pictures (the backdrop, the board's frame) decode as the app has them.
+        eng::FileUtils::get().setDecodeHook(vok_DataDecodeFun);
+        eng::FileUtils::get().enableDecode("png", assetDecodeKey());
+        eng::FileUtils::get().enableDecode("jpg", assetDecodeKey());
         ResourceHandler::setLoadInBackground(false);
         CPlatformSetup::install("stub", dir ? dir : "/tmp");
         eng::Director* d = eng::Director::getInstance();
@@ -119,13 +135,97 @@ struct ClearScene {
             eng::RenderQueue queue;
             eng::Renderer::buildQueue(d->getRunningScene(), queue);
             if (std::getenv("CLEAR_FRAME_BATCHES")) {
-                for (const eng::DrawCommand& c : queue.getCommands())
-                    std::fprintf(stderr, "batch kind %d tex %p %dx%d quads %u stencil %d\n",
-                                 static_cast<int>(c.kind), static_cast<void*>(c.texture),
-                                 c.texture ? c.texture->getPixelsWide() : 0,
-                                 c.texture ? c.texture->getPixelsHigh() : 0, c.quadCount, c.stencilPass);
+                for (const eng::DrawCommand& c : queue.getCommands()) {
+                    // The batch's fill: the summed bounding boxes of its quads, in screens.
+                    double area = 0;
+                    const std::vector<eng::QuadVertex>& v = queue.getVertices();
+                    for (uint32_t q = c.firstQuad;
+                         c.kind == eng::DrawCommand::Kind::Quads && q < c.firstQuad + c.quadCount; ++q) {
+                        float x0 = v[q * 4].x, x1 = x0, y0 = v[q * 4].y, y1 = y0;
+                        for (int k = 1; k < 4; ++k) {
+                            x0 = std::min(x0, v[q * 4 + k].x);
+                            x1 = std::max(x1, v[q * 4 + k].x);
+                            y0 = std::min(y0, v[q * 4 + k].y);
+                            y1 = std::max(y1, v[q * 4 + k].y);
+                        }
+                        area += static_cast<double>(x1 - x0) * (y1 - y0);
+                    }
+                    std::fprintf(
+                        stderr,
+                        "batch kind %d tex %s %dx%d opaque %d blend %d quads %u stencil %d fill %.2f\n",
+                        static_cast<int>(c.kind), c.texture ? c.texture->getKey().c_str() : "-",
+                        c.texture ? c.texture->getPixelsWide() : 0,
+                        c.texture ? c.texture->getPixelsHigh() : 0, c.texture ? c.texture->isOpaque() : 1,
+                        static_cast<int>(c.blend), c.quadCount, c.stencilPass, area / (kWidth * kHeight));
+                }
                 std::fprintf(stderr, "----\n");
             }
+        }
+    }
+
+    // CLEAR_FRAME_PROFILE=1: what each batch of the current frame costs to draw, found by drawing
+    // the frame without it (wall time to completion, the best of five).
+    double drawMs(const eng::RenderQueue& q) {
+        eng::Director* d = eng::Director::getInstance();
+        double best = 1e9;
+        for (int rep = 0; rep < 5; ++rep) {
+            glFinish();
+            const auto t0 = std::chrono::steady_clock::now();
+            renderer.draw(q, kWidth, kHeight, eng::Rect(0, 0, kWidth, kHeight), d->getDesignResolutionSize());
+            glFinish();
+            best = std::min(
+                best,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        return best;
+    }
+    // CLEAR_FRAME_PROFILE=frame draws the whole frame only; under
+    // `valgrind --tool=callgrind --instr-atstart=no` that drawing alone is counted (with
+    // LP_NUM_THREADS=0 the rasterising runs on this thread, so the count is the frame's whole work).
+    void profileBatches(int frameIndex) {
+        eng::RenderQueue full;
+        eng::Renderer::buildQueue(eng::Director::getInstance()->getRunningScene(), full);
+#ifdef CORVANTA_BENCH_CALLGRIND
+        CALLGRIND_START_INSTRUMENTATION;
+#endif
+        const double all = drawMs(full);
+#ifdef CORVANTA_BENCH_CALLGRIND
+        CALLGRIND_STOP_INSTRUMENTATION;
+#endif
+        std::fprintf(stderr, "frame %d: %.2f ms for %zu quads\n", frameIndex, all, full.getQuadCount());
+        if (std::string(std::getenv("CLEAR_FRAME_PROFILE")) == "frame")
+            return;
+        const std::vector<eng::DrawCommand>& cmds = full.getCommands();
+        const std::vector<eng::QuadVertex>& v = full.getVertices();
+        for (size_t k = 0; k < cmds.size(); ++k) {
+            if (cmds[k].kind != eng::DrawCommand::Kind::Quads)
+                continue;
+            eng::RenderQueue without;
+            for (size_t j = 0; j < cmds.size(); ++j) {
+                const eng::DrawCommand& c = cmds[j];
+                switch (c.kind) {
+                    case eng::DrawCommand::Kind::ClipBegin:
+                        without.beginClip(c.alphaThreshold, c.inverted);
+                        break;
+                    case eng::DrawCommand::Kind::ClipContent:
+                        without.beginClipContent();
+                        break;
+                    case eng::DrawCommand::Kind::ClipEnd:
+                        without.endClip();
+                        break;
+                    case eng::DrawCommand::Kind::Quads:
+                        if (j != k)
+                            for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount; ++q)
+                                without.addQuad(c.texture, &v[q * 4], c.shader, c.blend);
+                        break;
+                }
+            }
+            const eng::DrawCommand& c = cmds[k];
+            std::fprintf(stderr, "  batch %2zu %4dx%-4d %s quads %4u stencil %d: %5.2f ms\n", k,
+                         c.texture ? c.texture->getPixelsWide() : 0,
+                         c.texture ? c.texture->getPixelsHigh() : 0,
+                         c.blend == eng::BlendMode::Additive ? "add  " : "alpha", c.quadCount, c.stencilPass,
+                         all - drawMs(without));
         }
     }
 
@@ -212,6 +312,14 @@ void BM_SixLineClearFrames(benchmark::State& state) {
             }
             sumWall += wall;
             ++frames;
+            // CLEAR_FRAME_SHOTS=PREFIX writes the first drop's frames 0, 13 and 26 as PREFIX<frame>.png.
+            const char* shots = std::getenv("CLEAR_FRAME_SHOTS");
+            std::vector<uint8_t> rgba;
+            if (shots && s.gl && iterations == 0 && i % 13 == 0 &&
+                s.renderer.readPixels(kWidth, kHeight, rgba))
+                eng::Image::writePng(std::string(shots) + std::to_string(i) + ".png", kWidth, kHeight, rgba);
+            if (std::getenv("CLEAR_FRAME_PROFILE") && s.gl && (i == 0 || i == 26))
+                s.profileBatches(i);
             if (std::getenv("CLEAR_FRAME_TRACE"))
                 std::fprintf(stderr,
                              "frame %2d wall %6.2f ms cpu %5.2f ms tick %5.2f ms draws %zu quads %zu%s\n", i,
@@ -231,6 +339,17 @@ void BM_SixLineClearFrames(benchmark::State& state) {
     state.counters["clear_tick_cpu_ms"] = iterations ? clearTickCpuSum / iterations : 0;
     state.counters["gl"] = s.gl ? 1 : 0;
     state.counters["jewel_fall_pictures"] = GameCache::getInstance()->getJewelfall(1) ? 1 : 0;
+    // Pictures of the last frame drawn as the missing-picture checker: 0 when the pack decodes as
+    // the app has it (a frame with stand-ins fills less than the game's).
+    eng::RenderQueue last;
+    eng::Renderer::buildQueue(eng::Director::getInstance()->getRunningScene(), last);
+    int placeholders = 0;
+    for (const eng::DrawCommand& c : last.getCommands())
+        if (c.kind == eng::DrawCommand::Kind::Quads && c.texture && c.texture->isPlaceholder())
+            ++placeholders;
+    state.counters["placeholder_batches"] = placeholders;
+    if (placeholders > 0)
+        state.SkipWithError("the frame draws missing-picture stand-ins");
 }
 BENCHMARK(BM_SixLineClearFrames)
     ->UseManualTime()

@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (language.size() < 2 || language.size() > 3 || country.size() > 2)
             std::abort();
     }
+    // --lang's country: the tag's region or the language's usual one, never more than two letters.
+    if (DeviceLocale::localeForTag(text, language, country) && country.size() > 2)
+        std::abort();
     DeviceLocale::parsePosixLocale(text, language, country);
     const int type = lang::fromDevice(text, text.substr(text.size() / 2));
     if (type < 0 || type >= lang::kLanguageCount)

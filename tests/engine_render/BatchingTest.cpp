@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, BatchingTest,
 
 using RenderQueueTest = EngineTest;
 
-TEST_F(RenderQueueTest, ClipsSplitBatchesAndCountTheirStencilTwice) {
+TEST_F(RenderQueueTest, ClipsSplitBatchesAndNestedOnesCountTheirStencilTwice) {
     eng::RefPtr<eng::Texture2D> a(solidTexture(4, 4, eng::Color4B(255, 0, 0, 255)));
     eng::RenderQueue q;
     eng::QuadSource src{eng::Rect(0, 0, 4, 4)};
@@ -51,8 +51,19 @@ TEST_F(RenderQueueTest, ClipsSplitBatchesAndCountTheirStencilTwice) {
     q.addQuad(a.get(), eng::AffineTransform::IDENTITY, eng::Rect(0, 0, 4, 4), src, eng::Color4B());
     q.endClip();
     q.addQuad(a.get(), eng::AffineTransform::IDENTITY, eng::Rect(0, 0, 4, 4), src, eng::Color4B());
-    // Before, stencil, content, stencil again (to take it out), after.
-    EXPECT_EQ(q.getDrawCallCount(), 5u);
+    // Before, stencil, content, after: the outermost clip's stencil is cleared, not drawn again.
+    EXPECT_EQ(q.getDrawCallCount(), 4u);
+    // A clip inside it: its stencil is drawn again to take it back out of the outer one's.
+    q.beginClip(1.f, false);
+    q.addColorQuad(eng::AffineTransform::IDENTITY, eng::Rect(0, 0, 3, 3), eng::Color4B());
+    q.beginClipContent();
+    q.beginClip(1.f, true);
+    q.addColorQuad(eng::AffineTransform::IDENTITY, eng::Rect(0, 0, 1, 1), eng::Color4B());
+    q.beginClipContent();
+    q.addQuad(a.get(), eng::AffineTransform::IDENTITY, eng::Rect(0, 0, 4, 4), src, eng::Color4B());
+    q.endClip();
+    q.endClip();
+    EXPECT_EQ(q.getDrawCallCount(), 4u + 3u + 1u);
     EXPECT_EQ(q.getClipDepth(), 0);
     // A stray end is ignored with a log line, not a crash.
     q.endClip();

@@ -1,5 +1,6 @@
 corvanta_test_suite(tests_engine_render unit
   ${MODULE_DIR}/BatchingTest.cpp
+  ${MODULE_DIR}/FillTest.cpp
   ${MODULE_DIR}/LabelTest.cpp
   ${MODULE_DIR}/RenderFixture.cpp
   ${MODULE_DIR}/SceneRenderTest.cpp

@@ -16,6 +16,7 @@
 #include "game/GameLayer.h"
 #include "game/GameLayerData.h"
 #include "platform/CPlatformSetup.h"
+#include "platform/CPlatformStandIn.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 
@@ -28,6 +29,9 @@ void GameScreenTest::SetUp() {
     eng::FileUtils::get().setAssetRoots({test::builtAssetsDir()});
     ResourceHandler::setLoadInBackground(false);
     ASSERT_TRUE(CPlatformSetup::install("stub", dataDir()));
+    // A phone outside the consent countries, whatever the desktop's locale: the splash goes on by
+    // itself. Consent cases set their own country.
+    CPlatformSetup::standIn()->set("standin.country", "us");
     GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
     registerGameScreens();
     sm();

@@ -449,6 +449,18 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pillButtonPair(pack, "terms_accept/accept.png", 300, 96, kGreen, "", bold, Icon::Check);
     pack.add("terms_accept/book.png", iconOnly(96, Icon::Book, kWhite));
     pack.add("terms_accept/label_line.png", line(420, 4, kWhite));
+    // The consent notice's warm paper, behind its text and links (dark red and teal on it).
+    {
+        Pic paper = std::make_unique<Picture>(600, 380);
+        cairo_t* cr = paper->cr();
+        roundRect(cr, 2, 2, 596, 376, 24);
+        setColour(cr, hex(0xFFF4DE));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 3);
+        setColour(cr, hex(0xE2C38A));
+        cairo_stroke(cr);
+        pack.add("terms_accept/paper.png", std::move(paper));
+    }
     pack.add("terms_accept/title_note.png",
              label(420, 80, "Privacy", bold, 52, kWhite, hex(0xD8D0FF), hex(0x3A1E80), 4));
 

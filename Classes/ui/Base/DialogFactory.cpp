@@ -18,6 +18,7 @@ const char* const kFactoryNames[] = {
     DialogNames::kRestart,
     DialogNames::kReward,
     DialogNames::kRevive,
+    DialogNames::kTerms,
 };
 
 std::map<std::string, DialogFactory::ParamsBuilder>& builders() {

@@ -1,6 +1,7 @@
 #include "ui/Base/SplashLayer.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "activity/ActivityConfigMgr.h"
@@ -11,17 +12,22 @@
 #include "board/generator/ChallengeCellTypeMgr.h"
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
+#include "dialogs/DialogNames.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/ParticleCache.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/WallClock.h"
 #include "game/GameLayerData.h"
 #include "home/RateDataMgr.h"
+#include "home/consent/GDPRChecker.h"
+#include "home/consent/TermsAcceptDialog.h"
 #include "platform/CPlatformDelegate.h"
+#include "ui/Base/DialogFactory.h"
 #include "ui/Base/ResourceHandler.h"
 #include "ui/Base/ScreenBackground.h"
 #include "ui/lang/MultiLanguageManager.h"
@@ -144,14 +150,22 @@ void SplashLayer::updateLoad(float) {
         updateProgress();
         return;
     }
-    // The daily-challenge data's load-finish callback is the data step; it runs even when the data
-    // file is missing or empty.
+    // The daily-challenge data's load-finish callback is the data step. A data file that is missing
+    // or empty never calls it back; the splash then takes the step itself rather than wait for good.
     if (!dataStepDone) {
         dataStepDone = true;
+        bool calledBack = false;
         DailyChallengeMgr* challenges = DailyChallengeMgr::getInstance();
-        challenges->setLoadFinishCallback([this] { onDataStep(); });
+        challenges->setLoadFinishCallback([this, &calledBack] {
+            calledBack = true;
+            onDataStep();
+        });
         challenges->loadConfig();
         challenges->setLoadFinishCallback(nullptr);
+        if (!calledBack) {
+            eng::logInfo("SplashLayer: no daily challenge data was read; going on without it");
+            onDataStep();
+        }
     }
 }
 
@@ -171,13 +185,22 @@ void SplashLayer::onDataStep() {
     MultiLanguageManager::getInstance()->init(MultiLanguageManager::kListFile);
     GameLayerData::getIntance()->loadGameInfo();
     ResourceHandler::getInstance()->toloadPlist(getLanguagePlistFilePath());
-    // The activity configuration is the last step of the progress; it finishes also without its
-    // files, so the splash never stays for them.
-    ActivityConfigMgr::getInstance()->loadConfigThen([this] {
+    // The last step of the progress: the activity configuration. Its load-finish callback completes
+    // it; a level list that cannot be read never calls back, and the step completes all the same.
+    loadActivityConfig([this] {
         ++loadedSteps;
         updateProgress();
     });
     GameData::getInstance()->setClassicCellType(typeStr);
+}
+
+void SplashLayer::loadActivityConfig(const std::function<void()>& done) {
+    ActivityConfigMgr* activity = ActivityConfigMgr::getInstance();
+    activity->loadConfigThen([activity, &done] {
+        if (activity->getAllLevelNums() == 0)
+            eng::logInfo("SplashLayer: no activity levels were read; going on without them");
+        done();
+    });
 }
 
 void SplashLayer::updateProgress() {
@@ -200,17 +223,37 @@ void SplashLayer::onLoadFinish() {
     CPlatformDelegate::checkNetWork();
     const std::tm t = eng::WallClock::localTime();
     CPlatformDelegate::doEventVauleByStrings("open_at", "open_time", "", std::to_string(t.tm_hour), "");
-    // The consent screen comes with the consent work; until then consent counts as settled.
+    if (TermsAcceptDialog::isNeedShow()) {
+        showAcceptDialog();
+        return;
+    }
     CPlatformDelegate::initUmeng();
     isAccepted = true;
     joinGameScene();
 }
 
 void SplashLayer::showAcceptDialog() {
-    // The terms dialog comes with the consent work; accepting is all it would lead to.
-    CPlatformDelegate::initUmeng();
-    isAccepted = true;
-    joinGameScene();
+    auto* dialog = dynamic_cast<TermsAcceptDialog*>(DialogFactory::getDialogByName(DialogNames::kTerms));
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!dialog || !scene) {
+        // Without the notice nobody can accept: the game goes on, but nothing is recorded and the
+        // analytics service stays off.
+        eng::logError("SplashLayer: the terms dialog cannot be shown; going on without analytics");
+        isAccepted = true;
+        joinGameScene();
+        return;
+    }
+    eng::logInfo("SplashLayer: waiting for the player to accept the terms");
+    eng::RefPtr<SplashLayer> self(this);
+    dialog->setOnAcceptCallback([self](eng::Ref*) {
+        if (self->isAccepted)
+            return;  // a second tap while the first screen is on its way
+        GDPRChecker::getInstance()->accept();
+        CPlatformDelegate::initUmeng();
+        self->isAccepted = true;
+        self->joinGameScene();
+    });
+    scene->addChild(dialog, 101);
 }
 
 void SplashLayer::joinGameScene() {
@@ -229,11 +272,19 @@ void SplashLayer::joinGameScene() {
         store.setBoolForKey("game_first_open", false);
     }
     GameLayerData* layerData = GameLayerData::getIntance();
-    if (!layerData->getIsToturialGuided()) {
-        SceneManager::getInstance()->replaceScene("GameLayer");
-    } else {
+    const bool tutorial = !layerData->getIsToturialGuided();
+    if (!tutorial)
         layerData->setIsLoadingReplace(true);
-        SceneManager::getInstance()->replaceScene("HomeLayer");
-    }
+    eng::logInfo("SplashLayer: loading done; the first screen is %s",
+                 tutorial ? "the tutorial game" : "home");
+    // This runs inside the splash's own tick, a generator's callback or the terms dialog's button:
+    // the switch that removes the splash waits for the start of the next frame, when none of them
+    // is on the stack any more.
+    eng::RefPtr<SplashLayer> self(this);
+    eng::Director::getInstance()->runOnMainThread([self, tutorial] {
+        if (!self->getParent())
+            return;  // something else has replaced the splash meanwhile
+        SceneManager::getInstance()->replaceScene(tutorial ? "GameLayer" : "HomeLayer");
+    });
     RateDataMgr::requestReviewAtLaunch();
 }

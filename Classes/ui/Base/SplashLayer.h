@@ -1,8 +1,13 @@
 #pragma once
 // The first screen after launch: preloads a fixed list of assets, one entry every 1/30 s, behind a
-// progress bar; then loads the game's data (the three piece generators, the saved classic game) and
-// opens the first real screen — the game itself on a first run, the home screen afterwards.
+// progress bar; then loads the game's data (daily challenges, the three piece generators, languages,
+// the saved classic game, the activity levels), asks for consent where the country needs it
+// (TermsAcceptDialog) and opens the first real screen — the tutorial game on a first run, the home
+// screen afterwards. A data file that is missing or empty is logged and skipped: the splash always
+// moves on. The switch to the first screen happens at the start of the next frame, never while the
+// splash's own code is running.
 
+#include <functional>
 #include <vector>
 
 #include "engine/Layer.h"
@@ -41,6 +46,8 @@ protected:
 private:
     void loadEntry(const ResInfo& info);
     void onDataStep();
+    // Loads the activity configuration; `done` runs once, whether the levels loaded or not.
+    void loadActivityConfig(const std::function<void()>& done);
 
     vokUIProgressBar* progressBar = nullptr;
     float progress = 0.f;

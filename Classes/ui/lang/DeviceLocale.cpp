@@ -103,6 +103,30 @@ bool DeviceLocale::parseTag(const std::string& tag, std::string& language, std::
     return true;
 }
 
+std::string DeviceLocale::likelyCountry(const std::string& language) {
+    // The game's languages, then the other languages of the consent countries.
+    static const char* const kTable[][2] = {
+        {"en", "us"}, {"zh", "cn"}, {"ja", "jp"}, {"fr", "fr"}, {"it", "it"}, {"de", "de"}, {"es", "es"},
+        {"nl", "nl"}, {"ru", "ru"}, {"hu", "hu"}, {"pt", "pt"}, {"ko", "kr"}, {"ar", "sa"}, {"nb", "no"},
+        {"pl", "pl"}, {"tr", "tr"}, {"uk", "ua"}, {"ro", "ro"}, {"bg", "bg"}, {"be", "by"}, {"in", "id"},
+        {"id", "id"}, {"fa", "ir"}, {"vi", "vn"}, {"sv", "se"}, {"da", "dk"}, {"fi", "fi"}, {"el", "gr"},
+        {"cs", "cz"}, {"sk", "sk"}, {"sl", "si"}, {"et", "ee"}, {"lv", "lv"}, {"lt", "lt"}, {"hr", "hr"},
+        {"mt", "mt"}, {"ga", "ie"}, {"lb", "lu"}};
+    const std::string l = lower(language);
+    for (const auto& row : kTable)
+        if (l == row[0])
+            return row[1];
+    return std::string();
+}
+
+bool DeviceLocale::localeForTag(const std::string& tag, std::string& language, std::string& country) {
+    if (!parseTag(tag, language, country))
+        return false;
+    if (country.empty())
+        country = likelyCountry(language);
+    return true;
+}
+
 void DeviceLocale::parsePosixLocale(const std::string& name, std::string& language, std::string& country) {
     language.clear();
     country.clear();

@@ -2,7 +2,9 @@
 // The draw list of one frame. visit() flattens the tree into textured quads in world (design)
 // coordinates; consecutive quads that share texture, shader, blend mode and pass are merged into
 // one batch, which the renderer draws with one call. Clipping nodes bracket their stencil quads
-// and their content with clip commands.
+// and their content with clip commands. A quad of a picture with fully transparent margins is cut
+// down to the part that shows (outside a clip's stencil), so the rasteriser fills no more than it
+// must.
 //
 // Textures are held by raw pointer: a queue is built and drawn inside one frame, while the nodes
 // that own the textures are alive.
@@ -71,7 +73,8 @@ public:
     const std::vector<QuadVertex>& getVertices() const { return vertices_; }
     const std::vector<DrawCommand>& getCommands() const { return commands_; }
     size_t getQuadCount() const { return vertices_.size() / 4; }
-    // Draw calls the renderer will issue: one per batch, plus the replay of each clip's stencil.
+    // Draw calls the renderer will issue: one per batch, plus the replay of each nested clip's
+    // stencil.
     size_t getDrawCallCount() const;
 
 private:

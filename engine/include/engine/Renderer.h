@@ -64,6 +64,7 @@ private:
     const Program* current_ = nullptr;
     unsigned vbo_ = 0, ibo_ = 0, white_ = 0;
     size_t iboQuads_ = 0;
+    size_t vboBytes_ = 0;  // storage of vbo_; a frame that fits refills it without re-allocating
     int stencilBits_ = 0;
     float projection_[16] = {};
     Color4B clear_{0, 0, 0, 255};

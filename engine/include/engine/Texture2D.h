@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -29,6 +30,15 @@ public:
     const std::vector<uint8_t>& getPixels() const { return pixels_; }
     // Every pixel fully opaque (worked out once): such quads are drawn without blending.
     bool isOpaque() const;
+    // The part of the texel rectangle [x0, x1) x [y0, y1) (origin top-left, clamped to the picture)
+    // that holds every pixel with some alpha, grown by one texel each way for filtering and kept
+    // inside the query; empty (zero size) when all of it is transparent. Worked out once per
+    // rectangle: the draw list trims quads to it, since fully transparent pixels change nothing.
+    struct TexelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    TexelBox visibleBox(int x0, int y0, int x1, int y1) const;
     // A stand-in made for a missing picture (drawn as a visible checker).
     bool isPlaceholder() const { return placeholder_; }
     void setPlaceholder(bool on) { placeholder_ = on; }
@@ -56,6 +66,7 @@ private:
     std::string key_;
     bool placeholder_ = false;
     mutable int opaque_ = -1;  // -1 not yet known
+    mutable std::unordered_map<uint64_t, TexelBox> visibleBoxes_;
     unsigned glName_ = 0;
 };
 

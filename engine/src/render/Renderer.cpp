@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "engine/Director.h"
@@ -185,6 +186,7 @@ void Renderer::shutdown() {
         glDeleteTextures(1, &white_);
     vbo_ = ibo_ = white_ = 0;
     iboQuads_ = 0;
+    vboBytes_ = 0;
     deleteReleasedTextures();
     ready_ = false;
     if (g_current == this)
@@ -269,8 +271,13 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
     if (verts.empty())
         return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)), verts.data(),
-                 GL_STREAM_DRAW);
+    // The storage grows to the largest frame and is then refilled in place.
+    const size_t bytes = verts.size() * sizeof(QuadVertex);
+    if (bytes > vboBytes_) {
+        vboBytes_ = std::max(bytes, vboBytes_ * 3 / 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts.data());
     // One index list for the largest batch drawn with 16-bit indices.
     const size_t wantQuads = std::min<size_t>(queue.getQuadCount(), 16383);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -297,14 +304,61 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
     glActiveTexture(GL_TEXTURE0);
     current_ = nullptr;
 
+    const std::vector<DrawCommand>& cmds = queue.getCommands();
+    // A clip's content is drawn with the scissor on its stencil's bounds (the outer clip's, when
+    // inverted): on a software rasteriser the pixels a stencil rejects still cost their fill.
+    struct Box {
+        int x0, y0, x1, y1;  // framebuffer pixels, GL's origin
+    };
+    const float vpX = viewport.origin.x;
+    const float vpY = static_cast<float>(fbHeight) - viewport.origin.y - viewport.size.height;
+    const float sx = viewport.size.width / designSize.width, sy = viewport.size.height / designSize.height;
+    const Box whole{0, 0, fbWidth, fbHeight};
+    auto stencilBox = [&](size_t begin, size_t end) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (size_t j = begin + 1; j < end; ++j) {
+            const DrawCommand& s = cmds[j];
+            if (s.kind != DrawCommand::Kind::Quads || !s.stencilPass)
+                continue;
+            for (size_t v = s.firstQuad * 4u; v < (s.firstQuad + s.quadCount) * 4u; ++v) {
+                x0 = std::min(x0, verts[v].x);
+                x1 = std::max(x1, verts[v].x);
+                y0 = std::min(y0, verts[v].y);
+                y1 = std::max(y1, verts[v].y);
+            }
+        }
+        if (x1 < x0)
+            return Box{0, 0, 0, 0};
+        // One pixel of margin each way: the rasteriser's own rounding decides the edge pixels.
+        return Box{
+            static_cast<int>(std::floor(vpX + x0 * sx)) - 1, static_cast<int>(std::floor(vpY + y0 * sy)) - 1,
+            static_cast<int>(std::ceil(vpX + x1 * sx)) + 1, static_cast<int>(std::ceil(vpY + y1 * sy)) + 1};
+    };
+    auto meet = [](const Box& a, const Box& b) {
+        Box r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+        if (r.x1 < r.x0)
+            r.x1 = r.x0;
+        if (r.y1 < r.y0)
+            r.y1 = r.y0;
+        return r;
+    };
+    auto scissor = [&](const Box& b) {
+        if (b.x0 <= 0 && b.y0 <= 0 && b.x1 >= fbWidth && b.y1 >= fbHeight) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    };
     struct Level {
         int contentRef;
         float threshold;
+        Box stencil;  // bounds of the clip's stencil quads
+        Box content;  // where its content may draw
     };
     std::vector<Level> clips;
     int ref = 0;  // stencil value inside every open clip
     const bool haveStencil = stencilBits_ > 0;
-    const std::vector<DrawCommand>& cmds = queue.getCommands();
     float threshold = 1.f;
     for (size_t i = 0; i < cmds.size(); ++i) {
         const DrawCommand& c = cmds[i];
@@ -321,25 +375,42 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
                 glStencilFunc(GL_EQUAL, ref, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
                 break;
-            case DrawCommand::Kind::ClipContent:
+            case DrawCommand::Kind::ClipContent: {
                 if (!haveStencil)
                     break;
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                clips.push_back({c.inverted ? ref : ref + 1, c.alphaThreshold});
+                const Box outer = clips.empty() ? whole : clips.back().content;
+                const Box shape = stencilBox(c.clipBegin, i);
+                clips.push_back({c.inverted ? ref : ref + 1, c.alphaThreshold, shape,
+                                 c.inverted ? outer : meet(outer, shape)});
                 ref = clips.back().contentRef;
+                scissor(clips.back().content);
                 glStencilFunc(GL_EQUAL, ref, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                 break;
+            }
             case DrawCommand::Kind::ClipEnd: {
                 if (!haveStencil || clips.empty())
                     break;
                 Level level = clips.back();
                 clips.pop_back();
                 int outer = clips.empty() ? 0 : clips.back().contentRef;
+                if (clips.empty()) {
+                    // The outermost clip: every stencil value it set lies in its shape's bounds and
+                    // goes back to 0, which a scissored clear does without drawing the shape again.
+                    glDisable(GL_STENCIL_TEST);
+                    scissor(meet(level.stencil, whole));
+                    if (level.stencil.x1 > level.stencil.x0 && level.stencil.y1 > level.stencil.y0)
+                        glClear(GL_STENCIL_BUFFER_BIT);
+                    glDisable(GL_SCISSOR_TEST);
+                    ref = 0;
+                    break;
+                }
                 // Take this clip's shape back out of the stencil: draw it again, decrementing.
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                 glStencilFunc(GL_EQUAL, outer + 1, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+                scissor(clips.back().content);
                 for (size_t j = c.clipBegin + 1; j < i; ++j) {
                     const DrawCommand& s = cmds[j];
                     if (s.kind == DrawCommand::Kind::ClipContent && s.clipBegin == c.clipBegin)
@@ -349,9 +420,7 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
                 }
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                 ref = outer;
-                if (clips.empty()) {
-                    glDisable(GL_STENCIL_TEST);
-                } else {
+                {
                     glStencilFunc(GL_EQUAL, ref, 0xFF);
                     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                     threshold = clips.back().threshold;
@@ -361,6 +430,7 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
         }
     }
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glDisableVertexAttribArray(kPos);
     glDisableVertexAttribArray(kUv);
     glDisableVertexAttribArray(kColor);

@@ -1,5 +1,6 @@
 #include "engine/Texture2D.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/Log.h"
@@ -76,6 +77,41 @@ bool Texture2D::isOpaque() const {
             }
     }
     return opaque_ == 1;
+}
+
+Texture2D::TexelBox Texture2D::visibleBox(int x0, int y0, int x1, int y1) const {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width_);
+    y1 = std::min(y1, height_);
+    TexelBox query{x0, y0, x1, y1};
+    if (query.empty() || isOpaque())
+        return query;
+    const uint64_t key = (static_cast<uint64_t>(x0) << 48) | (static_cast<uint64_t>(y0) << 32) |
+                         (static_cast<uint64_t>(x1) << 16) | static_cast<uint64_t>(y1);
+    auto found = visibleBoxes_.find(key);
+    if (found != visibleBoxes_.end())
+        return found->second;
+    TexelBox box{x1, y1, x0, y0};
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* row = &pixels_[(static_cast<size_t>(y) * width_) * 4];
+        for (int x = x0; x < x1; ++x)
+            if (row[x * 4 + 3] != 0) {
+                box.x0 = std::min(box.x0, x);
+                box.x1 = std::max(box.x1, x + 1);
+                box.y0 = std::min(box.y0, y);
+                box.y1 = std::max(box.y1, y + 1);
+            }
+    }
+    if (box.empty()) {
+        box = TexelBox{x0, y0, x0, y0};
+    } else {
+        // A filtered sample reaches one texel past the last visible one.
+        box = TexelBox{std::max(box.x0 - 1, x0), std::max(box.y0 - 1, y0), std::min(box.x1 + 1, x1),
+                       std::min(box.y1 + 1, y1)};
+    }
+    visibleBoxes_.emplace(key, box);
+    return box;
 }
 
 void Texture2D::setGLReleaseHook(GLReleaseHook hook) {

@@ -343,8 +343,13 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& path, std::s
     if (mode != "wal")
         logWarning("KeyValueStore: %s stays in journal mode %s (WAL unavailable)", path.c_str(),
                    mode.c_str());
+    // In WAL mode a commit is in the log file when its statement returns, so it survives the
+    // process being killed; NORMAL leaves out the fsync per commit (only a power cut or an OS crash
+    // can lose the last commits; the file stays consistent). The log is synced at each checkpoint.
+    // A rollback journal keeps the full sync.
     std::string ignored;
-    if (!queryText(db, "PRAGMA synchronous=FULL", ignored, reason))
+    if (!queryText(db, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", ignored,
+                   reason))
         return fail(OpenResult::Unusable);
     std::string check;
     if (!queryText(db, "PRAGMA integrity_check", check, reason))

@@ -79,7 +79,10 @@ public final class FunctionLibrary {
     public static boolean isNetworkConnected() { return StandIn.getBool("standin.network"); }
     public static String getCurVersionName() { return getRemoteStringValue("standin.version_name"); }
     public static int getCurVersionCode() { return StandIn.getInt("standin.version_code"); }
-    /** The settings when given, else the desktop's locale (LC_ALL, LC_MESSAGES, LANG). */
+    /**
+     * The settings when given (the game's --lang sets both, the country from the tag's region or the
+     * language's usual country), else the desktop's locale (LC_ALL, LC_MESSAGES, LANG).
+     */
     public static String getCurrentCountry() {
         String c = getRemoteStringValue("standin.country");
         if (c.isEmpty()) c = desktopLocale()[1];
