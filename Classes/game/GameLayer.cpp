@@ -16,6 +16,7 @@
 #include "dialogs/CollectDialog.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/ReviveDialog.h"
+#include "dialogs/RewardDialog.h"
 #include "dialogs/TipsDialog.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -127,11 +128,11 @@ void GameLayer::initData() {
     GameNotify::observe(this, GameEvents::kToturialFinish, [this](eng::Ref*) { loadAds(); });
     GameNotify::observe(this, GameEvents::kCleanLine, [this](eng::Ref* p) { onGameCleanLine(p); });
     GameNotify::observe(this, GameEvents::kGameStarAction, [this](eng::Ref* p) { doStarMoveAction(p); });
-    // The full-screen reward was used: it may be offered again once its pacing timer has run.
-    // (Its flight to the rotate button comes with the challenge start that shows RewardDialog.)
-    GameNotify::observe(this, GameEvents::kFullRewardFinish, [](eng::Ref*) {
-        eng::KeyValueStore::get().setBoolForKey(CAdsDelegate::kFullRewardCanShowKey, false);
-        CAdsDelegate::getInstance()->setFullVideoDelayTimer();
+    // The full-screen reward was watched: two rotations fly from the offer to the rotate button,
+    // the second 0.1 s after the first.
+    GameNotify::observe(this, GameEvents::kFullRewardFinish, [this](eng::Ref*) {
+        onFullRewardFlyAni(0.f);
+        scheduleOnce([this](float dt) { onFullRewardFlyAni(dt); }, 0.1f, "full_reward_fly");
     });
     GameNotify::observe(this, GameEvents::kFullRewardRemove,
                         [this](eng::Ref* p) { onRemoveFullRewardLayer(p); });
@@ -256,8 +257,17 @@ void GameLayer::initView() {
         CPlatformDelegate::doEventVauleByStrings("challenge_start", "in_challenge", "",
                                                  data->getChallengeKey(), "");
         if (store.getBoolForKey(CAdsDelegate::kFullRewardCanShowKey, true) &&
-            !store.getBoolForKey("firstHomeChallenge", false))
-            eng::logTrace("GameLayer: the full-reward offer is due; this build has no reward dialog");
+            !store.getBoolForKey("firstHomeChallenge", false)) {
+            // Full-window, so its content sits at the screen's centre; above everything else.
+            if (RewardDialog* offer = RewardDialog::create()) {
+                offer->setName(DialogNames::kFullRewardLayer);
+                offer->setPosition(0, 0);
+                addChild(offer, 10000);
+            } else {
+                eng::logWarning(
+                    "GameLayer: the full-reward offer could not be built; the day starts without it");
+            }
+        }
         if (store.getBoolForKey("firstHomeChallenge", false))
             store.setBoolForKey("firstHomeChallenge", false);
     }
@@ -554,19 +564,51 @@ void GameLayer::onGameNewBestNotified(eng::Ref*) {
                                          eng::ScaleTo::create(0.3f, 0.01f), eng::RemoveSelf::create()));
 }
 
+eng::FiniteTimeAction* GameLayer::starFlight(const eng::Vec2& from, float seconds) const {
+    eng::BezierConfig c;
+    c.controlPoint1 = eng::Vec2(from.x - 200, from.y + 250);
+    c.controlPoint2 = eng::Vec2(from.x + 500, from.y + 250);
+    c.endPosition = convertToNodeSpace(GameLayerData::getIntance()->getRotateBtnPos());
+    return eng::Spawn::create(eng::EaseInOut::create(eng::BezierTo::create(seconds, c), 0.8f),
+                              eng::RotateBy::create(seconds, 365.f));
+}
+
+bool GameLayer::launchStar(eng::FiniteTimeAction* flight, const char* landedEvent, const char* trailName,
+                           const char* starName) {
+    // The game has no star flight without its trail: a pack without it is broken, and the app ends
+    // the orderly way rather than carrying on with a power-up that can never be earned.
+    if (!eng::FileUtils::get().isFileExist(kStarTrail)) {
+        eng::logError("GameLayer: %s is missing; the star cannot fly to the rotate button, ending the app",
+                      kStarTrail);
+        eng::Director::getInstance()->end();
+        return false;
+    }
+    const eng::Vec2 from = convertToNodeSpace(GameLayerData::getIntance()->getAniStartPos());
+    if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kStarTrail)) {
+        trail->setName(trailName);
+        trail->setAutoRemoveOnFinish(true);
+        trail->setPosition(from);
+        addChild(trail, 101);
+        trail->runAction(flight->clone());
+    }
+    eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("rotate/stars.png");
+    star->setName(starName);
+    star->setPosition(from);
+    addChild(star, 101);
+    const std::string landed = landedEvent;
+    star->runAction(eng::Sequence::create(
+        flight->clone(), eng::CallFunc::create([landed] { GameNotify::post(landed.c_str()); }),
+        eng::RemoveSelf::create()));
+    return true;
+}
+
 void GameLayer::doStarFlyAni(const eng::Vec2& start) {
     // The tray answers with the rotate button's screen position.
     GameNotify::post(GameEvents::kRotateGlobelPos);
     GameLayerData* d = GameLayerData::getIntance();
     // The flight runs on children of this layer, which a line clear shakes: layer space, so the star
     // shakes with the board it left.
-    const eng::Vec2 from = convertToNodeSpace(start);
-    eng::BezierConfig c;
-    c.controlPoint1 = eng::Vec2(from.x - 200, from.y + 250);
-    c.controlPoint2 = eng::Vec2(from.x + 500, from.y + 250);
-    c.endPosition = convertToNodeSpace(d->getRotateBtnPos());
-    eng::Action* fly = eng::Spawn::create(eng::EaseInOut::create(eng::BezierTo::create(1.5f, c), 0.8f),
-                                          eng::RotateBy::create(1.5f, 365.f));
+    eng::Action* fly = starFlight(convertToNodeSpace(start), 1.5f);
     // The holder keeps the flight alive until the trail has copied it.
     fly->retain();
     if (eng::Action* old = d->getStarMoveAct())
@@ -584,32 +626,21 @@ void GameLayer::doStarMoveAction(eng::Ref*) {
     d->setStarMoveAct(nullptr);
     eng::RefPtr<eng::Action> hold(act);
     act->release();
-    auto* flight = dynamic_cast<eng::FiniteTimeAction*>(act);
-    if (!flight)
-        return;
-    // The game has no star flight without its trail: a pack without it is broken, and the app ends
-    // the orderly way rather than carrying on with a power-up that can never be earned.
-    if (!eng::FileUtils::get().isFileExist(kStarTrail)) {
-        eng::logError("GameLayer: %s is missing; the star cannot fly to the rotate button, ending the app",
-                      kStarTrail);
-        eng::Director::getInstance()->end();
-        return;
-    }
-    const eng::Vec2 from = convertToNodeSpace(d->getAniStartPos());
-    if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kStarTrail)) {
-        trail->setName("star_trail");
-        trail->setAutoRemoveOnFinish(true);
-        trail->setPosition(from);
-        addChild(trail, 101);
-        trail->runAction(flight->clone());
-    }
-    eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("rotate/stars.png");
-    star->setName("flying_star");
-    star->setPosition(from);
-    addChild(star, 101);
-    star->runAction(eng::Sequence::create(
-        flight->clone(), eng::CallFunc::create([] { GameNotify::post(GameEvents::kFlyStarFinish); }),
-        eng::RemoveSelf::create()));
+    if (auto* flight = dynamic_cast<eng::FiniteTimeAction*>(act))
+        launchStar(flight, GameEvents::kFlyStarFinish, "star_trail", "flying_star");
+}
+
+void GameLayer::onFullRewardFlyAni(float) {
+    // The full-screen reward was used: it may be offered again once its pacing timer has run.
+    eng::KeyValueStore::get().setBoolForKey(CAdsDelegate::kFullRewardCanShowKey, false);
+    CAdsDelegate::getInstance()->setFullVideoDelayTimer();
+    GameNotify::post(GameEvents::kRotateGlobelPos);
+    // The star leaves from where the offer stood: the window's centre.
+    const eng::Vec2 centre(winWidth_ / 2, winHeight_ / 2);
+    eng::RefPtr<eng::FiniteTimeAction> flight(starFlight(convertToNodeSpace(centre), 1.0f));
+    GameLayerData::getIntance()->setAniStartPos(centre);
+    onRemoveFullRewardLayer(nullptr);
+    launchStar(flight.get(), GameEvents::kFullRewardGetRotate, "full_reward_trail", "full_reward_star");
 }
 
 void GameLayer::onShowRotatePackage(eng::Ref* amount) {

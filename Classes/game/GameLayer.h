@@ -20,8 +20,9 @@ class MagnetButton;
 class TouchBoard;
 class NewGameTopLayer;
 namespace eng {
+class FiniteTimeAction;
 class Sprite;
-}
+}  // namespace eng
 
 class GameLayer : public BasicLayer {
 public:
@@ -75,6 +76,14 @@ private:
     void onGameNewBestNotified(eng::Ref*);
     void onGameCleanLine(eng::Ref*);
     void doStarMoveAction(eng::Ref*);
+    // A star's flight from `from` (layer space) to the rotate button: a Bezier arc with a turn.
+    eng::FiniteTimeAction* starFlight(const eng::Vec2& from, float seconds) const;
+    // A trail and a star from the stored start position run copies of `flight`; the star posts
+    // `landedEvent` as it lands. False (and the app ends) when the pack has no trail.
+    bool launchStar(eng::FiniteTimeAction* flight, const char* landedEvent, const char* trailName,
+                    const char* starName);
+    // The watched full-screen reward: one rotation flies from the window centre to the rotate button.
+    void onFullRewardFlyAni(float);
     void onShowRotatePackage(eng::Ref*);
     void onRemoveFullRewardLayer(eng::Ref*);
     void advanceDayCounter();
