@@ -8,6 +8,7 @@ corvanta_test_suite(tests_game_screen unit
   ${MODULE_DIR}/GameOverScreenTest.cpp
   ${MODULE_DIR}/ChallengeScreenTest.cpp
   ${MODULE_DIR}/ReviveScreenTest.cpp
+  ${MODULE_DIR}/FullRewardScreenTest.cpp
   ${MODULE_DIR}/TutorialTest.cpp
 )
 target_link_libraries(tests_game_screen PRIVATE corvanta_app)
