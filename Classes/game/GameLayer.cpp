@@ -539,7 +539,15 @@ void GameLayer::onGameNewBestNotified(eng::Ref*) {
         light->setOpacity(0);
         light->runAction(eng::Sequence::create(
             eng::Spawn::create(eng::FadeIn::create(0.2f), eng::ScaleTo::create(0.2f, 1.1f)),
-            eng::ScaleTo::create(0.1f, 1.f), eng::RotateBy::create(2.f, 30.f)));
+            eng::ScaleTo::create(0.1f, 1.f), eng::RotateBy::create(2.f, 30.f),
+            eng::CallFunc::create([this, box] {
+                // The light's turn ends in the level-up burst at the crown's spot.
+                if (eng::ParticleSystem* p = eng::ParticleSystem::create("particle/levelup.plist")) {
+                    p->setPosition(box->getPosition());
+                    p->setAutoRemoveOnFinish(true);
+                    addChild(p, 101);
+                }
+            })));
         box->addChild(light, 0);
     }
     if (eng::Sprite* crown = eng::Sprite::createWithSpriteFrameName("game/new_best/crown.png")) {

@@ -11,6 +11,7 @@
 #include "board/TouchBoard.h"
 #include "data/GameData.h"
 #include "engine/KeyValueStore.h"
+#include "engine/ParticleSystem.h"
 #include "engine/WallClock.h"
 #include "game/GameLayer.h"
 #include "game/GameLayerData.h"
@@ -140,6 +141,28 @@ TEST_F(GameScreenTest, ScoreBarKeepsTheStoreCurrentAndAnnouncesANewBestOnce) {
     advance(3.0);  // the display rolls up by one a tick: 151 ticks
     EXPECT_EQ(gameLayer()->getNewGameTopLayer()->getCurScoreNum(), 151);
     GameNotify::forgetAll(this);
+}
+
+TEST_F(GameScreenTest, TheNewBestCrownEndsInTheLevelUpBurstAndGoes) {
+    GameLayerData::getIntance()->setIsToturialGuided(true);
+    open("GameLayer");
+    ASSERT_NE(gameLayer(), nullptr);
+    const auto bursts = [this] {
+        int n = 0;
+        for (eng::Node* child : gameLayer()->getChildren())
+            n += dynamic_cast<eng::ParticleSystem*>(child) != nullptr;
+        return n;
+    };
+    const size_t before = gameLayer()->getChildren().size();
+    const int burstsBefore = bursts();
+    GameNotify::post(GameEvents::kNewBest);
+    ASSERT_EQ(gameLayer()->getChildren().size(), before + 1) << "the crown's container";
+    advance(2.0);
+    EXPECT_EQ(bursts(), burstsBefore) << "not before the light has turned";
+    advance(0.4);  // the light's turn ends at 2.3 s
+    EXPECT_EQ(bursts(), burstsBefore + 1);
+    advance(3.5);
+    EXPECT_EQ(gameLayer()->getChildren().size(), before) << "container and burst are gone";
 }
 
 TEST_F(GameScreenTest, FirstGameNeverAnnouncesANewBest) {
