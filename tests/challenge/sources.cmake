@@ -8,4 +8,5 @@ corvanta_test_suite(tests_challenge unit
 )
 target_include_directories(tests_challenge PRIVATE ${MODULE_DIR}/../board_tray)
 target_sources(tests_challenge PRIVATE ${MODULE_DIR}/ChallengeAppTest.cpp ${MODULE_DIR}/ChallengeRunTest.cpp)
+target_sources(tests_challenge PRIVATE ${MODULE_DIR}/FullRewardRunTest.cpp)
 add_dependencies(tests_challenge corvanta)
