@@ -1,6 +1,6 @@
 #pragma once
-// The screen on which a classic game is played: background, score bar, board and tray laid out in
-// the 720-wide design, the board engine wired together, the saved game resumed or a new one
+// The screen on which a classic game or a day's challenge is played: background, score bar, board and tray
+// laid out in the 720-wide design, the board engine wired together, the saved game resumed or a new one
 // started, and the game-over sequence up to the result screen. The back key asks before a game
 // with points is left for home.
 //
@@ -8,9 +8,6 @@
 // rewarded video is ready and fewer than two revives are used): a watched video posts "revive"
 // once and the game goes on, saved again without its game-over mark; a declined offer ends it
 // through gameOver(true), a cancelled video (or one that never came) through gameOver(false).
-//
-// What later screens add is not here yet: the reward and rotate-gift dialogs, the daily
-// challenge's parts and the new-best crown's particle.
 
 #include "engine/Geometry.h"
 #include "ui/Base/BasicLayer.h"
