@@ -6,6 +6,7 @@
 #include "engine/AutoreleasePool.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 
 // Text nodes open one font per size and keep it for the process (the renderer's font cache); the
 // font libraries' own allocations behind it are not what this target looks for.
@@ -24,5 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::LayoutLoader::createNodeFromData(bytes, "fuzz.csb");
     eng::LayoutLoader::createTimelineFromData(bytes, "fuzz.csb");
     eng::AutoreleasePool::get().drain();
+    // The cache keeps what a file sprite loaded for the process; each input starts without it.
+    eng::TextureCache::get().removeAllTextures();
     return 0;
 }
