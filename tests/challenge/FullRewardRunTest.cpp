@@ -61,8 +61,7 @@ TEST(FullRewardRunTest, TheSecondStartOffersItAndAWatchedVideoStoresTwoRotations
     EXPECT_GT(shown, second) << log;
     EXPECT_EQ(log.find("doEventByName\tchallenge_fullvideo_show\n", shown + 1), std::string::npos) << log;
 
-    const std::string store =
-        runApp({"--headless", "--data-dir", data.path(), "--dump-store"}).out;
+    const std::string store = runApp({"--headless", "--data-dir", data.path(), "--dump-store"}).out;
     EXPECT_NE(store.find("fullRewardAdCanShow\tbool\tfalse\n"), std::string::npos) << store;
     const size_t at = store.find("game_challenge_infos\ttext\t2026,12,10;");
     ASSERT_NE(at, std::string::npos) << store;

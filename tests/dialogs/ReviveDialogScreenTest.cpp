@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnGameScreen.h"
 #include "app/Screens.h"
 #include "data/GameConfig.h"
 #include "dialogs/ReviveDialog.h"
@@ -20,12 +21,9 @@
 #include "engine/TextureCache.h"
 #include "game/GameLayer.h"
 #include "game/GameLayerData.h"
-#include "game_screen/GameScreenTestSupport.h"
 #include "ui/Base/DataDecode.h"
 
 namespace {
-
-constexpr int kWidth = 360, kHeight = 780;  // the desktop's default window
 
 // Every third square empty, no two empty ones touching: after the single square goes into the
 // corner, the 3 x 3 block fits nowhere.
@@ -42,53 +40,9 @@ struct Rgb {
     int sum() const { return r + g + b; }
 };
 
-class ReviveDialogScreenTest : public screentest::GameScreenTest {
+class ReviveDialogScreenTest : public screentest::DrawnGameScreen {
 protected:
-    void SetUp() override {
-        GameScreenTest::SetUp();
-        if (IsSkipped())
-            return;
-        view = eng::OffscreenView::shared();
-        if (!view)
-            GTEST_SKIP() << "no offscreen GL context: " << eng::OffscreenView::unavailableReason();
-        ASSERT_TRUE(view->resize(kWidth, kHeight));
-        static eng::Renderer r;  // one per process, like its context
-        if (!r.isReady()) {
-            ASSERT_TRUE(r.init());
-        }
-        renderer = &r;
-        director()->setFrameSize(eng::Size(kWidth, kHeight));
-        GameConfig::destroyInstance();
-        GameConfig::getInstance();
-        GameConfig::adpativeScreen();
-        eng::FileUtils& files = eng::FileUtils::get();
-        files.setDecodeHook(vok_DataDecodeFun);
-        files.enableDecode("png", assetDecodeKey());
-        files.enableDecode("jpg", assetDecodeKey());
-        eng::TextureCache::get().removeAllTextures();
-        GameLayerData::getIntance()->setIsToturialGuided(true);
-        eng::KeyValueStore::get().setStringForKey("gameInfo", lastMoveGame());
-        open("SplashLayer");
-        advance(3.0);
-        ASSERT_EQ(sm()->getCurrentType(), SCENE_HOME);
-        open("GameLayer");
-        ASSERT_NE(gameLayer(), nullptr);
-        advance(1.0);
-    }
-    void TearDown() override {
-        GameScreenTest::TearDown();
-        GameConfig::destroyInstance();
-    }
-    std::vector<uint8_t> render(const std::string& name) {
-        view->makeCurrent();
-        renderer->render(director()->getRunningScene(), kWidth, kHeight);
-        std::vector<uint8_t> px;
-        EXPECT_TRUE(view->readPixels(px));
-        const char* dir = std::getenv("CORVANTA_RENDER_DUMP");
-        eng::Image::writePng((dir && *dir ? std::string(dir) : dataDir()) + "/" + name + ".png", kWidth,
-                             kHeight, px);
-        return px;
-    }
+    std::string savedGame() const override { return lastMoveGame(); }
     // Mean colour of a square of side 9 around a design point (the pixels are top row first).
     Rgb colour(const std::vector<uint8_t>& px, const eng::Vec2& design) {
         const eng::Size win = director()->getWinSize();
@@ -130,9 +84,6 @@ protected:
             }
         return n ? static_cast<double>(green) / n : 0.0;
     }
-
-    eng::OffscreenView* view = nullptr;
-    eng::Renderer* renderer = nullptr;
 };
 
 TEST_F(ReviveDialogScreenTest, DimsTheEndedGameAndShowsTheCloseButtonOnlyAfterItsDelay) {

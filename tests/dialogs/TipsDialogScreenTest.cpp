@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "DrawnGameScreen.h"
 #include "app/Screens.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
@@ -21,73 +22,14 @@
 #include "engine/TextureCache.h"
 #include "game/GameLayer.h"
 #include "game/GameLayerData.h"
-#include "game_screen/GameScreenTestSupport.h"
 #include "ui/Base/DataDecode.h"
 #include "ui/Base/DialogFactory.h"
 #include "ui/Base/DialogMgr.h"
 
 namespace {
 
-// The desktop's default window.
-constexpr int kWidth = 360, kHeight = 780;
-
-class TipsDialogScreenTest : public screentest::GameScreenTest {
+class TipsDialogScreenTest : public screentest::DrawnGameScreen {
 protected:
-    void SetUp() override {
-        GameScreenTest::SetUp();
-        if (IsSkipped())
-            return;
-        view = eng::OffscreenView::shared();
-        if (!view)
-            GTEST_SKIP() << "no offscreen GL context: " << eng::OffscreenView::unavailableReason();
-        ASSERT_TRUE(view->resize(kWidth, kHeight));
-        static eng::Renderer r;  // one per process, like its context
-        if (!r.isReady()) {
-            ASSERT_TRUE(r.init());
-        }
-        renderer = &r;
-        // As the app starts: the window, then the design size fitted to it (720 x 1560 here).
-        director()->setFrameSize(eng::Size(kWidth, kHeight));
-        GameConfig::destroyInstance();
-        GameConfig::getInstance();
-        GameConfig::adpativeScreen();
-        eng::FileUtils& files = eng::FileUtils::get();
-        files.setDecodeHook(vok_DataDecodeFun);  // the pictures are stored scrambled
-        files.enableDecode("png", assetDecodeKey());
-        files.enableDecode("jpg", assetDecodeKey());
-        // The loading view asked for its backdrop before the pictures could be decoded.
-        eng::TextureCache::get().removeAllTextures();
-        DialogFactory::reset();
-        registerGameDialogs();
-
-        // A saved classic game, resumed from the home screen as a player does.
-        GameLayerData::getIntance()->setIsToturialGuided(true);
-        eng::KeyValueStore::get().setStringForKey("gameInfo",
-                                                  screentest::savedGameText(250, {{0, 0}, {0, 1}, {4, 7}}));
-        open("SplashLayer");
-        advance(3.0);
-        ASSERT_EQ(sm()->getCurrentType(), SCENE_HOME);
-        open("GameLayer");
-        ASSERT_NE(gameLayer(), nullptr);
-        advance(1.0);  // the new-game sweep and the tray's entry are over
-    }
-    void TearDown() override {
-        DialogFactory::reset();
-        GameScreenTest::TearDown();
-        GameConfig::destroyInstance();
-    }
-
-    // Draws the running scene; the pixels are top row first.
-    std::vector<uint8_t> render(const std::string& name) {
-        view->makeCurrent();
-        renderer->render(director()->getRunningScene(), kWidth, kHeight);
-        std::vector<uint8_t> px;
-        EXPECT_TRUE(view->readPixels(px));
-        const char* dir = std::getenv("CORVANTA_RENDER_DUMP");
-        eng::Image::writePng((dir && *dir ? std::string(dir) : dataDir()) + "/" + name + ".png", kWidth,
-                             kHeight, px);
-        return px;
-    }
     // Mean brightness (r + g + b) of a square of side 9 around a design point.
     static int brightness(const std::vector<uint8_t>& px, const eng::Vec2& design, const eng::Size& win) {
         const int cx = static_cast<int>(design.x / win.width * kWidth);
@@ -122,9 +64,6 @@ protected:
         frames(1);
         director()->getInputDispatcher().touchEnded(0, at);
     }
-
-    eng::OffscreenView* view = nullptr;
-    eng::Renderer* renderer = nullptr;
 };
 
 TEST_F(TipsDialogScreenTest, DimsTheGameWhileUpAndPlayOnGivesItBack) {

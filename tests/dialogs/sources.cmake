@@ -1,5 +1,6 @@
 corvanta_test_suite(tests_dialogs unit
   ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp
+  ${MODULE_DIR}/DrawnGameScreen.cpp
   ${MODULE_DIR}/RestartDialogTest.cpp
   ${MODULE_DIR}/ProgressTouchDialogTest.cpp
   ${MODULE_DIR}/TipsDialogTest.cpp
