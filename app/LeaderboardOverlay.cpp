@@ -59,11 +59,6 @@ LeaderboardOverlay* LeaderboardOverlay::create(const std::string& board) {
     return nullptr;
 }
 
-LeaderboardOverlay::~LeaderboardOverlay() {
-    if (keyListener_)
-        keyListener_->release();
-}
-
 LeaderboardOverlay* LeaderboardOverlay::current() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     return scene ? dynamic_cast<LeaderboardOverlay*>(scene->getChildByName(kName)) : nullptr;
@@ -199,38 +194,6 @@ bool LeaderboardOverlay::initWithBoard(const std::string& board) {
         eng::logWarning("leaderboard overlay: no close button picture; the back key closes it");
     }
     return true;
-}
-
-void LeaderboardOverlay::onEnter() {
-    eng::Layer::onEnter();
-    eng::InputDispatcher& input = eng::Director::getInstance()->getInputDispatcher();
-    // Every touch that reaches the overlay ends here (its button, drawn above it, hears first).
-    eng::TouchListener* swallow = eng::TouchListener::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](eng::Touch*, eng::InputEvent*) { return true; };
-    input.addTouchListener(swallow, this);
-    // The back key closes the overlay and goes no further.
-    if (!keyListener_) {
-        keyListener_ = eng::KeyListener::create();
-        keyListener_->retain();
-        keyListener_->onKeyPressed = [this](eng::KeyCode code, eng::InputEvent* event) {
-            if (code != eng::KeyCode::Back)
-                return;
-            event->stopPropagation();
-            close();
-        };
-        keyListener_->onKeyReleased = [](eng::KeyCode code, eng::InputEvent* event) {
-            if (code == eng::KeyCode::Back)
-                event->stopPropagation();
-        };
-    }
-    input.addKeyListener(keyListener_, this);
-}
-
-void LeaderboardOverlay::onExit() {
-    if (keyListener_)
-        eng::Director::getInstance()->getInputDispatcher().removeKeyListener(keyListener_);
-    eng::Layer::onExit();
 }
 
 void LeaderboardOverlay::close() {

@@ -10,13 +10,9 @@
 
 #include <string>
 
-#include "engine/Layer.h"
+#include "ModalOverlay.h"
 
-namespace eng {
-class KeyListener;
-}
-
-class LeaderboardOverlay : public eng::Layer {
+class LeaderboardOverlay : public ModalOverlay {
 public:
     static constexpr const char* kName = "leaderboard_overlay";
     static constexpr const char* kCloseName = "btn_leaderboard_close";
@@ -34,9 +30,7 @@ public:
 
     static LeaderboardOverlay* create(const std::string& board);
     bool initWithBoard(const std::string& board);
-    void onEnter() override;
-    void onExit() override;
-    void close();
+    void close() override;
 
     const std::string& getBoard() const { return board_; }
     int getRowCount() const { return rows_; }
@@ -44,10 +38,9 @@ public:
     LeaderboardOverlay() = default;
 
 protected:
-    ~LeaderboardOverlay() override;
+    ~LeaderboardOverlay() override = default;
 
 private:
     std::string board_;
     int rows_ = 0;
-    eng::KeyListener* keyListener_ = nullptr;  // retained
 };

@@ -37,11 +37,6 @@ WebPageOverlay* WebPageOverlay::create(const std::string& url, const std::string
     return nullptr;
 }
 
-WebPageOverlay::~WebPageOverlay() {
-    if (keyListener_)
-        keyListener_->release();
-}
-
 WebPageOverlay* WebPageOverlay::current() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     return scene ? dynamic_cast<WebPageOverlay*>(scene->getChildByName(kName)) : nullptr;
@@ -146,36 +141,6 @@ bool WebPageOverlay::initWithPage(const std::string& url, const std::string& tex
         addChild(closeButton, 3);
     }
     return true;
-}
-
-void WebPageOverlay::onEnter() {
-    eng::Layer::onEnter();
-    eng::InputDispatcher& input = eng::Director::getInstance()->getInputDispatcher();
-    eng::TouchListener* swallow = eng::TouchListener::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](eng::Touch*, eng::InputEvent*) { return true; };
-    input.addTouchListener(swallow, this);
-    if (!keyListener_) {
-        keyListener_ = eng::KeyListener::create();
-        keyListener_->retain();
-        keyListener_->onKeyPressed = [this](eng::KeyCode code, eng::InputEvent* event) {
-            if (code != eng::KeyCode::Back)
-                return;
-            event->stopPropagation();
-            close();
-        };
-        keyListener_->onKeyReleased = [](eng::KeyCode code, eng::InputEvent* event) {
-            if (code == eng::KeyCode::Back)
-                event->stopPropagation();
-        };
-    }
-    input.addKeyListener(keyListener_, this);
-}
-
-void WebPageOverlay::onExit() {
-    if (keyListener_)
-        eng::Director::getInstance()->getInputDispatcher().removeKeyListener(keyListener_);
-    eng::Layer::onExit();
 }
 
 void WebPageOverlay::close() {

@@ -12,13 +12,9 @@
 
 #include <string>
 
-#include "engine/Layer.h"
+#include "ModalOverlay.h"
 
-namespace eng {
-class KeyListener;
-}
-
-class WebPageOverlay : public eng::Layer {
+class WebPageOverlay : public ModalOverlay {
 public:
     static constexpr const char* kName = "web_page_overlay";
     static constexpr const char* kCloseName = "btn_web_page_close";
@@ -33,9 +29,7 @@ public:
 
     static WebPageOverlay* create(const std::string& url, const std::string& text);
     bool initWithPage(const std::string& url, const std::string& text);
-    void onEnter() override;
-    void onExit() override;
-    void close();
+    void close() override;
 
     const std::string& getUrl() const { return url_; }
     const std::string& getTitle() const { return title_; }
@@ -43,10 +37,9 @@ public:
     WebPageOverlay() = default;
 
 protected:
-    ~WebPageOverlay() override;
+    ~WebPageOverlay() override = default;
 
 private:
     std::string url_;
     std::string title_;
-    eng::KeyListener* keyListener_ = nullptr;  // retained
 };
