@@ -1,6 +1,7 @@
 #include "Autoplay.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <type_traits>
 #include <utility>
@@ -43,9 +44,12 @@ constexpr int kDragFrames = 8;
 constexpr double kSettle = 0.45;   // the move resolves 0.1 s after the drop; a refill slides 0.3 s
 constexpr double kOverWait = 8.0;  // "over" to the result screen is 3.8 s
 constexpr double kStall = 60.0;    // game seconds without a move or a tap
-// Between games the result screen waits for the interstitial, which the platform reports in wall
-// time while the headless game runs many times faster: a generous bound of game time.
+// Between games the result screen waits for the interstitial, and a revive offer for its video,
+// which the platform reports in wall time while the headless game runs many times faster: the bot
+// gives up only after a generous bound of game time and of wall time both (a Java stand-in on a
+// loaded machine can take seconds of wall time, which are thousands of headless game seconds).
 constexpr double kResultWait = 600.0;
+constexpr double kResultWallWait = 120.0;
 constexpr int kMaxTurnTaps = 8;  // the rotate button and quarter turns between two moves
 // A player reads the revive offer for a moment before taking it (it pops in over 0.25 s).
 constexpr double kOfferLook = 0.6;
@@ -100,6 +104,10 @@ int linesAfter(BoardBits::Mask occupied) {
 
 double now() {
     return eng::Director::getInstance()->getTime();
+}
+
+double wallNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The screens in the main scene are the live ones (the manager's current layer is not held).
@@ -302,6 +310,7 @@ void Autoplay::onEventPosted(const std::string& name) {
     if (name == GameEvents::kOver && !overSeen_) {
         overSeen_ = true;
         overAt_ = now();
+        overWallAt_ = wallNow();
     } else if (name == GameEvents::kRevive && overSeen_) {
         // The video paid out: the same game goes on with room on the board.
         ++revives_;
@@ -315,6 +324,10 @@ void Autoplay::onEventPosted(const std::string& name) {
     }
 }
 
+bool Autoplay::waitedTooLong(double gameSeconds, double sinceWall) const {
+    return gameSeconds > kResultWait && wallNow() - sinceWall > kResultWallWait;
+}
+
 void Autoplay::finish(bool ok, const std::string& why) {
     finished_ = true;
     ok_ = ok;
@@ -326,7 +339,7 @@ void Autoplay::betweenGames(double t) {
     SceneManager* scenes = SceneManager::getInstance();
     if (!gameCounted_) {
         if (scenes->getCurrentType() != SCENE_GAME_OVER) {
-            if (t - overAt_ > kResultWait)
+            if (waitedTooLong(t - overAt_, overWallAt_))
                 finish(false, "autoplay: the result screen did not come within " +
                                   std::to_string(static_cast<int>(kResultWait)) + " s of the game's end");
             return;
@@ -365,7 +378,7 @@ void Autoplay::betweenGames(double t) {
     if (!rate && again && again->isRunning() && again->isVisible() && t - againTapAt_ > 1.0) {
         tap(again);
         againTapAt_ = t;
-    } else if (t - overAt_ > kResultWait) {
+    } else if (waitedTooLong(t - overAt_, overWallAt_)) {
         finish(false, "autoplay: \"Play again\" did not start a new game");
     }
 }
@@ -462,7 +475,8 @@ void Autoplay::beforeFrame() {
         // A revive offer is taken; while it is up (and its video plays) the game is not over yet.
         if (takeReviveOffer(t)) {
             offerEndedAt_ = t;
-            if (t - overAt_ > kResultWait)
+            offerEndedWallAt_ = wallNow();
+            if (waitedTooLong(t - overAt_, overWallAt_))
                 finish(false, "autoplay: the revive offer did not end within " +
                                   std::to_string(static_cast<int>(kResultWait)) + " s");
             return;
@@ -471,7 +485,8 @@ void Autoplay::beforeFrame() {
             betweenGames(t);
         else if (scenes->getCurrentType() == SCENE_GAME_OVER)
             finish(true, "");
-        else if (t - std::max(overAt_, offerEndedAt_) > kResultWait)
+        else if (waitedTooLong(t - std::max(overAt_, offerEndedAt_),
+                               std::max(overWallAt_, offerEndedWallAt_)))
             finish(false, "autoplay: the result screen did not come within " +
                               std::to_string(static_cast<int>(kResultWait)) + " s of the game's end");
         return;

@@ -74,6 +74,8 @@ private:
     // rotate mode taps that piece to turn it. False when there is nothing to turn or spend.
     bool turnAPiece(double now);
     void finish(bool ok, const std::string& why);
+    // A wait on the platform (a result screen, a revive video) has lasted past both its bounds.
+    bool waitedTooLong(double gameSeconds, double sinceWall) const;
     // Several games: counts the game that ended, then taps "Play again" until the next one runs.
     void betweenGames(double now);
     void startNextGame();
@@ -98,10 +100,12 @@ private:
     int revives_ = 0;
     double offerSeenAt_ = -1;
     double offerEndedAt_ = -1;
+    double offerEndedWallAt_ = 0;  // wall-clock seconds, as waitedTooLong counts them
     bool offerTapped_ = false;
     int finalScore_ = 0;
     bool overSeen_ = false;
     double overAt_ = 0;
+    double overWallAt_ = 0;
     double homeTapAt_ = -10;
     double againTapAt_ = -10;
     long games_ = 1;
