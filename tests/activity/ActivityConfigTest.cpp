@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ActivityTestSupport.h"
+#include "activity/ActivityTheme.h"
 #include "data/GameData.h"
 #include "engine/KeyValueStore.h"
 
@@ -208,6 +209,21 @@ TEST_F(ActivityConfigTest, ASnapshotOfALevelThatIsNotTheCurrentOneIsDropped) {
     EXPECT_EQ(mgr()->getActivitySaveGame(), nullptr);
     EXPECT_EQ(eng::KeyValueStore::get().getStringForKey("game_activity_infos_2", "x"), "");
     EXPECT_TRUE(logged("the saved level 2 is not the current level 3"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ActivityThemeTest, EachQuarterHasItsLookAndTheYearsAlternateSpringAndSummer) {
+    struct Case {
+        int id;
+        int theme;
+    };
+    // 1: Jan-Mar 2025, 4: Oct-Dec 2025, 5: Jan-Mar 2026, 9: Jan-Mar 2027, 24: Oct-Dec 2030.
+    const Case cases[] = {{0, 0}, {-3, 0}, {1, 3}, {2, 4}, {3, 6},  {4, 1}, {5, 3},
+                          {6, 5}, {7, 2},  {8, 1}, {9, 3}, {10, 4}, {24, 1}};
+    for (const auto& c : cases) EXPECT_EQ(ActivityTheme::themeOf(c.id), c.theme) << "season " << c.id;
 }
 
 }  // namespace
