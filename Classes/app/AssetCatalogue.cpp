@@ -317,6 +317,10 @@ std::string& fatalText() {
 
 }  // namespace
 
+bool AssetCatalogue::isParticlePath(const std::string& path) {
+    return path.rfind("particle/", 0) == 0 || path.rfind("ani/particle_file/", 0) == 0;
+}
+
 const std::vector<AssetEntry>& AssetCatalogue::entries() {
     static const std::vector<AssetEntry> list = buildEntries();
     return list;
