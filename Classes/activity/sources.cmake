@@ -6,4 +6,5 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/ActivityTheme.cpp
   ${MODULE_DIR}/ActivityTouchBoard.cpp
   ${MODULE_DIR}/GameTopBaseDialog.cpp
+  ${MODULE_DIR}/ProgressNode.cpp
 )
