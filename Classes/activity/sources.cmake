@@ -6,5 +6,7 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/ActivityTheme.cpp
   ${MODULE_DIR}/ActivityTouchBoard.cpp
   ${MODULE_DIR}/GameTopBaseDialog.cpp
+  ${MODULE_DIR}/LevelGameScoreTopDialog.cpp
+  ${MODULE_DIR}/LevelGameTopDialog.cpp
   ${MODULE_DIR}/ProgressNode.cpp
 )

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ActivityBarLayouts.h"
 #include "ActivityDialogLayouts.h"
 #include "ChallengeLayouts.h"
 
@@ -753,6 +754,10 @@ int main(int argc, char** argv) {
         challengeFiles += path + "\n";
     }
     for (const auto& [path, text] : layoutgen::activityDialogLayouts()) {
+        ok &= writeFile(out, path, text);
+        challengeFiles += path + "\n";
+    }
+    for (const auto& [path, text] : layoutgen::activityBarLayouts()) {
         ok &= writeFile(out, path, text);
         challengeFiles += path + "\n";
     }
