@@ -13,4 +13,7 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/LevelItemFlower.cpp
   ${MODULE_DIR}/LevelItemPlant.cpp
   ${MODULE_DIR}/LevelMapLook.cpp
+  ${MODULE_DIR}/LevelGameScoreTopDialog.cpp
+  ${MODULE_DIR}/LevelGameTopDialog.cpp
+  ${MODULE_DIR}/ProgressNode.cpp
 )

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "activity/ProgressNode.h"
 #include "app/SceneType.h"
 #include "engine/Log.h"
 
@@ -138,6 +139,15 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
     // The home screen (its "Full" variant on tall windows) and the pictures it names itself.
     b.all(Kind::Layout, {"ui/challenge/HomeView.csb", "ui/challenge/HomeViewFull.csb"});
+    // The activity level's top bars (both with "Full" variants) and the level-start banner.
+    b.all(Kind::Layout, {"ui/activity/LevelGameScoreTopDialog.csb",
+                         "ui/activity/LevelGameScoreTopDialogFull.csb", "ui/activity/LevelGameTopDialog.csb",
+                         "ui/activity/LevelGameTopDialogFull.csb", "ui/activity/TargetStartDialog.csb"});
+    b.all(Kind::Frame,
+          {"activity_ui/level_top_di.png", "activity_ui/level_star.png", "activity_ui/level_start_bg.png"});
+    b.all(Kind::Picture, {"game/menu_pause.png", "game/menu_resume.png", "game/btn_violet.png",
+                          "game/btn_violet_pressed.png", "game/btn_voice_on.png", "game/btn_voice_off.png",
+                          "game/btn_home.png", "game/btn_refresh.png", "img/board/top_bg.png"});
     b.all(Kind::Frame,
           {"new_home/btn_voice_on.png", "new_home/btn_voice_off.png", "new_home/activity_icon.png",
            "new_home/activity_lily_icon.png", "new_home/star.png", "new_home/time_bg.png"});
@@ -307,6 +317,11 @@ std::vector<AssetEntry> buildEntries() {
     // The terms-of-use and privacy pages the home screen's links open on the desktop.
     b.all(Kind::Page, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 
+    // The activity's dialogs: the progress bar.
+    b.add(Kind::Particle, ProgressNode::kParticleFile);
+    b.all(Kind::Picture,
+          {ProgressNode::kFramePicture, ProgressNode::kBarPicture, ProgressNode::kCursorPicture});
+
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",
           "db/%s.json");
@@ -361,6 +376,10 @@ std::string& fatalText() {
 }
 
 }  // namespace
+
+bool AssetCatalogue::isParticlePath(const std::string& path) {
+    return path.rfind("particle/", 0) == 0 || path.rfind("ani/particle_file/", 0) == 0;
+}
 
 const std::vector<AssetEntry>& AssetCatalogue::entries() {
     static const std::vector<AssetEntry> list = buildEntries();

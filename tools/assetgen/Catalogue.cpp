@@ -524,11 +524,18 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
                      iconOnly(112, Icon::Cup, mix(kGold, jewelColour(1 + (month % kJewelColours)), 0.35)));
 
     // Activity.
-    pack.add("activity_ui/level_progress.png", progressBar(420, 32, false));
-    pack.add("activity_ui/level_progress_2.png", progressBar(420, 32, true));
-    pack.add("activity_ui/level_progress_3.png", energyBar(420, 24));
+    // The progress bar: a frame stretched by its 11-pixel borders, the fill at the bar's own length
+    // and height (474 x 16), and the cursor light that rides the fill's edge.
+    pack.add("activity_ui/level_progress.png", progressBar(29, 29, false));
+    pack.add("activity_ui/level_progress_2.png", progressBar(474, 16, true));
+    pack.add("activity_ui/level_progress_3.png", radialLight(44, hex(0xFFF4C8)));
     pack.add("activity_ui/level_star.png", star(56, kGold));
-    pack.add("activity_ui/level_top_di.png", topBar(700, 170));
+    // A frame for numbers and goals, cut in nine with 16-pixel borders around a 4 x 4 centre.
+    pack.add("activity_ui/level_top_di.png",
+             panel(36, 36, 13, hex(0x1A1550), hex(0x120E3A), hex(0xB3A8FF), 2, 0.94));
+    // The ribbon of the level-start banner, widened to the window by the bar.
+    pack.add("activity_ui/level_start_bg.png",
+             panel(720, 330, 0, hex(0x4B3FA8), hex(0x2A2170), hex(0xFFD86B), 4, 0.96));
     pillButtonPair(pack, "btn_activity_next.png", 300, 100, kGreen, "", bold, Icon::Play);
     pillButtonPair(pack, "btn_restart.png", 300, 100, kOrange, "", bold, Icon::Refresh);
     pack.add("level.png", label(160, 60, "Level", bold, 40, kWhite, hex(0xD8D0FF), hex(0x1E5A3E), 3));
