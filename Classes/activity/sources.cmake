@@ -3,6 +3,7 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/ActivityConfigMgr.cpp
   ${MODULE_DIR}/ActivityGameBoard.cpp
   ${MODULE_DIR}/ActivityGameData.cpp
+  ${MODULE_DIR}/ActivityGameLayer.cpp
   ${MODULE_DIR}/ActivityTheme.cpp
   ${MODULE_DIR}/ActivityTouchBoard.cpp
   ${MODULE_DIR}/GameTopBaseDialog.cpp
