@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "GameScreenTestSupport.h"
+#include "Autoplay.h"
+#include "ScriptRunner.h"
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityGameBoard.h"
 #include "activity/ActivityGameData.h"
@@ -21,6 +25,7 @@
 #include "data/GameData.h"
 #include "dialogs/TipsDialog.h"
 #include "engine/Director.h"
+#include "engine/EventBus.h"
 #include "engine/InputDispatcher.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Scene.h"
@@ -297,6 +302,29 @@ TEST_F(ActivityScreenTest, TheBackKeyGoesHomeAndKeepsTheLevelInProgress) {
         GameNotify::post(GameEvents::kOver);  // nobody of the level is left to hear it
         EXPECT_EQ(storedSnapshot(), text);
     }
+}
+
+TEST_F(ActivityScreenTest, TheBotPlaysLevelAfterLevelThroughTheirResults) {
+    // Two quick levels on an empty board: the first placement wins each.
+    mgr()->initData("1|1|10|;2|1|10|;3|1|5000|;");
+    mgr()->setGameChallengeInfo(nullptr);
+    Autoplay bot(2);
+    std::vector<std::string> results;
+    bot.setGameEndHook([&results](const std::string& line) { results.push_back(line); });
+    director()->getEventBus().setPostHook([&bot](const std::string& name, eng::Ref*) { bot.onEventPosted(name); });
+    open("ActivityGameLayer");
+    for (int frame = 0; frame < 60 * 120 && !bot.isFinished(); ++frame) {
+        bot.beforeFrame();
+        frames(1);
+    }
+    director()->getEventBus().setPostHook(nullptr);
+    ASSERT_TRUE(bot.isFinished());
+    EXPECT_TRUE(bot.succeeded()) << bot.failure();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].rfind("autoplay: game 1: level 1 won, score ", 0), 0u) << results[0];
+    EXPECT_EQ(results[1].rfind("autoplay: game 2: level 2 won, score ", 0), 0u) << results[1];
+    EXPECT_EQ(GameData::getInstance()->getCurActivityLevel(0), 3);
+    EXPECT_NE(ScriptRunner::findVisibleNode("activity_over"), nullptr) << "it stops at the last result";
 }
 
 }  // namespace
