@@ -3,7 +3,9 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/ActivityConfigMgr.cpp
   ${MODULE_DIR}/ActivityGameBoard.cpp
   ${MODULE_DIR}/ActivityGameData.cpp
+  ${MODULE_DIR}/ActivityOverDialog.cpp
   ${MODULE_DIR}/ActivityTheme.cpp
+  ${MODULE_DIR}/ActivityTipView.cpp
   ${MODULE_DIR}/ActivityTouchBoard.cpp
   ${MODULE_DIR}/ProgressNode.cpp
 )

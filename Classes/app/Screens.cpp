@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 
+#include "activity/ActivityTipView.h"
 #include "app/SceneManager.h"
 #include "challenge/ChallengeView.h"
 #include "challenge/CupDisplayDialog.h"
@@ -71,4 +72,6 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kReward, [] { return static_cast<BasicDialog*>(RewardDialog::create()); });
     provideDialog(DialogNames::kRevive, [] { return static_cast<BasicDialog*>(ReviveDialog::create()); });
     provideDialog(DialogNames::kTerms, [] { return static_cast<BasicDialog*>(TermsAcceptDialog::create()); });
+    provideDialog(DialogNames::kActivityTip,
+                  [] { return static_cast<BasicDialog*>(ActivityTipView::create()); });
 }
