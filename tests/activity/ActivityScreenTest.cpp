@@ -6,11 +6,11 @@
 
 #include <functional>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "GameScreenTestSupport.h"
 #include "Autoplay.h"
+#include "GameScreenTestSupport.h"
 #include "ScriptRunner.h"
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityGameBoard.h"
@@ -311,7 +311,8 @@ TEST_F(ActivityScreenTest, TheBotPlaysLevelAfterLevelThroughTheirResults) {
     Autoplay bot(2);
     std::vector<std::string> results;
     bot.setGameEndHook([&results](const std::string& line) { results.push_back(line); });
-    director()->getEventBus().setPostHook([&bot](const std::string& name, eng::Ref*) { bot.onEventPosted(name); });
+    director()->getEventBus().setPostHook(
+        [&bot](const std::string& name, eng::Ref*) { bot.onEventPosted(name); });
     open("ActivityGameLayer");
     for (int frame = 0; frame < 60 * 120 && !bot.isFinished(); ++frame) {
         bot.beforeFrame();
