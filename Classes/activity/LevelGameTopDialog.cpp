@@ -6,6 +6,7 @@
 #include "activity/ActivityConfigInfo.h"
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityGameData.h"
+#include "activity/ActivityOverDialog.h"
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
 #include "data/GameData.h"
@@ -213,9 +214,14 @@ void LevelGameTopDialog::onEffectEnd() {
 }
 
 void LevelGameTopDialog::showResultDialog() {
-    // The result dialog comes with the activity dialogs; this call opens it once they are in.
-    eng::logWarning("LevelGameTopDialog: the level ended %s; this build has no result dialog yet",
-                    getIsSuccess() ? "won" : "lost");
+    const std::map<int, int> collected = collectedMap, needed = neededMap;
+    ActivityOverDialog* result = ActivityOverDialog::create(
+        getIsSuccess(), [collected, needed](ActivityOverDialog& d) { d.setGameData(collected, needed); });
+    if (result)
+        DialogMgr::getInstance()->show(result);
+    else
+        eng::logError("LevelGameTopDialog: the result dialog could not be built (level ended %s)",
+                      getIsSuccess() ? "won" : "lost");
     ActivityConfigMgr::getInstance()->setGameChallengeInfo(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityOverDialog.h"
 #include "activity/ActivityTipView.h"
+#include "activity/LevelHomeView.h"
 #include "activity/ProgressNode.h"
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
@@ -118,7 +119,9 @@ TEST_P(ResultNextTest, TheNextButtonLeadsWhereTheLevelSays) {
     sm()->setActivitySpecial(false);
     tap(next);
     EXPECT_EQ(c.target, sm()->getTargetType());
-    EXPECT_EQ(c.special, sm()->getActivitySpecial());
+    // The flag is the map's to take: once the map is built from it, the map holds it.
+    auto* map = dynamic_cast<LevelHomeView*>(sm()->getCurrentLayer());
+    EXPECT_EQ(c.special, map ? map->getShowSpecialAni() : sm()->getActivitySpecial());
     EXPECT_EQ(c.restartSent,
               sent("doEventVauleInt\tactivity_level_restart\tgame_in_level\t" + std::to_string(c.level)))
         << analytics();

@@ -44,8 +44,7 @@ protected:
     void SetUp() override {
         if (kit::builtAssetsDir().empty())
             GTEST_SKIP() << "no built asset pack";
-        shots = "/tmp/shots-screen";
-        kit::makeDirs(shots);
+        shots = dir.path();
         // No interstitial before a result: the stand-in would close it in wall time.
         kit::makeDirs(data());
         ASSERT_TRUE(kit::writeFile(data() + "/platform.properties", "standin.ads_filled=false\n"));
