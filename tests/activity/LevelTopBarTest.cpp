@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "activity/ActivityConfigInfo.h"
@@ -152,6 +155,13 @@ protected:
         if (auto* l = dynamic_cast<eng::Label*>(label))
             return l->getString();
         return "?";
+    }
+    // Waits (bounded) for the stand-in's interstitial to report its close on the main thread.
+    void waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            advance(0.05);
+        }
     }
     eng::Vec2 worldOf(eng::Node* n) const { return n->getParent()->convertToWorldSpace(n->getPosition()); }
 
@@ -511,6 +521,29 @@ TEST_F(LevelTopBarTest, ConfirmedRestartResetsTheLevelsProgress) {
     EXPECT_EQ(0, store().getIntegerForKey(ActivityConfigMgr::targetKey(3)));
     EXPECT_EQ(nullptr, mgr()->getActivitySaveGame());
     EXPECT_EQ(1u, analytics("doEventVauleInt\tactivity_level_restart\tgame_in_level\t2").size());
+}
+
+// The classic time limit (60 s since the last interstitial) has passed and an ad is ready: the
+// interstitial plays first, its close stores the time and then the restart question comes.
+TEST_F(LevelTopBarTest, RestartPlaysADueInterstitialBeforeAsking) {
+    CPlatformSetup::standIn()->set("standin.ads_filled", "true");
+    ASSERT_EQ(60, GameData::getInstance()->getClassicTimeLimit());
+    auto* bar = openBar<LevelGameScoreTopDialog>(1);
+    ASSERT_NE(nullptr, bar);
+    advance(4.0);
+    tapNode(bar->getPauseSwitch());
+    advance(0.5);
+    tapNode(bar->getRestartButton());
+    EXPECT_EQ(nullptr, scene()->getChildByName(DialogNames::kRestart)) << "the interstitial is on screen";
+    waitFor([this] { return scene()->getChildByName(DialogNames::kRestart) != nullptr; });
+    EXPECT_NE(nullptr, scene()->getChildByName(DialogNames::kRestart));
+    EXPECT_EQ(static_cast<int>(eng::WallClock::now()), GameData::getInstance()->getCurClassicFullTime());
+
+    // Within the limit the question comes at once.
+    DialogMgr::getInstance()->closeTop();
+    advance(1.0);
+    tapNode(bar->getRestartButton());
+    EXPECT_NE(nullptr, scene()->getChildByName(DialogNames::kRestart));
 }
 
 // ---- bars that cannot be built -------------------------------------------------------------------------
