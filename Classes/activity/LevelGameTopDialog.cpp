@@ -245,8 +245,11 @@ void LevelGameTopDialog::showTargets() {
 
 void LevelGameTopDialog::showTargetAni() {
     eng::Node* content = openBanner();
-    if (!content)
+    if (!content) {
+        // Without the banner no gem would land to reveal the goal: show it now.
+        showTargets();
         return;
+    }
     const int n = static_cast<int>(neededMap.size());
     int i = 0;
     for (const auto& [fileNum, need] : neededMap) {

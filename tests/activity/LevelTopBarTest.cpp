@@ -163,6 +163,15 @@ protected:
             advance(0.05);
         }
     }
+    // A file of the pack replaced, in a folder searched before the built pack.
+    void overlayAsset(const std::string& path, const std::string& text) {
+        const std::string overlay = dataDir() + "/overlay";
+        const std::string full = overlay + "/" + path;
+        kit::makeDirs(full.substr(0, full.rfind('/')));
+        kit::writeFile(full, text);
+        eng::FileUtils::get().setAssetRoots({overlay, test::builtAssetsDir()});
+        ResourceHandler::getInstance()->clearDataCache();
+    }
     eng::Vec2 worldOf(eng::Node* n) const { return n->getParent()->convertToWorldSpace(n->getPosition()); }
 
     // Draws the running scene and keeps it in the dump folder (or the test's data folder).
@@ -566,15 +575,11 @@ TEST_F(LevelTopBarTest, LevelWithoutDefinitionLeavesTheBarInertAndTheProgressKep
 }
 
 TEST_F(LevelTopBarTest, LayoutWithoutPauseNodeLeavesTheBarInert) {
-    // A pack whose collection bar layout lost "node_pause", ahead of the built one.
-    const std::string overlay = dataDir() + "/overlay";
-    kit::makeDirs(overlay + "/ui/activity");
+    // A pack whose collection bar layout lost "node_pause".
     const std::string bare = R"({"version": 1, "root": {"kind": "Node", "name": "root", "children": [
         {"kind": "Node", "name": "panel", "children": [{"kind": "Node", "name": "Image_bg"}]}]}})";
-    kit::writeFile(overlay + "/ui/activity/LevelGameTopDialog.csb", bare);
-    kit::writeFile(overlay + "/ui/activity/LevelGameTopDialogFull.csb", bare);
-    eng::FileUtils::get().setAssetRoots({overlay, test::builtAssetsDir()});
-    ResourceHandler::getInstance()->clearDataCache();
+    overlayAsset("ui/activity/LevelGameTopDialog.csb", bare);
+    overlayAsset("ui/activity/LevelGameTopDialogFull.csb", bare);
     store().setIntegerForKey(ActivityConfigMgr::targetKey(2), 1);
     GameData::getInstance()->setCurActivityLevel(2);
     GameTopBaseDialog* bar = GameTopBaseDialog::createForLevelType(2, eng::Size(700, 155));
@@ -587,6 +592,21 @@ TEST_F(LevelTopBarTest, LayoutWithoutPauseNodeLeavesTheBarInert) {
     EXPECT_FALSE(director()->isEnding());
     EXPECT_EQ(1, store().getIntegerForKey(ActivityConfigMgr::targetKey(2)));
     EXPECT_EQ(nullptr, scene()->getChildByName("target_start"));
+}
+
+// A banner layout that does not load: no banner, and the collection bar shows its goal at once
+// (no gem would land to reveal it).
+TEST_F(LevelTopBarTest, CollectionGoalShowsWithoutItsBanner) {
+    overlayAsset("ui/activity/TargetStartDialog.csb", "{\"version\": 1, \"root\": ");
+    auto* bar = openBar<LevelGameTopDialog>(2);
+    ASSERT_NE(nullptr, bar);
+    for (eng::Node* n : bar->getTargetGems()) EXPECT_FALSE(n->isVisible());
+    advance(0.75);
+    EXPECT_EQ(nullptr, bar->getBannerRoot());
+    EXPECT_TRUE(logged("the level starts without its banner"));
+    ASSERT_EQ(2u, bar->getTargetGems().size());
+    for (eng::Node* n : bar->getTargetGems()) EXPECT_TRUE(n->isVisible());
+    for (eng::Node* n : bar->getTargetLabels()) EXPECT_TRUE(n->isVisible());
 }
 
 }  // namespace
