@@ -171,6 +171,57 @@ std::vector<AssetEntry> buildEntries() {
            "img/revive/btn_close.png", "img/revive/btn_icon_ad.png", "img/revive/btn_light2.png",
            "img/revive/btn_light3.png", "img/revive/btn_light4.png"});
 
+    // The activity level map: its layouts (tall variants too), the items' pictures in each state, the
+    // rewards, the roads, the buttons and the time row, the plant's phases and the looks' backdrops.
+    b.all(Kind::Layout,
+          {"ui/activity/LevelHomeLayer.csb", "ui/activity/LevelHomeLayerFull.csb",
+           "ui/activity/level_home_4/LevelHomeLayer.csb", "ui/activity/level_home_4/LevelHomeLayerFull.csb",
+           "ui/activity/level_home_5/LevelHomeLayer.csb", "ui/activity/level_home_5/LevelHomeLayerFull.csb",
+           "ui/activity/LevelHomeCell_1.csb", "ui/activity/LevelHomeCell_2.csb",
+           "ui/activity/level_home_4/LevelHomeCell_1.csb", "ui/activity/level_home_4/LevelHomeCell_2.csb",
+           "ui/activity/level_home_5/LevelHomeCell.csb"});
+    b.all(Kind::Frame, {"level_btn_1.png",
+                        "level_btn_2.png",
+                        "level_btn_3.png",
+                        "level_btn_3_1.png",
+                        "level_hover.png",
+                        "level_light.png",
+                        "level_1.png",
+                        "level_2.png",
+                        "level_3.png",
+                        "reward_bg.png",
+                        "reward_light.png",
+                        "reward_shadow.png",
+                        "badge_stage_shadow.png",
+                        "guanghuan.png",
+                        "flower_btn_2.png",
+                        "flower_btn_2_1.png",
+                        "flower_btn_2_an.png",
+                        "flower_flower.png",
+                        "flower_flower_2.png",
+                        "flower_flower_3.png",
+                        "flower_n_road_6.png",
+                        "level_road.png",
+                        "level_road_on.png",
+                        "level_home_btn_back.png",
+                        "level_home_btn_back_pressed.png",
+                        "level_home_btn_collection.png",
+                        "level_home_btn_collection_pressed.png",
+                        "level_home_btn_rule.png",
+                        "level_home_btn_rule_pressed.png",
+                        "level_home_btn_play.png",
+                        "level_home_btn_play_pressed.png",
+                        "level_home_clock.png",
+                        "level_home_top.png",
+                        "level_home_time_bg.png",
+                        "level_home_strip.png",
+                        "level_home_phase_bg.png"});
+    b.range(Kind::Frame, "reward_%d.png", 1, 12);
+    b.range(Kind::Frame, "f%d.png", 0, 6);
+    b.range(Kind::Frame, "flower_2_%d.png", 0, 6);
+    b.range(Kind::Frame, "%d.png", 0, 6);
+    b.range(Kind::Picture, "img/activity_bg_%d.png", 1, 5);
+
     // Screen pictures of the loading view's lists and the shared dialog pictures.
     b.all(Kind::Picture,
           {"img/board/board.png", "img/board/top_bg.png", "img/board/touch_bg.png",

@@ -6,7 +6,10 @@ corvanta_test_suite(tests_activity unit
   ${MODULE_DIR}/ActivityAutoplayTest.cpp
   ${MODULE_DIR}/ProgressNodeTest.cpp
   ${MODULE_DIR}/LevelTopBarTest.cpp
+  ${MODULE_DIR}/ActivityScreenTest.cpp
+  ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp
 )
 target_link_libraries(tests_activity PRIVATE corvanta_app)
-target_sources(tests_activity PRIVATE ${MODULE_DIR}/ActivityAppTest.cpp)
+target_sources(tests_activity PRIVATE ${MODULE_DIR}/ActivityAppTest.cpp ${MODULE_DIR}/ActivityRunTest.cpp)
 add_dependencies(tests_activity corvanta)
+target_include_directories(tests_activity PRIVATE ${MODULE_DIR}/../game_screen)

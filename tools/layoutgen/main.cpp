@@ -18,6 +18,7 @@
 
 #include "ActivityBarLayouts.h"
 #include "ActivityDialogLayouts.h"
+#include "ActivityMapLayouts.h"
 #include "ChallengeLayouts.h"
 
 namespace {
@@ -750,6 +751,10 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "ani/rewardvideo/anim_rotatedemo.ExportJson", rotateDemo());
     std::string challengeFiles;
     for (const auto& [path, text] : layoutgen::challengeLayouts()) {
+        ok &= writeFile(out, path, text);
+        challengeFiles += path + "\n";
+    }
+    for (const auto& [path, text] : layoutgen::activityMapLayouts()) {
         ok &= writeFile(out, path, text);
         challengeFiles += path + "\n";
     }
