@@ -4,7 +4,9 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/ActivityGameBoard.cpp
   ${MODULE_DIR}/ActivityGameData.cpp
   ${MODULE_DIR}/ActivityGameLayer.cpp
+  ${MODULE_DIR}/ActivityOverDialog.cpp
   ${MODULE_DIR}/ActivityTheme.cpp
+  ${MODULE_DIR}/ActivityTipView.cpp
   ${MODULE_DIR}/ActivityTouchBoard.cpp
   ${MODULE_DIR}/GameTopBaseDialog.cpp
   ${MODULE_DIR}/LevelHomeCell.cpp

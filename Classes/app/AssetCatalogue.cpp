@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <map>
 
+#include "activity/ActivityOverDialog.h"
+#include "activity/ActivityTipView.h"
 #include "activity/ProgressNode.h"
 #include "app/SceneType.h"
 #include "engine/Log.h"
@@ -317,10 +319,19 @@ std::vector<AssetEntry> buildEntries() {
     // The terms-of-use and privacy pages the home screen's links open on the desktop.
     b.all(Kind::Page, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 
-    // The activity's dialogs: the progress bar.
+    // The activity's dialogs: the progress bar, the result, the rules.
     b.add(Kind::Particle, ProgressNode::kParticleFile);
     b.all(Kind::Picture,
           {ProgressNode::kFramePicture, ProgressNode::kBarPicture, ProgressNode::kCursorPicture});
+    b.all(Kind::Layout, {ActivityOverDialog::kLayout, "ui/activity/ActivityGameOverDialogFull.csb",
+                         ActivityTipView::kLayout, "ui/activity/ActivityTipViewFull.csb"});
+    b.add(Kind::Armature, ActivityOverDialog::kArmatureFile, "",
+          {ActivityOverDialog::kWinMotion, ActivityOverDialog::kLoseMotion});
+    b.add(Kind::Armature, ActivityTipView::kArmatureFile, "", {ActivityTipView::kMotion});
+    b.add(Kind::Picture, ActivityTipView::kArmaturePicture);
+    b.all(Kind::Frame, {"btn_activity_next.png", "btn_activity_next_pressed.png", "btn_restart.png",
+                        "btn_restart_pressed.png", "level.png", "light_down_1.png", "light_down_2.png",
+                        "activity_ui/level_top_di.png", "activity_ui/level_star.png"});
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",

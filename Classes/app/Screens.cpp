@@ -2,6 +2,7 @@
 
 #include "activity/ActivityGameLayer.h"
 #include "activity/LevelHomeView.h"
+#include "activity/ActivityTipView.h"
 #include "app/SceneManager.h"
 #include "challenge/ChallengeView.h"
 #include "challenge/CupDisplayDialog.h"
@@ -79,4 +80,6 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kReward, [] { return static_cast<BasicDialog*>(RewardDialog::create()); });
     provideDialog(DialogNames::kRevive, [] { return static_cast<BasicDialog*>(ReviveDialog::create()); });
     provideDialog(DialogNames::kTerms, [] { return static_cast<BasicDialog*>(TermsAcceptDialog::create()); });
+    provideDialog(DialogNames::kActivityTip,
+                  [] { return static_cast<BasicDialog*>(ActivityTipView::create()); });
 }

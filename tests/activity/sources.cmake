@@ -13,3 +13,12 @@ target_link_libraries(tests_activity PRIVATE corvanta_app)
 target_sources(tests_activity PRIVATE ${MODULE_DIR}/ActivityAppTest.cpp ${MODULE_DIR}/ActivityRunTest.cpp)
 add_dependencies(tests_activity corvanta)
 target_include_directories(tests_activity PRIVATE ${MODULE_DIR}/../game_screen)
+
+# The activity's dialogs over the real app: the result, the rules, the season preview and the
+# collection room.
+corvanta_test_suite(tests_activity_dialogs unit
+  ${MODULE_DIR}/ActivityDialogsSupport.cpp
+  ${MODULE_DIR}/ActivityDialogsTest.cpp
+  ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp
+)
+target_link_libraries(tests_activity_dialogs PRIVATE corvanta_app)
