@@ -5,6 +5,7 @@
 #include "activity/ActivityConfigInfo.h"
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityGameData.h"
+#include "activity/ActivityOverDialog.h"
 #include "activity/ProgressNode.h"
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
@@ -161,10 +162,14 @@ void LevelGameScoreTopDialog::onShowActivityOver(eng::Ref*) {
     if (inert)
         return;
     storeScore(0);
-    // The result dialog comes with the activity dialogs; this call opens it once they are in.
-    eng::logWarning(
-        "LevelGameScoreTopDialog: the level ended %s at %d of %d; this build has no result dialog yet",
-        getIsSuccess() ? "won" : "lost", shownScore, targetScore);
+    const int shown = shownScore, target = targetScore;
+    ActivityOverDialog* dialog = ActivityOverDialog::create(
+        getIsSuccess(), [shown, target](ActivityOverDialog& d) { d.setGameData(shown, target); });
+    if (!dialog) {
+        eng::logError("LevelGameScoreTopDialog: no result dialog for level %d", levelInfo->level);
+        return;
+    }
+    DialogMgr::getInstance()->show(dialog);
 }
 
 void LevelGameScoreTopDialog::resetProgressKeys() {

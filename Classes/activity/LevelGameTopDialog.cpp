@@ -6,6 +6,7 @@
 #include "activity/ActivityConfigInfo.h"
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityGameData.h"
+#include "activity/ActivityOverDialog.h"
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
 #include "data/GameData.h"
@@ -26,7 +27,6 @@ constexpr const char* kShadow = "cells/jewel_shadow.png";
 constexpr const char* kGemFormat = "cells/activity_cell/level_gem_%d.png";
 constexpr const char* kGemEffect = "cells/activity_cell/level_gem_effect.png";
 constexpr const char* kFont = "img/level_finish.fnt";
-constexpr const char* kRulesDialog = "activity_tip";
 
 std::string gemPicture(int fileNum) {
     char buf[64];
@@ -213,9 +213,13 @@ void LevelGameTopDialog::onEffectEnd() {
 }
 
 void LevelGameTopDialog::showResultDialog() {
-    // The result dialog comes with the activity dialogs; this call opens it once they are in.
-    eng::logWarning("LevelGameTopDialog: the level ended %s; this build has no result dialog yet",
-                    getIsSuccess() ? "won" : "lost");
+    const std::map<int, int> collected = collectedMap, needed = neededMap;
+    ActivityOverDialog* dialog = ActivityOverDialog::create(
+        getIsSuccess(), [collected, needed](ActivityOverDialog& d) { d.setGameData(collected, needed); });
+    if (dialog)
+        DialogMgr::getInstance()->show(dialog);
+    else
+        eng::logError("LevelGameTopDialog: no result dialog for level %d", levelInfo->level);
     ActivityConfigMgr::getInstance()->setGameChallengeInfo(nullptr);
 }
 
@@ -228,7 +232,7 @@ void LevelGameTopDialog::onShowActivityOver(eng::Ref*) {
 
 void LevelGameTopDialog::onShowActivityOver() {
     CPlatformDelegate::doEventByName("activity_level_guide_open");
-    DialogMgr::getInstance()->show(kRulesDialog);
+    DialogMgr::getInstance()->show(DialogNames::kActivityTip);
 }
 
 void LevelGameTopDialog::resetProgressKeys() {

@@ -1,8 +1,8 @@
 #include "app/Screens.h"
 
 #include "activity/ActivityGameLayer.h"
-#include "activity/LevelHomeView.h"
 #include "activity/ActivityTipView.h"
+#include "activity/LevelHomeView.h"
 #include "app/SceneManager.h"
 #include "challenge/ChallengeView.h"
 #include "challenge/CupDisplayDialog.h"

@@ -20,6 +20,7 @@
 #include "activity/ActivityConfigInfo.h"
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityGameData.h"
+#include "activity/ActivityOverDialog.h"
 #include "activity/GameTopBaseDialog.h"
 #include "activity/LevelGameScoreTopDialog.h"
 #include "activity/LevelGameTopDialog.h"
@@ -149,6 +150,9 @@ protected:
             n += l.find("Audio::playEffect:" + sound + " >>") != std::string::npos;
         return n;
     }
+    ActivityOverDialog* resultDialog() {
+        return dynamic_cast<ActivityOverDialog*>(scene()->getChildByName(DialogNames::kActivityOver));
+    }
     static std::string shown(eng::Node* label) {
         if (auto* bm = dynamic_cast<eng::ui::TextBMFont*>(label))
             return bm->getString();
@@ -253,6 +257,7 @@ TEST_F(LevelTopBarTest, ExactTargetWinsOnceAndLaterScoresRepeatOnlyTheReport) {
     EXPECT_TRUE(bar->getIsShowOver());
     EXPECT_EQ(1u, played("audio/newRecord.mp3"));
     EXPECT_NE(nullptr, scene()->getChildByName("particle"));
+    EXPECT_EQ(nullptr, resultDialog()) << "the fill to 100 % is still running";
 
     GameNotify::postInt(GameEvents::kScore, 50);
     EXPECT_EQ(2, GameData::getInstance()->getCurActivityLevel(0)) << "the level moves on once";
@@ -267,9 +272,34 @@ TEST_F(LevelTopBarTest, ExactTargetWinsOnceAndLaterScoresRepeatOnlyTheReport) {
     EXPECT_TRUE(analytics("doEventByName\tad_fullscreen_blank_not_ready").empty()) << "the fill runs";
     advance(7.0);
     EXPECT_EQ(1u, analytics("doEventByName\tad_fullscreen_blank_not_ready").size());
+    ActivityOverDialog* result = resultDialog();
+    ASSERT_NE(nullptr, result);
+    EXPECT_TRUE(result->getIsSuccess());
     EXPECT_NEAR(100.f, bar->getProgressNode()->getBar()->getPercentage(), 0.01f);
     advance(5.0);
     EXPECT_EQ(1u, played("audio/newRecord.mp3")) << "the celebration runs once";
+}
+
+// With an interstitial ready the win plays it first ("activity", "gameover"); its close opens the
+// result dialog, and no blank-ad report is sent.
+TEST_F(LevelTopBarTest, WinWithAnAdReadyShowsTheResultAfterTheInterstitial) {
+    CPlatformSetup::standIn()->set("standin.ads_filled", "true");
+    store().setIntegerForKey(ActivityConfigMgr::targetKey(2), 1);
+    store().setIntegerForKey(ActivityConfigMgr::targetKey(3), 1);
+    saveSnapshot(2);
+    auto* bar = openBar<LevelGameTopDialog>(2);
+    ASSERT_NE(nullptr, bar);
+    frames(2);
+    GameNotify::postInt(GameEvents::kCollectTarget, 2);
+    ASSERT_TRUE(bar->getIsSuccess());
+    advance(2.3);
+    EXPECT_EQ(nullptr, resultDialog()) << "the interstitial is on screen";
+    waitFor([this] { return resultDialog() != nullptr; });
+    ActivityOverDialog* result = resultDialog();
+    ASSERT_NE(nullptr, result);
+    EXPECT_TRUE(result->getIsSuccess());
+    EXPECT_TRUE(analytics("doEventByName\tad_fullscreen_blank").empty());
+    EXPECT_EQ(nullptr, mgr()->getActivitySaveGame());
 }
 
 TEST_F(LevelTopBarTest, TargetBelowOneNeverWinsAndKeepsTheScore) {
@@ -285,6 +315,7 @@ TEST_F(LevelTopBarTest, TargetBelowOneNeverWinsAndKeepsTheScore) {
     EXPECT_EQ(4, GameData::getInstance()->getCurActivityLevel(0));
     advance(6.0);
     EXPECT_TRUE(analytics("doEventByName\tad_fullscreen_blank_not_ready").empty());
+    EXPECT_EQ(nullptr, resultDialog());
     EXPECT_FLOAT_EQ(0.f, bar->getProgressNode()->getBar()->getPercentage());
 }
 
@@ -323,8 +354,12 @@ TEST_F(LevelTopBarTest, LastMissingGemWinsAndEveryEventBeforeStoresTheCounts) {
     EXPECT_TRUE(bar->getIsShowOver());
     EXPECT_EQ(1u, played("audio/newRecord.mp3"));
     EXPECT_TRUE(analytics("doEventByName\tad_fullscreen_blank_not_ready").empty());
+    EXPECT_EQ(nullptr, resultDialog());
     advance(2.2);
     EXPECT_EQ(1u, analytics("doEventByName\tad_fullscreen_blank_not_ready").size());
+    ActivityOverDialog* result = resultDialog();
+    ASSERT_NE(nullptr, result);
+    EXPECT_TRUE(result->getIsSuccess());
     EXPECT_EQ(nullptr, mgr()->getActivitySaveGame()) << "a won level has no snapshot";
 }
 
@@ -336,6 +371,9 @@ TEST_F(LevelTopBarTest, FailedLevelOpensTheResultAsLostAndClearsTheKeys) {
     ASSERT_NE(nullptr, bar);
     frames(2);
     GameNotify::post(GameEvents::kActivityGameOver);
+    ActivityOverDialog* result = resultDialog();
+    ASSERT_NE(nullptr, result);
+    EXPECT_FALSE(result->getIsSuccess());
     EXPECT_EQ(0, store().getIntegerForKey(ActivityConfigMgr::targetKey(2)));
     EXPECT_EQ(0, store().getIntegerForKey(ActivityConfigMgr::targetKey(3)));
     EXPECT_EQ(2, GameData::getInstance()->getCurActivityLevel(0));
@@ -420,7 +458,9 @@ TEST_F(LevelTopBarTest, BannerGemsFlyInTurnAndTheRulesOpenWhenTheLastLands) {
     EXPECT_TRUE(bar->getTargetGems()[0]->isVisible()) << "the first gem has landed";
     for (eng::Node* n : bar->getTargetLabels()) EXPECT_TRUE(n->isVisible());
     EXPECT_TRUE(analytics("doEventByName\tactivity_level_guide_open").empty());
+    EXPECT_EQ(nullptr, scene()->getChildByName(DialogNames::kActivityTip));
     advance(0.35);
+    EXPECT_NE(nullptr, scene()->getChildByName(DialogNames::kActivityTip)) << "the last gem has landed";
     EXPECT_LT(bar->getTargetPtInWorld(4).distance(flying[2]->getPosition()), 0.01f);
     EXPECT_EQ(1u, analytics("doEventByName\tactivity_level_guide_open").size());
     for (const auto& g : flying) EXPECT_EQ(nullptr, g->getParent()) << "a landed gem is removed";
@@ -438,7 +478,7 @@ TEST_F(LevelTopBarTest, ScoreLevelBannerNeverOpensTheRules) {
     render("bars_banner_score");
     advance(3.0);
     EXPECT_EQ(nullptr, bar->getBannerRoot());
-    EXPECT_EQ(nullptr, scene()->getChildByName("activity_tip"));
+    EXPECT_EQ(nullptr, scene()->getChildByName(DialogNames::kActivityTip));
     EXPECT_TRUE(analytics("doEventByName\tactivity_level_guide_open").empty());
     render("bars_score");
 }
@@ -571,6 +611,7 @@ TEST_F(LevelTopBarTest, LevelWithoutDefinitionLeavesTheBarInertAndTheProgressKep
     EXPECT_FALSE(director()->isEnding());
     EXPECT_EQ(80, store().getIntegerForKey(ActivityConfigMgr::kScoreKey));
     EXPECT_EQ(nullptr, bar->getPauseSwitch());
+    EXPECT_EQ(nullptr, resultDialog());
     EXPECT_EQ(nullptr, scene()->getChildByName("target_start"));
 }
 
