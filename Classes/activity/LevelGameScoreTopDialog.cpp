@@ -163,16 +163,13 @@ void LevelGameScoreTopDialog::onShowActivityOver(eng::Ref*) {
         return;
     storeScore(0);
     const int shown = shownScore, target = targetScore;
-    ActivityOverDialog* result = ActivityOverDialog::create(
+    ActivityOverDialog* dialog = ActivityOverDialog::create(
         getIsSuccess(), [shown, target](ActivityOverDialog& d) { d.setGameData(shown, target); });
-    if (!result) {
-        eng::logError(
-            "LevelGameScoreTopDialog: the result dialog could not be built (level ended %s at %d "
-            "of %d)",
-            getIsSuccess() ? "won" : "lost", shown, target);
+    if (!dialog) {
+        eng::logError("LevelGameScoreTopDialog: no result dialog for level %d", levelInfo->level);
         return;
     }
-    DialogMgr::getInstance()->show(result);
+    DialogMgr::getInstance()->show(dialog);
 }
 
 void LevelGameScoreTopDialog::resetProgressKeys() {

@@ -27,7 +27,6 @@ constexpr const char* kShadow = "cells/jewel_shadow.png";
 constexpr const char* kGemFormat = "cells/activity_cell/level_gem_%d.png";
 constexpr const char* kGemEffect = "cells/activity_cell/level_gem_effect.png";
 constexpr const char* kFont = "img/level_finish.fnt";
-constexpr const char* kRulesDialog = "activity_tip";
 
 std::string gemPicture(int fileNum) {
     char buf[64];
@@ -215,13 +214,12 @@ void LevelGameTopDialog::onEffectEnd() {
 
 void LevelGameTopDialog::showResultDialog() {
     const std::map<int, int> collected = collectedMap, needed = neededMap;
-    ActivityOverDialog* result = ActivityOverDialog::create(
+    ActivityOverDialog* dialog = ActivityOverDialog::create(
         getIsSuccess(), [collected, needed](ActivityOverDialog& d) { d.setGameData(collected, needed); });
-    if (result)
-        DialogMgr::getInstance()->show(result);
+    if (dialog)
+        DialogMgr::getInstance()->show(dialog);
     else
-        eng::logError("LevelGameTopDialog: the result dialog could not be built (level ended %s)",
-                      getIsSuccess() ? "won" : "lost");
+        eng::logError("LevelGameTopDialog: no result dialog for level %d", levelInfo->level);
     ActivityConfigMgr::getInstance()->setGameChallengeInfo(nullptr);
 }
 
@@ -234,7 +232,7 @@ void LevelGameTopDialog::onShowActivityOver(eng::Ref*) {
 
 void LevelGameTopDialog::onShowActivityOver() {
     CPlatformDelegate::doEventByName("activity_level_guide_open");
-    DialogMgr::getInstance()->show(kRulesDialog);
+    DialogMgr::getInstance()->show(DialogNames::kActivityTip);
 }
 
 void LevelGameTopDialog::resetProgressKeys() {
@@ -251,8 +249,11 @@ void LevelGameTopDialog::showTargets() {
 
 void LevelGameTopDialog::showTargetAni() {
     eng::Node* content = openBanner();
-    if (!content)
+    if (!content) {
+        // Without the banner no gem would land to reveal the goal: show it now.
+        showTargets();
         return;
+    }
     const int n = static_cast<int>(neededMap.size());
     int i = 0;
     for (const auto& [fileNum, need] : neededMap) {

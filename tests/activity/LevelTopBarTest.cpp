@@ -7,16 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "activity/ActivityConfigInfo.h"
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityGameData.h"
+#include "activity/ActivityOverDialog.h"
 #include "activity/GameTopBaseDialog.h"
 #include "activity/LevelGameScoreTopDialog.h"
 #include "activity/LevelGameTopDialog.h"
@@ -146,12 +150,31 @@ protected:
             n += l.find("Audio::playEffect:" + sound + " >>") != std::string::npos;
         return n;
     }
+    ActivityOverDialog* resultDialog() {
+        return dynamic_cast<ActivityOverDialog*>(scene()->getChildByName(DialogNames::kActivityOver));
+    }
     static std::string shown(eng::Node* label) {
         if (auto* bm = dynamic_cast<eng::ui::TextBMFont*>(label))
             return bm->getString();
         if (auto* l = dynamic_cast<eng::Label*>(label))
             return l->getString();
         return "?";
+    }
+    // Waits (bounded) for the stand-in's interstitial to report its close on the main thread.
+    void waitFor(const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            advance(0.05);
+        }
+    }
+    // A file of the pack replaced, in a folder searched before the built pack.
+    void overlayAsset(const std::string& path, const std::string& text) {
+        const std::string overlay = dataDir() + "/overlay";
+        const std::string full = overlay + "/" + path;
+        kit::makeDirs(full.substr(0, full.rfind('/')));
+        kit::writeFile(full, text);
+        eng::FileUtils::get().setAssetRoots({overlay, test::builtAssetsDir()});
+        ResourceHandler::getInstance()->clearDataCache();
     }
     eng::Vec2 worldOf(eng::Node* n) const { return n->getParent()->convertToWorldSpace(n->getPosition()); }
 
@@ -234,6 +257,7 @@ TEST_F(LevelTopBarTest, ExactTargetWinsOnceAndLaterScoresRepeatOnlyTheReport) {
     EXPECT_TRUE(bar->getIsShowOver());
     EXPECT_EQ(1u, played("audio/newRecord.mp3"));
     EXPECT_NE(nullptr, scene()->getChildByName("particle"));
+    EXPECT_EQ(nullptr, resultDialog()) << "the fill to 100 % is still running";
 
     GameNotify::postInt(GameEvents::kScore, 50);
     EXPECT_EQ(2, GameData::getInstance()->getCurActivityLevel(0)) << "the level moves on once";
@@ -248,9 +272,34 @@ TEST_F(LevelTopBarTest, ExactTargetWinsOnceAndLaterScoresRepeatOnlyTheReport) {
     EXPECT_TRUE(analytics("doEventByName\tad_fullscreen_blank_not_ready").empty()) << "the fill runs";
     advance(7.0);
     EXPECT_EQ(1u, analytics("doEventByName\tad_fullscreen_blank_not_ready").size());
+    ActivityOverDialog* result = resultDialog();
+    ASSERT_NE(nullptr, result);
+    EXPECT_TRUE(result->getIsSuccess());
     EXPECT_NEAR(100.f, bar->getProgressNode()->getBar()->getPercentage(), 0.01f);
     advance(5.0);
     EXPECT_EQ(1u, played("audio/newRecord.mp3")) << "the celebration runs once";
+}
+
+// With an interstitial ready the win plays it first ("activity", "gameover"); its close opens the
+// result dialog, and no blank-ad report is sent.
+TEST_F(LevelTopBarTest, WinWithAnAdReadyShowsTheResultAfterTheInterstitial) {
+    CPlatformSetup::standIn()->set("standin.ads_filled", "true");
+    store().setIntegerForKey(ActivityConfigMgr::targetKey(2), 1);
+    store().setIntegerForKey(ActivityConfigMgr::targetKey(3), 1);
+    saveSnapshot(2);
+    auto* bar = openBar<LevelGameTopDialog>(2);
+    ASSERT_NE(nullptr, bar);
+    frames(2);
+    GameNotify::postInt(GameEvents::kCollectTarget, 2);
+    ASSERT_TRUE(bar->getIsSuccess());
+    advance(2.3);
+    EXPECT_EQ(nullptr, resultDialog()) << "the interstitial is on screen";
+    waitFor([this] { return resultDialog() != nullptr; });
+    ActivityOverDialog* result = resultDialog();
+    ASSERT_NE(nullptr, result);
+    EXPECT_TRUE(result->getIsSuccess());
+    EXPECT_TRUE(analytics("doEventByName\tad_fullscreen_blank").empty());
+    EXPECT_EQ(nullptr, mgr()->getActivitySaveGame());
 }
 
 TEST_F(LevelTopBarTest, TargetBelowOneNeverWinsAndKeepsTheScore) {
@@ -266,6 +315,7 @@ TEST_F(LevelTopBarTest, TargetBelowOneNeverWinsAndKeepsTheScore) {
     EXPECT_EQ(4, GameData::getInstance()->getCurActivityLevel(0));
     advance(6.0);
     EXPECT_TRUE(analytics("doEventByName\tad_fullscreen_blank_not_ready").empty());
+    EXPECT_EQ(nullptr, resultDialog());
     EXPECT_FLOAT_EQ(0.f, bar->getProgressNode()->getBar()->getPercentage());
 }
 
@@ -304,8 +354,12 @@ TEST_F(LevelTopBarTest, LastMissingGemWinsAndEveryEventBeforeStoresTheCounts) {
     EXPECT_TRUE(bar->getIsShowOver());
     EXPECT_EQ(1u, played("audio/newRecord.mp3"));
     EXPECT_TRUE(analytics("doEventByName\tad_fullscreen_blank_not_ready").empty());
+    EXPECT_EQ(nullptr, resultDialog());
     advance(2.2);
     EXPECT_EQ(1u, analytics("doEventByName\tad_fullscreen_blank_not_ready").size());
+    ActivityOverDialog* result = resultDialog();
+    ASSERT_NE(nullptr, result);
+    EXPECT_TRUE(result->getIsSuccess());
     EXPECT_EQ(nullptr, mgr()->getActivitySaveGame()) << "a won level has no snapshot";
 }
 
@@ -317,6 +371,9 @@ TEST_F(LevelTopBarTest, FailedLevelOpensTheResultAsLostAndClearsTheKeys) {
     ASSERT_NE(nullptr, bar);
     frames(2);
     GameNotify::post(GameEvents::kActivityGameOver);
+    ActivityOverDialog* result = resultDialog();
+    ASSERT_NE(nullptr, result);
+    EXPECT_FALSE(result->getIsSuccess());
     EXPECT_EQ(0, store().getIntegerForKey(ActivityConfigMgr::targetKey(2)));
     EXPECT_EQ(0, store().getIntegerForKey(ActivityConfigMgr::targetKey(3)));
     EXPECT_EQ(2, GameData::getInstance()->getCurActivityLevel(0));
@@ -401,7 +458,9 @@ TEST_F(LevelTopBarTest, BannerGemsFlyInTurnAndTheRulesOpenWhenTheLastLands) {
     EXPECT_TRUE(bar->getTargetGems()[0]->isVisible()) << "the first gem has landed";
     for (eng::Node* n : bar->getTargetLabels()) EXPECT_TRUE(n->isVisible());
     EXPECT_TRUE(analytics("doEventByName\tactivity_level_guide_open").empty());
+    EXPECT_EQ(nullptr, scene()->getChildByName(DialogNames::kActivityTip));
     advance(0.35);
+    EXPECT_NE(nullptr, scene()->getChildByName(DialogNames::kActivityTip)) << "the last gem has landed";
     EXPECT_LT(bar->getTargetPtInWorld(4).distance(flying[2]->getPosition()), 0.01f);
     EXPECT_EQ(1u, analytics("doEventByName\tactivity_level_guide_open").size());
     for (const auto& g : flying) EXPECT_EQ(nullptr, g->getParent()) << "a landed gem is removed";
@@ -419,7 +478,7 @@ TEST_F(LevelTopBarTest, ScoreLevelBannerNeverOpensTheRules) {
     render("bars_banner_score");
     advance(3.0);
     EXPECT_EQ(nullptr, bar->getBannerRoot());
-    EXPECT_EQ(nullptr, scene()->getChildByName("activity_tip"));
+    EXPECT_EQ(nullptr, scene()->getChildByName(DialogNames::kActivityTip));
     EXPECT_TRUE(analytics("doEventByName\tactivity_level_guide_open").empty());
     render("bars_score");
 }
@@ -513,6 +572,29 @@ TEST_F(LevelTopBarTest, ConfirmedRestartResetsTheLevelsProgress) {
     EXPECT_EQ(1u, analytics("doEventVauleInt\tactivity_level_restart\tgame_in_level\t2").size());
 }
 
+// The classic time limit (60 s since the last interstitial) has passed and an ad is ready: the
+// interstitial plays first, its close stores the time and then the restart question comes.
+TEST_F(LevelTopBarTest, RestartPlaysADueInterstitialBeforeAsking) {
+    CPlatformSetup::standIn()->set("standin.ads_filled", "true");
+    ASSERT_EQ(60, GameData::getInstance()->getClassicTimeLimit());
+    auto* bar = openBar<LevelGameScoreTopDialog>(1);
+    ASSERT_NE(nullptr, bar);
+    advance(4.0);
+    tapNode(bar->getPauseSwitch());
+    advance(0.5);
+    tapNode(bar->getRestartButton());
+    EXPECT_EQ(nullptr, scene()->getChildByName(DialogNames::kRestart)) << "the interstitial is on screen";
+    waitFor([this] { return scene()->getChildByName(DialogNames::kRestart) != nullptr; });
+    EXPECT_NE(nullptr, scene()->getChildByName(DialogNames::kRestart));
+    EXPECT_EQ(static_cast<int>(eng::WallClock::now()), GameData::getInstance()->getCurClassicFullTime());
+
+    // Within the limit the question comes at once.
+    DialogMgr::getInstance()->closeTop();
+    advance(1.0);
+    tapNode(bar->getRestartButton());
+    EXPECT_NE(nullptr, scene()->getChildByName(DialogNames::kRestart));
+}
+
 // ---- bars that cannot be built -------------------------------------------------------------------------
 
 TEST_F(LevelTopBarTest, LevelWithoutDefinitionLeavesTheBarInertAndTheProgressKept) {
@@ -529,19 +611,16 @@ TEST_F(LevelTopBarTest, LevelWithoutDefinitionLeavesTheBarInertAndTheProgressKep
     EXPECT_FALSE(director()->isEnding());
     EXPECT_EQ(80, store().getIntegerForKey(ActivityConfigMgr::kScoreKey));
     EXPECT_EQ(nullptr, bar->getPauseSwitch());
+    EXPECT_EQ(nullptr, resultDialog());
     EXPECT_EQ(nullptr, scene()->getChildByName("target_start"));
 }
 
 TEST_F(LevelTopBarTest, LayoutWithoutPauseNodeLeavesTheBarInert) {
-    // A pack whose collection bar layout lost "node_pause", ahead of the built one.
-    const std::string overlay = dataDir() + "/overlay";
-    kit::makeDirs(overlay + "/ui/activity");
+    // A pack whose collection bar layout lost "node_pause".
     const std::string bare = R"({"version": 1, "root": {"kind": "Node", "name": "root", "children": [
         {"kind": "Node", "name": "panel", "children": [{"kind": "Node", "name": "Image_bg"}]}]}})";
-    kit::writeFile(overlay + "/ui/activity/LevelGameTopDialog.csb", bare);
-    kit::writeFile(overlay + "/ui/activity/LevelGameTopDialogFull.csb", bare);
-    eng::FileUtils::get().setAssetRoots({overlay, test::builtAssetsDir()});
-    ResourceHandler::getInstance()->clearDataCache();
+    overlayAsset("ui/activity/LevelGameTopDialog.csb", bare);
+    overlayAsset("ui/activity/LevelGameTopDialogFull.csb", bare);
     store().setIntegerForKey(ActivityConfigMgr::targetKey(2), 1);
     GameData::getInstance()->setCurActivityLevel(2);
     GameTopBaseDialog* bar = GameTopBaseDialog::createForLevelType(2, eng::Size(700, 155));
@@ -554,6 +633,21 @@ TEST_F(LevelTopBarTest, LayoutWithoutPauseNodeLeavesTheBarInert) {
     EXPECT_FALSE(director()->isEnding());
     EXPECT_EQ(1, store().getIntegerForKey(ActivityConfigMgr::targetKey(2)));
     EXPECT_EQ(nullptr, scene()->getChildByName("target_start"));
+}
+
+// A banner layout that does not load: no banner, and the collection bar shows its goal at once
+// (no gem would land to reveal it).
+TEST_F(LevelTopBarTest, CollectionGoalShowsWithoutItsBanner) {
+    overlayAsset("ui/activity/TargetStartDialog.csb", "{\"version\": 1, \"root\": ");
+    auto* bar = openBar<LevelGameTopDialog>(2);
+    ASSERT_NE(nullptr, bar);
+    for (eng::Node* n : bar->getTargetGems()) EXPECT_FALSE(n->isVisible());
+    advance(0.75);
+    EXPECT_EQ(nullptr, bar->getBannerRoot());
+    EXPECT_TRUE(logged("the level starts without its banner"));
+    ASSERT_EQ(2u, bar->getTargetGems().size());
+    for (eng::Node* n : bar->getTargetGems()) EXPECT_TRUE(n->isVisible());
+    for (eng::Node* n : bar->getTargetLabels()) EXPECT_TRUE(n->isVisible());
 }
 
 }  // namespace
