@@ -459,6 +459,7 @@ void LevelHomeView::playSpecialLevelAni() {
         const eng::Vec2 to = self->dimLayer_->convertToNodeSpace(target->getIconPtInWorld());
         const float distance = std::hypot(to.x - holder->getPositionX(), to.y - holder->getPositionY());
         const float seconds = distance / 100.f * kFlightSecondsPer100;
+        eng::logTrace("LevelHomeView: the reward flies %.0f pixels in %.2f s", distance, seconds);
         rays->runAction(eng::FadeOut::create(0.2f));
         glow->runAction(eng::FadeOut::create(0.2f));
         holder->runAction(eng::Sequence::create(

@@ -573,7 +573,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
                                                          : k == 2 ? kGrey
                                                                   : kOrange,
                                                          Icon::None, false));
-        pack.add(fmt("level_%d.png", k), star(60, k == 1 ? kGold : kGrey));
+        pack.add(fmt("level_%d.png", k), star(60, k == 1 ? kGold : k == 3 ? kOrange : kGrey));
     }
     pack.add("level_btn_3_1.png", radialLight(120, hex(0xFFE9A0)));
     pack.add("level_hover.png", iconOnly(64, Icon::Hand, hex(0xFFE2C6)));
@@ -583,9 +583,9 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("reward_shadow.png", jewelShadow());
     pack.add("badge_stage_shadow.png", jewelShadow());
     pack.add("guanghuan.png", ring(160, 10, hex(0xFFF0B0), 0.8));
-    pack.add("flower_btn_2.png", flower(110, hex(0xFF8AC8), true));
+    pack.add("flower_btn_2.png", flower(110, hex(0xFF8AC8), false));
     pack.add("flower_btn_2_1.png", radialLight(120, hex(0xFFD0EA)));
-    pack.add("flower_btn_2_an.png", flower(110, hex(0xFF8AC8), false));
+    pack.add("flower_btn_2_an.png", flower(110, hex(0xFF8AC8), true));
     pack.add("flower_flower.png", flower(90, hex(0xFF8AC8), false));
     pack.add("flower_flower_2.png", flower(90, hex(0xFFB35C), false));
     pack.add("flower_flower_3.png", flower(90, hex(0x9A7BFF), false));
