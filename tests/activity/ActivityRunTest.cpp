@@ -44,7 +44,6 @@ protected:
     void SetUp() override {
         if (kit::builtAssetsDir().empty())
             GTEST_SKIP() << "no built asset pack";
-        shots = dir.path();
         // No interstitial before a result: the stand-in would close it in wall time.
         kit::makeDirs(data());
         ASSERT_TRUE(kit::writeFile(data() + "/platform.properties", "standin.ads_filled=false\n"));
@@ -78,10 +77,8 @@ protected:
         return d.out;
     }
     std::string data() const { return dir.path() + "/data"; }
-    std::string shot(const std::string& name) const { return shots + "/" + name + ".png"; }
 
     kit::TempDir dir{"corvanta-activity-run"};
-    std::string shots;
 };
 
 // From home to the current level's screen.
@@ -96,28 +93,21 @@ const std::string kToTheLevel =
     "expect-node ActivityGameLayer 10\n";
 
 TEST_F(ActivityRun, TheBotWinsLevelOneAndTheMapShowsLevelTwoCurrentAlsoAfterARestart) {
-    const kit::RunResult won = play("win",
-                                    kToTheLevel +
-                                        "wait 3\n"
-                                        "screenshot " +
-                                        shot("score_level_in_play") +
-                                        "\n"
-                                        "expect-node activity_over 900\n"
-                                        "wait 2.5\n"
-                                        "screenshot " +
-                                        shot("win_dialog") +
-                                        "\n"
-                                        "press btn_next\n"
-                                        "expect-node ActivityGameLayer 10\n"
-                                        "wait 1\n"
-                                        "press btn_pause\n"
-                                        "wait 0.5\n"
-                                        "press btn_home\n"
-                                        "expect-node LevelHomeLayer 10\n"
-                                        "expect-node level_item_2 10\n"
-                                        "wait 1\n"
-                                        "screenshot " +
-                                        shot("map_level_two_current") + "\nquit\n",
+    // The bot plays the level the script opens; after the win the next level is played from the
+    // result, and its bar's home button leads to the map (no level in progress: no question).
+    const kit::RunResult won = play("win", kToTheLevel + R"(expect-node activity_over 900
+wait 2.5
+press btn_next
+expect-node ActivityGameLayer 10
+wait 1
+press btn_pause
+wait 0.5
+press btn_home
+expect-node LevelHomeLayer 10
+expect-node level_item_2 10
+wait 1
+quit
+)",
                                     {"--autoplay"});
     ASSERT_TRUE(won.exitedWith(0)) << won.describe();
     EXPECT_NE(won.out.find("autoplay: level 1 won"), std::string::npos) << won.out;
@@ -153,8 +143,7 @@ TEST_F(ActivityRun, ALevelLeftAfterAFewPlacementsResumesWithTheSameSquaresPieces
     ASSERT_EQ(saved.size(), 6u) << before;
     ASSERT_NE(saved[2], "0") << "some points were made";
 
-    const kit::RunResult back =
-        play("resume", kToTheLevel + "wait 2\nscreenshot " + shot("resumed_level") + "\nquit\n");
+    const kit::RunResult back = play("resume", kToTheLevel + "wait 2\nquit\n");
     ASSERT_TRUE(back.exitedWith(0)) << back.describe();
     const std::string line = "ActivityGameLayer: level 1 resumed with score " + saved[2] + ", the board " +
                              saved[3] + " and the tray " + saved[4];
@@ -180,9 +169,7 @@ TEST_F(ActivityRun, ALostLevelShowsItsRestartAndLeavesNoLevelInProgress) {
                                          "expect-node activity_over 5\n"
                                          "expect-node sp_check 5\n"
                                          "expect-node btn_home 5\n"
-                                         "wait 2\n"
-                                         "screenshot " +
-                                         shot("lose_dialog") + "\nquit\n",
+                                         "quit\n",
                                      {"--set-store", std::string(kSnapshotKey) + "=text:" + snapshot});
     ASSERT_TRUE(lost.exitedWith(0)) << lost.describe();
     const std::string after = dump();

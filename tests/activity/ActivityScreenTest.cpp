@@ -16,6 +16,7 @@
 #include "activity/ActivityGameBoard.h"
 #include "activity/ActivityGameData.h"
 #include "activity/ActivityGameLayer.h"
+#include "activity/ActivityOverDialog.h"
 #include "activity/ActivityTouchBoard.h"
 #include "activity/GameTopBaseDialog.h"
 #include "app/GameEvents.h"
@@ -35,6 +36,7 @@
 #include "platform/CPlatformSetup.h"
 #include "platform/CPlatformStandIn.h"
 #include "support/kit/Files.h"
+#include "ui/Base/DialogMgr.h"
 #include "ui/lang/MultiLanguageManager.h"
 
 namespace {
@@ -234,6 +236,12 @@ TEST_F(ActivityScreenTest, ALostLevelDropsItsSnapshotAndShowsItsResultOnce) {
         }
         advance(3.0);
         EXPECT_EQ(posts["activity_game_over"], 1);
+        // The bar answers with the result: the current level, lost, with its restart.
+        auto* result =
+            dynamic_cast<ActivityOverDialog*>(DialogMgr::getInstance()->getDialog("activity_over"));
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->getIsSuccess());
+        EXPECT_EQ(result->getShownLevel(), 2);
         EXPECT_EQ(GameData::getInstance()->getCurActivityLevel(0), 2) << "a loss keeps the level";
         EXPECT_EQ(storedSnapshot(), "");
     }
