@@ -19,6 +19,7 @@
 #include "data/GameData.h"
 #include "dialogs/RestartDialog.h"
 #include "dialogs/TipsDialog.h"
+#include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/InputDispatcher.h"
 #include "engine/KeyValueStore.h"
@@ -243,8 +244,15 @@ TEST_F(ScoreBarTest, PauseOpensTheMenuAndClosesItAgain) {
     EXPECT_EQ(b->getRestartItem()->getPosition(), restartHome);
     EXPECT_EQ(analytics("doEventByName\tgame_pause").size(), 1u);
 
+    const auto clicks = [] {
+        size_t n = 0;
+        for (const auto& e : eng::AudioEngine::get().effectHistory()) n += e.path == "audio/click.mp3";
+        return n;
+    };
+    const size_t clicksBefore = clicks();
     tap(b->getPauseSwitch());
     advance(0.5);
+    EXPECT_EQ(clicks(), clicksBefore + 1) << "the switch's click and the menu's are one sound";
     EXPECT_FALSE(b->getIsMenuOpened());
     EXPECT_FALSE(b->getPauseSwitch()->getIsSelected());
     EXPECT_EQ(b->getChallengeButton()->getPosition(), calendarHome);
