@@ -22,6 +22,9 @@ struct StreakCase {
     std::vector<int> gaps;  // seconds before each clear after the first
     std::vector<int> sounds;
 };
+void PrintTo(const StreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExplodeStreak : public test::AudioFixture, public ::testing::WithParamInterface<StreakCase> {};
 

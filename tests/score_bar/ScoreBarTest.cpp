@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -154,6 +155,9 @@ struct MilestoneCase {
     std::vector<int> logged;
     bool firstThousand;
 };
+void PrintTo(const MilestoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MilestoneTest : public ScoreBarTest, public ::testing::WithParamInterface<MilestoneCase> {};
 
@@ -265,6 +269,9 @@ struct IgnoredCase {
     const char* name;
     bool tutorialDone, gameOver;
 };
+void PrintTo(const IgnoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PauseIgnoredTest : public ScoreBarTest, public ::testing::WithParamInterface<IgnoredCase> {};
 
@@ -375,6 +382,9 @@ struct RestartCase {
     bool cover;    // the loading cover shows first
     bool adShown;  // an interstitial played (its close stored the time)
 };
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RestartPacingTest : public ScoreBarTest, public ::testing::WithParamInterface<RestartCase> {};
 
