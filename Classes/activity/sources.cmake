@@ -5,4 +5,6 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/ActivityGameData.cpp
   ${MODULE_DIR}/ActivityTheme.cpp
   ${MODULE_DIR}/ActivityTouchBoard.cpp
+  ${MODULE_DIR}/GameTopBaseDialog.cpp
+  ${MODULE_DIR}/ProgressNode.cpp
 )

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "activity/ProgressNode.h"
 #include "app/SceneType.h"
 #include "engine/Log.h"
 
@@ -256,6 +257,11 @@ std::vector<AssetEntry> buildEntries() {
     // The terms-of-use and privacy pages the home screen's links open on the desktop.
     b.all(Kind::Page, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 
+    // The activity's dialogs: the progress bar.
+    b.add(Kind::Particle, ProgressNode::kParticleFile);
+    b.all(Kind::Picture,
+          {ProgressNode::kFramePicture, ProgressNode::kBarPicture, ProgressNode::kCursorPicture});
+
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",
           "db/%s.json");
@@ -310,6 +316,10 @@ std::string& fatalText() {
 }
 
 }  // namespace
+
+bool AssetCatalogue::isParticlePath(const std::string& path) {
+    return path.rfind("particle/", 0) == 0 || path.rfind("ani/particle_file/", 0) == 0;
+}
 
 const std::vector<AssetEntry>& AssetCatalogue::entries() {
     static const std::vector<AssetEntry> list = buildEntries();

@@ -499,9 +499,11 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
                      iconOnly(112, Icon::Cup, mix(kGold, jewelColour(1 + (month % kJewelColours)), 0.35)));
 
     // Activity.
-    pack.add("activity_ui/level_progress.png", progressBar(420, 32, false));
-    pack.add("activity_ui/level_progress_2.png", progressBar(420, 32, true));
-    pack.add("activity_ui/level_progress_3.png", energyBar(420, 24));
+    // The progress bar: a frame stretched by its 11-pixel borders, the fill at the bar's own length
+    // and height (474 x 16), and the cursor light that rides the fill's edge.
+    pack.add("activity_ui/level_progress.png", progressBar(29, 29, false));
+    pack.add("activity_ui/level_progress_2.png", progressBar(474, 16, true));
+    pack.add("activity_ui/level_progress_3.png", radialLight(44, hex(0xFFF4C8)));
     pack.add("activity_ui/level_star.png", star(56, kGold));
     pack.add("activity_ui/level_top_di.png", topBar(700, 170));
     pillButtonPair(pack, "btn_activity_next.png", 300, 100, kGreen, "", bold, Icon::Play);

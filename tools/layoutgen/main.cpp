@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ActivityDialogLayouts.h"
 #include "ChallengeLayouts.h"
 
 namespace {
@@ -748,6 +749,10 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "ani/rewardvideo/anim_rotatedemo.ExportJson", rotateDemo());
     std::string challengeFiles;
     for (const auto& [path, text] : layoutgen::challengeLayouts()) {
+        ok &= writeFile(out, path, text);
+        challengeFiles += path + "\n";
+    }
+    for (const auto& [path, text] : layoutgen::activityDialogLayouts()) {
         ok &= writeFile(out, path, text);
         challengeFiles += path + "\n";
     }
