@@ -13,6 +13,8 @@ target_link_libraries(tests_activity PRIVATE corvanta_app)
 target_sources(tests_activity PRIVATE ${MODULE_DIR}/ActivityAppTest.cpp ${MODULE_DIR}/ActivityRunTest.cpp)
 # The level map on the real screens, and through the real binary.
 target_sources(tests_activity PRIVATE ${MODULE_DIR}/LevelMapTest.cpp ${MODULE_DIR}/LevelMapRunTest.cpp)
+# The level top bars through the real binary.
+target_sources(tests_activity PRIVATE ${MODULE_DIR}/LevelTopBarRunTest.cpp)
 add_dependencies(tests_activity corvanta)
 target_include_directories(tests_activity PRIVATE ${MODULE_DIR}/../game_screen)
 
