@@ -1,8 +1,8 @@
 // The activity end to end through the real binary, inside season 5 on a fixed seed: from the home
-// screen to the level map and into level 1, which the bot plays to its win; the map then shows
-// level 2 as the current one, also on the next start. A level left after a few placements comes
-// back with the same squares, pieces and score. A lost level shows its result with the restart
-// and home buttons and leaves no level in progress.
+// screen through the season's preview to the level map and into level 1, which the bot plays to its win; the
+// map then shows level 2 as the current one, also on the next start. A level left after a few placements
+// comes back with the same squares, pieces and score. A lost level shows its result with the restart and home
+// buttons and leaves no level in progress.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -81,16 +81,25 @@ protected:
     kit::TempDir dir{"corvanta-activity-run"};
 };
 
-// From home to the current level's screen.
-const std::string kToTheLevel =
+// From home to the level map, on the day's first visit: the season's preview opens by itself and
+// its play button leads to the map. Later the same day: the home screen's event button.
+const std::string kFirstVisit =
+    "expect-node activity_enter_view 20\n"
+    "wait 0.5\n"
+    "press btn_play\n"
+    "expect-node LevelHomeLayer 10\n";
+const std::string kLaterVisit =
     "expect-node btn_activity 20\n"
     "wait 0.5\n"
     "press btn_activity\n"
-    "expect-node LevelHomeLayer 10\n"
+    "expect-node LevelHomeLayer 10\n";
+// From the map into the current level.
+const std::string kPlay =
     "expect-node btn_play 10\n"
     "wait 0.5\n"
     "press btn_play\n"
     "expect-node ActivityGameLayer 10\n";
+const std::string kToTheLevel = kFirstVisit + kPlay;
 
 TEST_F(ActivityRun, TheBotWinsLevelOneAndTheMapShowsLevelTwoCurrentAlsoAfterARestart) {
     // The bot plays the level the script opens; after the win the next level is played from the
@@ -115,14 +124,7 @@ quit
     EXPECT_EQ(storedValue(after, kLevelKey), "2") << after;
     EXPECT_EQ(storedValue(after, kSnapshotKey), "") << "a won level keeps no snapshot";
 
-    const kit::RunResult again = play("again",
-                                      "expect-node btn_activity 20\n"
-                                      "wait 0.5\n"
-                                      "press btn_activity\n"
-                                      "expect-node LevelHomeLayer 10\n"
-                                      "expect-node level_item_2 10\n"
-                                      "wait 1\n"
-                                      "quit\n");
+    const kit::RunResult again = play("again", kLaterVisit + "expect-node level_item_2 10\nwait 1\nquit\n");
     ASSERT_TRUE(again.exitedWith(0)) << again.describe();
     EXPECT_EQ(storedValue(dump(), kLevelKey), "2");
 }
@@ -143,7 +145,7 @@ TEST_F(ActivityRun, ALevelLeftAfterAFewPlacementsResumesWithTheSameSquaresPieces
     ASSERT_EQ(saved.size(), 6u) << before;
     ASSERT_NE(saved[2], "0") << "some points were made";
 
-    const kit::RunResult back = play("resume", kToTheLevel + "wait 2\nquit\n");
+    const kit::RunResult back = play("resume", kLaterVisit + kPlay + "wait 2\nquit\n");
     ASSERT_TRUE(back.exitedWith(0)) << back.describe();
     const std::string line = "ActivityGameLayer: level 1 resumed with score " + saved[2] + ", the board " +
                              saved[3] + " and the tray " + saved[4];
