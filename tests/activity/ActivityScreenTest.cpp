@@ -24,7 +24,10 @@
 #include "app/Screens.h"
 #include "board/Grid.h"
 #include "data/GameData.h"
+#include "dialogs/CollectDialog.h"
 #include "dialogs/TipsDialog.h"
+#include "engine/Armature.h"
+#include "engine/ArmatureCache.h"
 #include "engine/Director.h"
 #include "engine/EventBus.h"
 #include "engine/InputDispatcher.h"
@@ -310,6 +313,26 @@ TEST_F(ActivityScreenTest, TheBackKeyGoesHomeAndKeepsTheLevelInProgress) {
         GameNotify::post(GameEvents::kOver);  // nobody of the level is left to hear it
         EXPECT_EQ(storedSnapshot(), text);
     }
+}
+
+TEST_F(ActivityScreenTest, TheRotateGiftComesOutOfTheLevelsBoard) {
+    // The chest's animation is loaded by the splash, which this screen's test skips.
+    ASSERT_TRUE(eng::ArmatureCache::get().addArmatureFile("ani/collect/Treasure.ExportJson"));
+    resume(2, snapshot(2, 1, 300, checker, kOneSingleTray));
+    open("ActivityGameLayer");
+    ASSERT_NE(screen(), nullptr);
+    GameNotify::postInt(GameEvents::kShowRotatePackage, 2);
+    auto* gift = dynamic_cast<CollectDialog*>(screen()->getChildByTag(CollectDialog::kTag));
+    ASSERT_NE(gift, nullptr);
+    ActivityGameBoard* board = play()->getActivityGameBoard();
+    EXPECT_FLOAT_EQ(gift->getPositionY(), board->getPositionY() + board->getContentSize().height / 2 + 76.f);
+    GameNotify::postInt(GameEvents::kShowRotatePackage, 3);
+    EXPECT_EQ(gift, screen()->getChildByTag(CollectDialog::kTag)) << "one gift at a time";
+    advance(1.2);  // the strip slides in, then the box leaves the board
+    EXPECT_NE(gift->getChildByName("collect_box"), nullptr);
+    advance(1.5);
+    ASSERT_NE(gift->getTreasure(), nullptr);
+    EXPECT_EQ(gift->getTreasure()->getCurrentMotion(), "Animation1") << "the box has reached the chest";
 }
 
 TEST_F(ActivityScreenTest, TheBotPlaysLevelAfterLevelThroughTheirResults) {
