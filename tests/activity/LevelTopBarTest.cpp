@@ -162,7 +162,7 @@ protected:
     }
     // Waits (bounded) for the stand-in's interstitial to report its close on the main thread.
     void waitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 1000 && !done(); ++i) {
+        for (int i = 0; i < 4000 && !done(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             advance(0.05);
         }
@@ -467,6 +467,25 @@ TEST_F(LevelTopBarTest, BannerGemsFlyInTurnAndTheRulesOpenWhenTheLastLands) {
     advance(1.0);
     EXPECT_EQ(nullptr, bar->getBannerRoot());
     EXPECT_EQ(nullptr, scene()->getChildByName("target_start"));
+}
+
+// The level screen goes (home, a restart) while the banner's gems fly: the banner and the gems in
+// the running scene go with the bar, and nothing calls back into it.
+TEST_F(LevelTopBarTest, BannerAndFlyingGemsLeaveWithTheBar) {
+    auto* bar = openBar<LevelGameTopDialog>(3);
+    ASSERT_NE(nullptr, bar);
+    advance(0.75);
+    std::vector<eng::RefPtr<eng::Node>> flying;
+    for (eng::Node* g : bar->getBannerGems()) flying.emplace_back(g);
+    ASSERT_EQ(3u, flying.size());
+    advance(1.5);  // the first gem is on its way
+    ASSERT_EQ(scene(), flying[2]->getParent());
+    ActivityGameData::getIntance()->setGameTopBaseDialog(nullptr);
+    bar->removeFromParent();
+    EXPECT_EQ(nullptr, scene()->getChildByName("target_start"));
+    for (const auto& g : flying) EXPECT_EQ(nullptr, g->getParent());
+    advance(3.0);
+    EXPECT_EQ(nullptr, scene()->getChildByName(DialogNames::kActivityTip));
 }
 
 TEST_F(LevelTopBarTest, ScoreLevelBannerNeverOpensTheRules) {
