@@ -488,6 +488,37 @@ TEST_F(LevelTopBarTest, BannerAndFlyingGemsLeaveWithTheBar) {
     EXPECT_EQ(nullptr, scene()->getChildByName(DialogNames::kActivityTip));
 }
 
+struct RulesCase {
+    const char* name;
+    int level;
+    bool guide;
+    bool opens;
+};
+
+class BannerRulesTest : public LevelTopBarTest, public ::testing::WithParamInterface<RulesCase> {};
+
+// The rules follow the banner of the first level only, and only with the remote guide flag.
+TEST_P(BannerRulesTest, RulesFollowOnlyTheFirstLevelsBannerWithTheGuideFlag) {
+    const RulesCase c = GetParam();
+    CPlatformSetup::standIn()->set("activity_level_guide", c.guide ? "true" : "false");
+    GameData::destroyInstance();  // reads the flag afresh
+    GameData::getInstance()->setGameMode(GameMode::Activity);
+    mgr()->initData("1|2|25,1|;2|2|25,1|;");
+    auto* bar = openBar<LevelGameTopDialog>(c.level);
+    ASSERT_NE(nullptr, bar);
+    advance(4.0);  // the banner and its one gem are done
+    EXPECT_EQ(nullptr, bar->getBannerRoot());
+    EXPECT_TRUE(bar->getTargetGems()[0]->isVisible());
+    EXPECT_EQ(c.opens, scene()->getChildByName(DialogNames::kActivityTip) != nullptr);
+    EXPECT_EQ(c.opens ? 1u : 0u, analytics("doEventByName\tactivity_level_guide_open").size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BannerRulesTest,
+                         ::testing::Values(RulesCase{"FirstWithGuide", 1, true, true},
+                                           RulesCase{"FirstWithoutGuide", 1, false, false},
+                                           RulesCase{"SecondWithGuide", 2, true, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(LevelTopBarTest, ScoreLevelBannerNeverOpensTheRules) {
     auto* bar = openBar<LevelGameScoreTopDialog>(1);
     ASSERT_NE(nullptr, bar);
