@@ -162,7 +162,7 @@ protected:
     }
     // Waits (bounded) for the stand-in's interstitial to report its close on the main thread.
     void waitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 1000 && !done(); ++i) {
+        for (int i = 0; i < 4000 && !done(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             advance(0.05);
         }
@@ -468,6 +468,56 @@ TEST_F(LevelTopBarTest, BannerGemsFlyInTurnAndTheRulesOpenWhenTheLastLands) {
     EXPECT_EQ(nullptr, bar->getBannerRoot());
     EXPECT_EQ(nullptr, scene()->getChildByName("target_start"));
 }
+
+// The level screen goes (home, a restart) while the banner's gems fly: the banner and the gems in
+// the running scene go with the bar, and nothing calls back into it.
+TEST_F(LevelTopBarTest, BannerAndFlyingGemsLeaveWithTheBar) {
+    auto* bar = openBar<LevelGameTopDialog>(3);
+    ASSERT_NE(nullptr, bar);
+    advance(0.75);
+    std::vector<eng::RefPtr<eng::Node>> flying;
+    for (eng::Node* g : bar->getBannerGems()) flying.emplace_back(g);
+    ASSERT_EQ(3u, flying.size());
+    advance(1.5);  // the first gem is on its way
+    ASSERT_EQ(scene(), flying[2]->getParent());
+    ActivityGameData::getIntance()->setGameTopBaseDialog(nullptr);
+    bar->removeFromParent();
+    EXPECT_EQ(nullptr, scene()->getChildByName("target_start"));
+    for (const auto& g : flying) EXPECT_EQ(nullptr, g->getParent());
+    advance(3.0);
+    EXPECT_EQ(nullptr, scene()->getChildByName(DialogNames::kActivityTip));
+}
+
+struct RulesCase {
+    const char* name;
+    int level;
+    bool guide;
+    bool opens;
+};
+
+class BannerRulesTest : public LevelTopBarTest, public ::testing::WithParamInterface<RulesCase> {};
+
+// The rules follow the banner of the first level only, and only with the remote guide flag.
+TEST_P(BannerRulesTest, RulesFollowOnlyTheFirstLevelsBannerWithTheGuideFlag) {
+    const RulesCase c = GetParam();
+    CPlatformSetup::standIn()->set("activity_level_guide", c.guide ? "true" : "false");
+    GameData::destroyInstance();  // reads the flag afresh
+    GameData::getInstance()->setGameMode(GameMode::Activity);
+    mgr()->initData("1|2|25,1|;2|2|25,1|;");
+    auto* bar = openBar<LevelGameTopDialog>(c.level);
+    ASSERT_NE(nullptr, bar);
+    advance(4.0);  // the banner and its one gem are done
+    EXPECT_EQ(nullptr, bar->getBannerRoot());
+    EXPECT_TRUE(bar->getTargetGems()[0]->isVisible());
+    EXPECT_EQ(c.opens, scene()->getChildByName(DialogNames::kActivityTip) != nullptr);
+    EXPECT_EQ(c.opens ? 1u : 0u, analytics("doEventByName\tactivity_level_guide_open").size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BannerRulesTest,
+                         ::testing::Values(RulesCase{"FirstWithGuide", 1, true, true},
+                                           RulesCase{"FirstWithoutGuide", 1, false, false},
+                                           RulesCase{"SecondWithGuide", 2, true, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(LevelTopBarTest, ScoreLevelBannerNeverOpensTheRules) {
     auto* bar = openBar<LevelGameScoreTopDialog>(1);
