@@ -8,5 +8,6 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/ActivityTheme.cpp
   ${MODULE_DIR}/ActivityTipView.cpp
   ${MODULE_DIR}/ActivityTouchBoard.cpp
+  ${MODULE_DIR}/CollectionDisplayDialog.cpp
   ${MODULE_DIR}/ProgressNode.cpp
 )

@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "activity/ActivityTipView.h"
+#include "activity/CollectionDisplayDialog.h"
 #include "app/SceneManager.h"
 #include "challenge/ChallengeView.h"
 #include "challenge/CupDisplayDialog.h"
@@ -74,4 +75,6 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kTerms, [] { return static_cast<BasicDialog*>(TermsAcceptDialog::create()); });
     provideDialog(DialogNames::kActivityTip,
                   [] { return static_cast<BasicDialog*>(ActivityTipView::create()); });
+    provideDialog(DialogNames::kCollectionDisplay,
+                  [] { return static_cast<BasicDialog*>(CollectionDisplayDialog::create()); });
 }

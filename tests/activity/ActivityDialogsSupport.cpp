@@ -56,6 +56,7 @@ void ActivityDialogScreen::SetUp() {
     GameLayerData::getIntance()->setIsToturialGuided(true);
     // The preview opens by itself once a day; these tests open it themselves.
     eng::KeyValueStore::get().setStringForKey(HomeView::kTipsTimeKey, "done");
+    beforeStart();
     open("SplashLayer");
     advance(3.0);
     ASSERT_EQ(sm()->getCurrentType(), SCENE_HOME);
