@@ -41,6 +41,10 @@ protected:
     std::vector<uint8_t> render(const std::string& name);
     bool canRender() const { return view != nullptr; }
 
+    // Whether the map's stand-in was built with the reward show asked for (1), without (0), or not
+    // built (-1).
+    int mapWithRewardShow = -1;
+
     eng::OffscreenView* view = nullptr;
     eng::Renderer* renderer = nullptr;
 };
