@@ -177,5 +177,12 @@ void ActivityEnterView::onBtnPlay() {
         CPlatformDelegate::doEventByName("game_entry_activity");
         store.setBoolForKey(HomeView::kFirstEnterLevelViewKey, true);
     }
+    // A build without the map would leave the player on an empty scene: stay on the preview.
+    if (!SceneManager::hasScreenBuilder(SCENE_LEVEL_HOME)) {
+        eng::logWarning("ActivityEnterView: the level map is not part of this build; staying here");
+        if (play)
+            play->setEnabled(true);
+        return;
+    }
     SceneManager::getInstance()->gotoLevelHome(true);
 }

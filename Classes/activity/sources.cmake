@@ -19,5 +19,6 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/LevelMapLook.cpp
   ${MODULE_DIR}/LevelGameScoreTopDialog.cpp
   ${MODULE_DIR}/LevelGameTopDialog.cpp
+  ${MODULE_DIR}/CollectionDisplayDialog.cpp
   ${MODULE_DIR}/ProgressNode.cpp
 )

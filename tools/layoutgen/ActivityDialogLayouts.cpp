@@ -96,7 +96,7 @@ const char* kCollectionView = R"({
        "pressed": "dialog/close_pressed.png", "position": [300, -110]}
     ]},
     {"kind": "Panel", "name": "panel_cell", "size": [640, 210], "children": [
-      {"kind": "ImageView", "name": "cell_frame", "file": "img/bg_dialog_small.png", "slice": 30,
+      {"kind": "ImageView", "name": "cell_frame", "file": "img/bg_dialog.png", "slice": 40,
        "size": [620, 196], "position": [320, 105]},
       {"kind": "Text", "name": "lab_title", "text": "", "font": "fonts/arialbd.ttf", "fontSize": 32,
        "textColor": [255, 240, 190, 255], "position": [320, 168]}
