@@ -100,8 +100,12 @@ void ActivityGameLayer::onExit() {
     const bool won = gameTopBaseDialog && gameTopBaseDialog->getIsSuccess();
     const bool current = registered && ActivityGameData::getIntance()->getActivityGameLayer() == this;
     BasicLayer::onExit();
-    if (!registered)
+    if (!registered) {
+        // A level that was never played (no definition) still let go of the pool it prepared.
+        if (!ActivityGameData::getIntance()->getActivityGameLayer())
+            GameCache::getInstance()->releaseAll();
         return;
+    }
     CPlatformDelegate::onPageEnd("GameLayer");
     Audio::getInstance()->resumeBackgroundMusic();
     // A won level keeps no snapshot, whatever the last save wrote.
