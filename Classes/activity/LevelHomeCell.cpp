@@ -1,6 +1,8 @@
 #include "activity/LevelHomeCell.h"
 
+#include "activity/ActivityTheme.h"
 #include "activity/LevelItem.h"
+#include "engine/Director.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
@@ -18,6 +20,12 @@ LevelHomeCell* LevelHomeCell::create(int cellType, int activityId, const LevelMa
     }
     cell->autorelease();
     return cell;
+}
+
+LevelHomeCell* LevelHomeCell::create(int cellType, int activityId) {
+    return create(cellType, activityId,
+                  LevelMapLook::forTheme(ActivityTheme::themeOf(activityId),
+                                         eng::Director::getInstance()->getVisibleSize()));
 }
 
 bool LevelHomeCell::init() {

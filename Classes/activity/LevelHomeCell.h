@@ -16,6 +16,8 @@ public:
     static constexpr float kProgressBarHeight = 22.f;
 
     static LevelHomeCell* create(int cellType, int activityId, const LevelMapLook& look);
+    // The cell of the season's own look on the visible screen.
+    static LevelHomeCell* create(int cellType, int activityId);
     bool init() override;
 
     int getCellType() const { return cellType_; }

@@ -467,7 +467,7 @@ void LevelHomeView::playSpecialLevelAni() {
                                eng::ScaleTo::create(seconds, 0.8f)),
             eng::CallFunc::create([self, holder, won] {
                 holder->removeFromParent();
-                self->onRewardLanded(self->getCellOfLevel(won), self->getItemOfLevel(won), nullptr);
+                self->onRewardLanded(self->getCellOfLevel(won), self->getItemOfLevel(won));
             })));
     });
     holder->runAction(eng::Sequence::create(
@@ -476,7 +476,7 @@ void LevelHomeView::playSpecialLevelAni() {
         eng::DelayTime::create(0.6f), fly));
 }
 
-void LevelHomeView::onRewardLanded(LevelHomeCell* cell, LevelItem* item, eng::Node*) {
+void LevelHomeView::onRewardLanded(LevelHomeCell* cell, LevelItem* item) {
     rewardShow_ = RewardShow::Landed;
     if (item) {
         item->refreshUIByLevel(curLevel_, levelCount_);  // the won look

@@ -94,7 +94,7 @@ private:
     void updateRemainTime();
     void updatePhase();
     void playSpecialLevelAni();
-    void onRewardLanded(LevelHomeCell* cell, LevelItem* item, eng::Node* picture);
+    void onRewardLanded(LevelHomeCell* cell, LevelItem* item);
     void fillRoadToNext(LevelHomeCell* cell, int level);
     void finishRewardShow();
     void setMapVisible(bool on);

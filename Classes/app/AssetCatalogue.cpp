@@ -175,13 +175,18 @@ std::vector<AssetEntry> buildEntries() {
 
     // The activity level map: its layouts (tall variants too), the items' pictures in each state, the
     // rewards, the roads, the buttons and the time row, the plant's phases and the looks' backdrops.
-    b.all(Kind::Layout,
-          {"ui/activity/LevelHomeLayer.csb", "ui/activity/LevelHomeLayerFull.csb",
-           "ui/activity/level_home_4/LevelHomeLayer.csb", "ui/activity/level_home_4/LevelHomeLayerFull.csb",
-           "ui/activity/level_home_5/LevelHomeLayer.csb", "ui/activity/level_home_5/LevelHomeLayerFull.csb",
-           "ui/activity/LevelHomeCell_1.csb", "ui/activity/LevelHomeCell_2.csb",
-           "ui/activity/level_home_4/LevelHomeCell_1.csb", "ui/activity/level_home_4/LevelHomeCell_2.csb",
-           "ui/activity/level_home_5/LevelHomeCell.csb"});
+    b.all(Kind::Layout, {"ui/activity/LevelHomeLayer.csb", "ui/activity/LevelHomeLayerFull.csb"});
+    for (int look : {4, 5}) {
+        b.add(Kind::Layout, format1("ui/activity/level_home_%d/LevelHomeLayer.csb", look),
+              "ui/activity/level_home_%d/LevelHomeLayer.csb");
+        b.add(Kind::Layout, format1("ui/activity/level_home_%d/LevelHomeLayerFull.csb", look));
+    }
+    b.range(Kind::Layout, "ui/activity/LevelHomeCell_%d.csb", 1, 2);
+    for (int type = 1; type <= 2; ++type)
+        b.add(Kind::Layout, format2("ui/activity/level_home_%d/LevelHomeCell_%d.csb", 4, type),
+              "ui/activity/level_home_%d/LevelHomeCell_%d.csb");
+    b.add(Kind::Layout, format1("ui/activity/level_home_%d/LevelHomeCell.csb", 5),
+          "ui/activity/level_home_%d/LevelHomeCell.csb");
     b.all(Kind::Frame, {"level_btn_1.png",
                         "level_btn_2.png",
                         "level_btn_3.png",
