@@ -1,6 +1,7 @@
 list(APPEND GAME_SOURCES
   ${MODULE_DIR}/ActivityBotRule.cpp
   ${MODULE_DIR}/ActivityConfigMgr.cpp
+  ${MODULE_DIR}/ActivityEnterView.cpp
   ${MODULE_DIR}/ActivityGameBoard.cpp
   ${MODULE_DIR}/ActivityGameData.cpp
   ${MODULE_DIR}/ActivityGameLayer.cpp
@@ -18,5 +19,6 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/LevelMapLook.cpp
   ${MODULE_DIR}/LevelGameScoreTopDialog.cpp
   ${MODULE_DIR}/LevelGameTopDialog.cpp
+  ${MODULE_DIR}/CollectionDisplayDialog.cpp
   ${MODULE_DIR}/ProgressNode.cpp
 )

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <map>
 
+#include "activity/ActivityEnterView.h"
 #include "activity/ActivityOverDialog.h"
 #include "activity/ActivityTipView.h"
+#include "activity/CollectionDisplayDialog.h"
 #include "activity/ProgressNode.h"
 #include "app/SceneType.h"
 #include "engine/Log.h"
@@ -337,6 +339,14 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::Frame, {"btn_activity_next.png", "btn_activity_next_pressed.png", "btn_restart.png",
                         "btn_restart_pressed.png", "level.png", "light_down_1.png", "light_down_2.png",
                         "activity_ui/level_top_di.png", "activity_ui/level_star.png"});
+    // The season preview and the frames its looks take ("plist/level_enter.plist").
+    b.add(Kind::Layout, ActivityEnterView::kLayout);
+    b.all(Kind::Frame, {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png",
+                        "activity_plant.png", "activity_time_4.png", "flowerf_1.png", "activity_snow.png"});
+    // The collection room: its layout, the rewards of the special levels and the flower look's dot.
+    b.add(Kind::Layout, CollectionDisplayDialog::kLayout);
+    b.range(Kind::Frame, "reward_%d.png", 1, 12);
+    b.add(Kind::Frame, CollectionDisplayDialog::kMarkerPicture);
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",

@@ -2,6 +2,7 @@
 
 #include "activity/ActivityGameLayer.h"
 #include "activity/ActivityTipView.h"
+#include "activity/CollectionDisplayDialog.h"
 #include "activity/LevelHomeView.h"
 #include "app/SceneManager.h"
 #include "challenge/ChallengeView.h"
@@ -82,4 +83,6 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kTerms, [] { return static_cast<BasicDialog*>(TermsAcceptDialog::create()); });
     provideDialog(DialogNames::kActivityTip,
                   [] { return static_cast<BasicDialog*>(ActivityTipView::create()); });
+    provideDialog(DialogNames::kCollectionDisplay,
+                  [] { return static_cast<BasicDialog*>(CollectionDisplayDialog::create()); });
 }

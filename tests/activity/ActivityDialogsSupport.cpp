@@ -21,6 +21,7 @@
 #include "game/GameLayerData.h"
 #include "home/HomeView.h"
 #include "support/kit/Files.h"
+#include "ui/Base/BasicLayer.h"
 #include "ui/Base/DataDecode.h"
 #include "ui/Base/DialogFactory.h"
 
@@ -53,9 +54,19 @@ void ActivityDialogScreen::SetUp() {
     eng::TextureCache::get().removeAllTextures();
     DialogFactory::reset();
     registerGameDialogs();
+    // The map and the level screen as named stand-ins (they have tests of their own): the dialogs'
+    // buttons lead there, and the map's notes whether it was asked for the reward show (the real
+    // map consumes that flag as it is built).
+    for (eSceneType type : {SCENE_LEVEL_HOME, SCENE_ACTIVITY_GAME})
+        SceneManager::registerScreen(type, [this, type] {
+            if (type == SCENE_LEVEL_HOME)
+                mapWithRewardShow = SceneManager::getInstance()->getActivitySpecial() ? 1 : 0;
+            return static_cast<eng::Layer*>(BasicLayer::create());
+        });
     GameLayerData::getIntance()->setIsToturialGuided(true);
     // The preview opens by itself once a day; these tests open it themselves.
     eng::KeyValueStore::get().setStringForKey(HomeView::kTipsTimeKey, "done");
+    beforeStart();
     open("SplashLayer");
     advance(3.0);
     ASSERT_EQ(sm()->getCurrentType(), SCENE_HOME);

@@ -26,6 +26,8 @@ protected:
     void TearDown() override;
     // The local moment the app starts at ("2026-02-10;12:00:00"); season 5 is open then.
     virtual std::string startClock() const { return "2026-02-10;12:00:00"; }
+    // Runs before the app starts, with the store empty: a case prepares what the player has.
+    virtual void beforeStart() {}
 
     // A finger down and up on the node's centre, then 0.1 s.
     void tap(eng::Node* node);
@@ -38,6 +40,10 @@ protected:
     // without the offscreen context.
     std::vector<uint8_t> render(const std::string& name);
     bool canRender() const { return view != nullptr; }
+
+    // Whether the map's stand-in was built with the reward show asked for (1), without (0), or not
+    // built (-1).
+    int mapWithRewardShow = -1;
 
     eng::OffscreenView* view = nullptr;
     eng::Renderer* renderer = nullptr;

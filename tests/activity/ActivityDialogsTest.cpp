@@ -117,11 +117,13 @@ TEST_P(ResultNextTest, TheNextButtonLeadsWhereTheLevelSays) {
     EXPECT_FLOAT_EQ(row->getContentSize().height / 2 + 300.f, diamond->getPositionY());
 
     sm()->setActivitySpecial(false);
+    mapWithRewardShow = -1;
     tap(next);
+    advance(1.5);  // the loading view's switch
     EXPECT_EQ(c.target, sm()->getTargetType());
-    // The flag is the map's to take: once the map is built from it, the map holds it.
-    auto* map = dynamic_cast<LevelHomeView*>(sm()->getCurrentLayer());
-    EXPECT_EQ(c.special, map ? map->getShowSpecialAni() : sm()->getActivitySpecial());
+    if (c.target == SCENE_LEVEL_HOME) {
+        EXPECT_EQ(c.special ? 1 : 0, mapWithRewardShow) << "the map was asked for the reward show";
+    }
     EXPECT_EQ(c.restartSent,
               sent("doEventVauleInt\tactivity_level_restart\tgame_in_level\t" + std::to_string(c.level)))
         << analytics();

@@ -6,10 +6,12 @@
 #include <cmath>
 
 #include "activity/ProgressNode.h"
+#include "data/GameConfig.h"
 #include "dialogs/DialogPackFixture.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
+#include "ui/widgets/ScreenFit.h"
 
 namespace {
 
@@ -131,6 +133,47 @@ TEST_F(ProgressNodeTest, LeavingDropsTheCursorBeatAndEnteringBuildsAnew) {
     EXPECT_EQ(2, created);
     EXPECT_EQ(3u, node->getChildren().size()) << "one frame, one bar, one cursor";
     EXPECT_FLOAT_EQ(0.f, node->getBar()->getPercentage());
+}
+
+}  // namespace
+
+namespace {
+
+// The fitting helpers in windows of three shapes: the design fitted to each (show-all, stretched one
+// way to the window's proportions).
+TEST_F(ProgressNodeTest, ScreenFitFollowsTheWindowsShape) {
+    struct Case {
+        float frameW, frameH;
+        float widthScale, extraHeight;
+    };
+    for (const Case& c :
+         {Case{720, 1280, 1.f, 0.f}, Case{360, 780, 1.f, 280.f}, Case{768, 1024, 960.f / 720.f, 0.f}}) {
+        SCOPED_TRACE(std::to_string(c.frameW) + "x" + std::to_string(c.frameH));
+        GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
+        director()->setFrameSize(eng::Size(c.frameW, c.frameH));
+        GameConfig::destroyInstance();
+        GameConfig::getInstance();
+        GameConfig::adpativeScreen();
+        eng::Node* strip = eng::Node::create();
+        strip->setScale(0.5f);
+        adjustNodeWidthByScale(strip);
+        EXPECT_NEAR(c.widthScale, strip->getScaleX(), 1e-4);
+        EXPECT_FLOAT_EQ(0.5f, strip->getScaleY());
+        eng::Node* panel = eng::Node::create();
+        panel->setContentSize(eng::Size(640.f, 900.f));
+        adjustNodeHeight(panel);
+        EXPECT_NEAR(900.f + c.extraHeight, panel->getContentSize().height, 1e-3);
+        EXPECT_FLOAT_EQ(640.f, panel->getContentSize().width);
+        eng::Node* bg = eng::Node::create();
+        adjustNodeToFullScreen(bg);
+        EXPECT_FLOAT_EQ(GameConfig::getInstance()->getBgScale(), bg->getScaleX());
+        EXPECT_FLOAT_EQ(GameConfig::getInstance()->getBgScale(), bg->getScaleY());
+    }
+    // Nothing to fit: no fault.
+    adjustNodeWidthByScale(nullptr);
+    adjustNodeHeight(nullptr);
+    adjustNodeToFullScreen(nullptr);
+    GameConfig::destroyInstance();
 }
 
 }  // namespace

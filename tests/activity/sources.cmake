@@ -23,6 +23,10 @@ target_include_directories(tests_activity PRIVATE ${MODULE_DIR}/../game_screen)
 corvanta_test_suite(tests_activity_dialogs unit
   ${MODULE_DIR}/ActivityDialogsSupport.cpp
   ${MODULE_DIR}/ActivityDialogsTest.cpp
+  ${MODULE_DIR}/ActivityEntryTest.cpp
+  ${MODULE_DIR}/ActivityCollectionTest.cpp
   ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp
 )
 target_link_libraries(tests_activity_dialogs PRIVATE corvanta_app)
+target_sources(tests_activity_dialogs PRIVATE ${MODULE_DIR}/ActivityEntryAppTest.cpp)
+add_dependencies(tests_activity_dialogs corvanta)

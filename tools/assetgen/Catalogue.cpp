@@ -621,8 +621,9 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("activity_enter_di_4.png", panel(220, 220, 40, hex(0x2FA57A), hex(0x1A6A4C), hex(0xB8FFD8), 4));
     pack.add("activity_lily.png", flower(140, hex(0xFF8AC8), false));
     pack.add("activity_plant.png", flower(140, hex(0x7BE07B), false));
-    pack.add("activity_time_4.png", panel(200, 50, 24, hex(0x1A1550), hex(0x120E3A), hex(0x6E5FD8), 2));
+    pack.add("activity_time_4.png", panel(240, 56, 26, hex(0x1A1550), hex(0x120E3A), hex(0x6E5FD8), 2));
     pack.add("activity_snow.png", snowCap(600, 70));
+    pack.add("activity_time_bg.png", panel(240, 56, 26, hex(0x2A245E), hex(0x17133F), hex(0xB3A8FF), 2));
     pack.add("flowerf_1.png", flower(64, hex(0xFF8AC8), false));
     // The collection rewards of the special levels: ids 1 to 12, flowers and stars in turn, each in
     // a colour of its own.
@@ -722,9 +723,9 @@ void buildSheets(Pack& pack) {
                join(all("activity_ui/"),
                     {"btn_activity_next.png", "btn_activity_next_pressed.png", "btn_restart.png",
                      "btn_restart_pressed.png", "level.png", "light_down_1.png", "light_down_2.png"}));
-    pack.sheet("plist/level_enter.plist",
-               {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png", "activity_plant.png",
-                "activity_time_4.png", "activity_snow.png", "flowerf_1.png", "icon6.png"});
+    pack.sheet("plist/level_enter.plist", {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png",
+                                           "activity_plant.png", "activity_time_4.png", "activity_snow.png",
+                                           "activity_time_bg.png", "flowerf_1.png", "icon6.png"});
     pack.sheet("img/activity_common.plist",
                join(join(all("level_"), all("reward_")),
                     join(all("flower_"), {"badge_stage_shadow.png", "guanghuan.png"})));

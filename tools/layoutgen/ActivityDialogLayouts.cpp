@@ -52,16 +52,16 @@ const char* kEnterView = R"({
     {"kind": "Panel", "name": "root", "percentPosition": [0.5, 0.5], "children": [
       {"kind": "Sprite", "name": "bg", "file": "img/bg_dialog.png"},
       {"kind": "Sprite", "name": "top_snow", "file": "activity_snow.png", "position": [0, 372]},
-      {"kind": "Sprite", "name": "sp_valentine", "file": "flowerf_1.png", "position": [250, 330], "scale": [1.4, 1.4],
+      {"kind": "Sprite", "name": "sp_valentine", "file": "flowerf_1.png", "position": [-250, 330], "scale": [1.4, 1.4],
        "visible": false},
       {"kind": "Sprite", "name": "title", "frame": "total_language/lan_english/lable_chr_english.png",
        "position": [0, 282]},
       {"kind": "Text", "name": "describe_txt", "text": "", "font": "fonts/arialbd.ttf", "fontSize": 30,
        "textColor": [255, 246, 220, 255], "position": [0, 160]},
       {"kind": "Sprite", "name": "tip_img", "file": "activity_di.png", "position": [20, 10]},
-      {"kind": "Sprite", "name": "time_bg", "file": "new_home/time_bg.png", "position": [0, -140], "children": [
+      {"kind": "Sprite", "name": "time_bg", "file": "activity_time_bg.png", "position": [0, -140], "children": [
         {"kind": "Text", "name": "txt_time", "text": "", "font": "fonts/arialbd.ttf", "fontSize": 30,
-         "textColor": [255, 236, 180, 255], "position": [0, 0]}
+         "textColor": [255, 236, 180, 255], "position": [120, 28]}
       ]},
       {"kind": "Button", "name": "btn_play", "tag": 10001, "normal": "new_common/challenge_btn.png",
        "pressed": "new_common/challenge_btn.png", "position": [0, -280], "children": [
@@ -96,7 +96,7 @@ const char* kCollectionView = R"({
        "pressed": "dialog/close_pressed.png", "position": [300, -110]}
     ]},
     {"kind": "Panel", "name": "panel_cell", "size": [640, 210], "children": [
-      {"kind": "ImageView", "name": "cell_frame", "file": "img/bg_dialog_small.png", "slice": 30,
+      {"kind": "ImageView", "name": "cell_frame", "file": "img/bg_dialog.png", "slice": 40,
        "size": [620, 196], "position": [320, 105]},
       {"kind": "Text", "name": "lab_title", "text": "", "font": "fonts/arialbd.ttf", "fontSize": 32,
        "textColor": [255, 240, 190, 255], "position": [320, 168]}
