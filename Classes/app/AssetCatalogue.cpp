@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <map>
 
+#include "activity/ActivityEnterView.h"
+#include "activity/ActivityOverDialog.h"
+#include "activity/ActivityTipView.h"
+#include "activity/CollectionDisplayDialog.h"
+#include "activity/ProgressNode.h"
 #include "app/SceneType.h"
 #include "engine/Log.h"
 
@@ -211,7 +216,6 @@ std::vector<AssetEntry> buildEntries() {
                         "level_home_time_bg.png",
                         "level_home_strip.png",
                         "level_home_phase_bg.png"});
-    b.range(Kind::Frame, "reward_%d.png", 1, 12);
     b.range(Kind::Frame, "f%d.png", 0, 6);
     b.range(Kind::Frame, "flower_2_%d.png", 0, 6);
     b.range(Kind::Frame, "%d.png", 0, 6);
@@ -312,6 +316,28 @@ std::vector<AssetEntry> buildEntries() {
     // The terms-of-use and privacy pages the home screen's links open on the desktop.
     b.all(Kind::Page, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 
+    // The activity's dialogs: the progress bar, the result, the rules.
+    b.add(Kind::Particle, ProgressNode::kParticleFile);
+    b.all(Kind::Picture,
+          {ProgressNode::kFramePicture, ProgressNode::kBarPicture, ProgressNode::kCursorPicture});
+    b.all(Kind::Layout, {ActivityOverDialog::kLayout, "ui/activity/ActivityGameOverDialogFull.csb",
+                         ActivityTipView::kLayout, "ui/activity/ActivityTipViewFull.csb"});
+    b.add(Kind::Armature, ActivityOverDialog::kArmatureFile, "",
+          {ActivityOverDialog::kWinMotion, ActivityOverDialog::kLoseMotion});
+    b.add(Kind::Armature, ActivityTipView::kArmatureFile, "", {ActivityTipView::kMotion});
+    b.add(Kind::Picture, ActivityTipView::kArmaturePicture);
+    b.all(Kind::Frame, {"btn_activity_next.png", "btn_activity_next_pressed.png", "btn_restart.png",
+                        "btn_restart_pressed.png", "level.png", "light_down_1.png", "light_down_2.png",
+                        "activity_ui/level_top_di.png", "activity_ui/level_star.png"});
+    // The season preview and the frames its looks take ("plist/level_enter.plist").
+    b.add(Kind::Layout, ActivityEnterView::kLayout);
+    b.all(Kind::Frame, {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png",
+                        "activity_plant.png", "activity_time_4.png", "flowerf_1.png", "activity_snow.png"});
+    // The collection room: its layout, the rewards of the special levels and the flower look's dot.
+    b.add(Kind::Layout, CollectionDisplayDialog::kLayout);
+    b.range(Kind::Frame, "reward_%d.png", 1, 12);
+    b.add(Kind::Frame, CollectionDisplayDialog::kMarkerPicture);
+
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",
           "db/%s.json");
@@ -366,6 +392,10 @@ std::string& fatalText() {
 }
 
 }  // namespace
+
+bool AssetCatalogue::isParticlePath(const std::string& path) {
+    return path.rfind("particle/", 0) == 0 || path.rfind("ani/particle_file/", 0) == 0;
+}
 
 const std::vector<AssetEntry>& AssetCatalogue::entries() {
     static const std::vector<AssetEntry> list = buildEntries();

@@ -1,5 +1,7 @@
 #include "app/Screens.h"
 
+#include "activity/ActivityTipView.h"
+#include "activity/CollectionDisplayDialog.h"
 #include "activity/LevelHomeView.h"
 #include "app/SceneManager.h"
 #include "challenge/ChallengeView.h"
@@ -77,4 +79,8 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kReward, [] { return static_cast<BasicDialog*>(RewardDialog::create()); });
     provideDialog(DialogNames::kRevive, [] { return static_cast<BasicDialog*>(ReviveDialog::create()); });
     provideDialog(DialogNames::kTerms, [] { return static_cast<BasicDialog*>(TermsAcceptDialog::create()); });
+    provideDialog(DialogNames::kActivityTip,
+                  [] { return static_cast<BasicDialog*>(ActivityTipView::create()); });
+    provideDialog(DialogNames::kCollectionDisplay,
+                  [] { return static_cast<BasicDialog*>(CollectionDisplayDialog::create()); });
 }

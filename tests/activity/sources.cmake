@@ -4,6 +4,7 @@ corvanta_test_suite(tests_activity unit
   ${MODULE_DIR}/ActivityBoardTest.cpp
   ${MODULE_DIR}/ActivityTrayTest.cpp
   ${MODULE_DIR}/ActivityAutoplayTest.cpp
+  ${MODULE_DIR}/ProgressNodeTest.cpp
 )
 target_link_libraries(tests_activity PRIVATE corvanta_app)
 target_sources(tests_activity PRIVATE ${MODULE_DIR}/ActivityAppTest.cpp)
@@ -12,3 +13,16 @@ target_sources(tests_activity PRIVATE ${MODULE_DIR}/LevelMapTest.cpp ${MODULE_DI
                                       ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp)
 target_include_directories(tests_activity PRIVATE ${MODULE_DIR}/../game_screen)
 add_dependencies(tests_activity corvanta)
+
+# The activity's dialogs over the real app: the result, the rules, the season preview and the
+# collection room.
+corvanta_test_suite(tests_activity_dialogs unit
+  ${MODULE_DIR}/ActivityDialogsSupport.cpp
+  ${MODULE_DIR}/ActivityDialogsTest.cpp
+  ${MODULE_DIR}/ActivityEntryTest.cpp
+  ${MODULE_DIR}/ActivityCollectionTest.cpp
+  ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp
+)
+target_link_libraries(tests_activity_dialogs PRIVATE corvanta_app)
+target_sources(tests_activity_dialogs PRIVATE ${MODULE_DIR}/ActivityEntryAppTest.cpp)
+add_dependencies(tests_activity_dialogs corvanta)

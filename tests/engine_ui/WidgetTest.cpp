@@ -103,6 +103,21 @@ TEST_F(WidgetTest, CloneCopiesSettingsAndChildrenButNotCallbacks) {
     EXPECT_EQ(0, clicks);
 }
 
+TEST_F(WidgetTest, TextWrapsInsideItsAreaWidth) {
+    const std::string words = "Clear the target blocks to finish each level and win rewards";
+    auto* line = eng::ui::Text::create(words, "", 30.f);
+    auto* wrapped = eng::ui::Text::create(words, "", 30.f);
+    wrapped->setTextAreaWidth(200.f);
+    ASSERT_GT(line->getContentSize().width, 200.f);
+    EXPECT_LE(wrapped->getContentSize().width, 200.f);
+    EXPECT_GT(wrapped->getContentSize().height, 2.f * line->getContentSize().height);
+    wrapped->setString("Short");
+    EXPECT_FLOAT_EQ(line->getContentSize().height, wrapped->getContentSize().height) << "one line fits";
+    wrapped->setTextAreaWidth(0.f);
+    wrapped->setString(words);
+    EXPECT_FLOAT_EQ(line->getContentSize().width, wrapped->getContentSize().width);
+}
+
 TEST_F(WidgetTest, CloneKeepsWhatEachKindAddsToAWidget) {
     auto* img = eng::ui::ImageView::create("panel.png");
     img->setSliceInset(12.f);
@@ -120,6 +135,12 @@ TEST_F(WidgetTest, CloneKeepsWhatEachKindAddsToAWidget) {
     EXPECT_EQ("Score", textCopy->getString());
     EXPECT_FLOAT_EQ(30.f, textCopy->getFontSize());
     EXPECT_EQ(eng::Color4B(1, 2, 3, 4), textCopy->getTextColor());
+    text->setTextAreaWidth(120.f);
+    text->enableShadow(eng::Color4B(9, 9, 9, 255), eng::Size(0, -2));
+    textCopy = dynamic_cast<eng::ui::Text*>(text->clone());
+    ASSERT_NE(nullptr, textCopy);
+    EXPECT_FLOAT_EQ(120.f, textCopy->getTextAreaWidth());
+    EXPECT_TRUE(textCopy->hasShadow());
 
     auto* bar = eng::ui::LoadingBar::create("bar.png", 40.f);
     bar->setDirection(eng::ui::LoadingBar::Direction::Right);

@@ -168,6 +168,28 @@ Pic illustration(int size, uint32_t seed) {
     return p;
 }
 
+// Snow lying along a panel's top edge: a white wavy band with a few flakes above it.
+Pic snowCap(int w, int h) {
+    auto p = std::make_unique<Picture>(w, h);
+    cairo_t* cr = p->cr();
+    const double base = h * 0.55;
+    cairo_move_to(cr, 0, base);
+    for (int x = 0; x <= w; x += 8)
+        cairo_line_to(cr, x, base + std::sin(x / 23.0) * h * 0.12 + std::sin(x / 9.0) * h * 0.05);
+    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    fillVertical(cr, base - h * 0.2, h, hex(0xFFFFFF), hex(0xD6E6FF));
+    cairo_new_path(cr);
+    for (int k = 0; k < 14; ++k) {
+        const double fx = (k * 37 % 100) / 100.0 * w, fy = (k * 53 % 40) / 100.0 * h + 4;
+        cairo_arc(cr, fx, fy, 2.5 + (k % 3), 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+        cairo_fill(cr);
+    }
+    return p;
+}
+
 Pic line(int w, int h, const Rgb& c) {
     auto p = std::make_unique<Picture>(w, h);
     cairo_rectangle(p->cr(), 0, 0, w, h);
@@ -244,27 +266,6 @@ Pic flower(int size, const Rgb& petal, bool grey) {
     cairo_fill(cr);
     return p;
 }
-// A collection reward: a gold-rimmed medal with its own emblem and colour (ids 1..12).
-Pic rewardBadge(int id) {
-    static const Icon kEmblems[] = {Icon::Star, Icon::Crown, Icon::Cup, Icon::Check};
-    const int size = 110;
-    auto p = std::make_unique<Picture>(size, size);
-    cairo_t* cr = p->cr();
-    const double c = size / 2.0;
-    const Rgb face = jewelColour(1 + (id - 1) % kJewelColours);
-    cairo_arc(cr, c, c, c - 4, 0, 2 * M_PI);
-    fillVertical(cr, 0, size, lighter(kGold, 0.35), hex(0xC07A10));
-    cairo_arc(cr, c, c, c - 14, 0, 2 * M_PI);
-    fillVertical(cr, 0, size, lighter(face, 0.35), face);
-    cairo_arc(cr, c, c, c - 14, 0, 2 * M_PI);
-    cairo_set_line_width(cr, 3);
-    setColour(cr, hex(0xFFF2C0));
-    cairo_stroke(cr);
-    drawIcon(cr, kEmblems[(id - 1) / kJewelColours == 0 ? (id - 1) % 4 : 3 - (id - 1) % 4], c, c, size * 0.46,
-             kWhite);
-    return p;
-}
-
 // A road piece of the level map: a rounded band, lit or dim, stretched along the path.
 Pic roadPiece(int w, int h, const Rgb& c, const Rgb& edge) {
     return panel(w, h, h / 2.0, lighter(c, 0.25), c, edge, 2);
@@ -524,13 +525,19 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
                      iconOnly(112, Icon::Cup, mix(kGold, jewelColour(1 + (month % kJewelColours)), 0.35)));
 
     // Activity.
-    pack.add("activity_ui/level_progress.png", progressBar(420, 32, false));
-    pack.add("activity_ui/level_progress_2.png", progressBar(420, 32, true));
-    pack.add("activity_ui/level_progress_3.png", energyBar(420, 24));
+    // The progress bar: a frame stretched by its 11-pixel borders, the fill at the bar's own length
+    // and height (474 x 16), and the cursor light that rides the fill's edge.
+    pack.add("activity_ui/level_progress.png", progressBar(29, 29, false));
+    pack.add("activity_ui/level_progress_2.png", progressBar(474, 16, true));
+    pack.add("activity_ui/level_progress_3.png", radialLight(44, hex(0xFFF4C8)));
     pack.add("activity_ui/level_star.png", star(56, kGold));
     pack.add("activity_ui/level_top_di.png", topBar(700, 170));
-    pillButtonPair(pack, "btn_activity_next.png", 300, 100, kGreen, "", bold, Icon::Play);
-    pillButtonPair(pack, "btn_restart.png", 300, 100, kOrange, "", bold, Icon::Refresh);
+    // The result dialog's buttons carry a language picture or the next level's number on top.
+    pillButtonPair(pack, "btn_activity_next.png", 300, 100, kGreen, "", bold, Icon::None);
+    pillButtonPair(pack, "btn_restart.png", 300, 100, kOrange, "", bold, Icon::None);
+    pack.add("activity_ui/level_over_bg.png",
+             panel(720, 640, 40, hex(0x3A2E9C), hex(0x1E1860), hex(0xB7ACFF), 5));
+    pack.add("activity_ui/level_check.png", roundButton(88, kViolet, Icon::Check, false));
     pack.add("level.png", label(160, 60, "Level", bold, 40, kWhite, hex(0xD8D0FF), hex(0x1E5A3E), 3));
     pack.add("light_down_1.png", rays(300, hex(0xFFF0B0)));
     pack.add("light_down_2.png", radialLight(300, hex(0xFFF0B0)));
@@ -557,8 +564,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("flower_flower_2.png", flower(90, hex(0xFFB35C), false));
     pack.add("flower_flower_3.png", flower(90, hex(0x9A7BFF), false));
     pack.add("flower_n_road_6.png", line(300, 24, hex(0xE8D9A8)));
-    // The level map: rewards, roads, buttons, the time row and the looks' backdrops.
-    for (int id = 1; id <= 12; ++id) pack.add(fmt("reward_%d.png", id), rewardBadge(id));
+    // The level map: roads, buttons, the time row and the looks' backdrops (the rewards are the
+    // collection room's pictures below).
     pack.add("level_road.png", roadPiece(64, 22, hex(0x3A3F5C), hex(0x8D93B8)));
     pack.add("level_road_on.png", roadPiece(64, 22, hex(0xFFC83A), hex(0xFFF2C0)));
     roundButtonPair(pack, "level_home_btn_back.png", 96, kBlue, Icon::Home);
@@ -588,8 +595,16 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("activity_enter_di_4.png", panel(220, 220, 40, hex(0x2FA57A), hex(0x1A6A4C), hex(0xB8FFD8), 4));
     pack.add("activity_lily.png", flower(140, hex(0xFF8AC8), false));
     pack.add("activity_plant.png", flower(140, hex(0x7BE07B), false));
-    pack.add("activity_time_4.png", panel(200, 50, 24, hex(0x1A1550), hex(0x120E3A), hex(0x6E5FD8), 2));
+    pack.add("activity_time_4.png", panel(240, 56, 26, hex(0x1A1550), hex(0x120E3A), hex(0x6E5FD8), 2));
+    pack.add("activity_snow.png", snowCap(600, 70));
+    pack.add("activity_time_bg.png", panel(240, 56, 26, hex(0x2A245E), hex(0x17133F), hex(0xB3A8FF), 2));
     pack.add("flowerf_1.png", flower(64, hex(0xFF8AC8), false));
+    // The collection rewards of the special levels: ids 1 to 12, flowers and stars in turn, each in
+    // a colour of its own.
+    for (int r = 1; r <= 12; ++r) {
+        const Rgb c = jewelColour(1 + (r - 1) % kJewelColours);
+        pack.add(fmt("reward_%d.png", r), r % 2 ? flower(96, c, false) : star(96, mix(c, kGold, 0.35)));
+    }
     pack.add("icon6.png", star(64, kGold));
 
     // Effects: particle textures and the parts of the skeletal animations (their bones name these
@@ -617,6 +632,12 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("ani/rewardvideo/square.png", jewel(jewelColour(6)));
     pack.add("ani/rewardvideo/arrows.png", rotateArrows(120, kWhite));
     pack.add("ani/activity/skeleton.png", drape(256, 256, hex(0xC0304A)));
+    // The rules dialog's demonstration (a small board) and the result dialog's diamond.
+    pack.add("ani/activity/dia_tips0.png", boardPanel(240));
+    pack.add("ani/diamond_good/diamond.png", gem(2));
+    pack.add("ani/diamond_good/diamond_grey.png", jewelDisabled());
+    pack.add("ani/diamond_good/rays.png", rays(300, hex(0xFFF0B0)));
+    pack.add("ani/diamond_good/spark.png", spark(48, hex(0xFFE27A)));
 
     // Language pictures of every language (LanguageArt).
     buildLanguagePictures(pack, fonts.dir());
@@ -676,9 +697,9 @@ void buildSheets(Pack& pack) {
                join(all("activity_ui/"),
                     {"btn_activity_next.png", "btn_activity_next_pressed.png", "btn_restart.png",
                      "btn_restart_pressed.png", "level.png", "light_down_1.png", "light_down_2.png"}));
-    pack.sheet("plist/level_enter.plist",
-               {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png", "activity_plant.png",
-                "activity_time_4.png", "flowerf_1.png", "icon6.png"});
+    pack.sheet("plist/level_enter.plist", {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png",
+                                           "activity_plant.png", "activity_time_4.png", "activity_snow.png",
+                                           "activity_time_bg.png", "flowerf_1.png", "icon6.png"});
     pack.sheet("img/activity_common.plist",
                join(join(all("level_"), all("reward_")),
                     join(all("flower_"), {"badge_stage_shadow.png", "guanghuan.png"})));

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ActivityDialogLayouts.h"
 #include "ActivityMapLayouts.h"
 #include "ChallengeLayouts.h"
 
@@ -749,6 +750,10 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "ani/rewardvideo/anim_rotatedemo.ExportJson", rotateDemo());
     std::string challengeFiles;
     for (const auto& [path, text] : layoutgen::challengeLayouts()) {
+        ok &= writeFile(out, path, text);
+        challengeFiles += path + "\n";
+    }
+    for (const auto& [path, text] : layoutgen::activityDialogLayouts()) {
         ok &= writeFile(out, path, text);
         challengeFiles += path + "\n";
     }
