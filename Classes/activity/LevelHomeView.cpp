@@ -6,6 +6,7 @@
 
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityTheme.h"
+#include "activity/CollectionDisplayDialog.h"
 #include "activity/LevelHomeCell.h"
 #include "activity/LevelItem.h"
 #include "app/SceneManager.h"
@@ -367,6 +368,10 @@ void LevelHomeView::onBtnCollection() {
         if (self->getParent())
             self->setMapVisible(true);
     };
+    // The room's close button calls back; any other way out (the back key, a screen switch) is
+    // seen when the room leaves the scene.
+    if (auto* room = dynamic_cast<CollectionDisplayDialog*>(dialog))
+        room->setCloseCallback(mapBack);
     if (auto* watcher = ExitWatcher::create(mapBack))
         dialog->addChild(watcher);
     setMapVisible(false);

@@ -225,7 +225,6 @@ std::vector<AssetEntry> buildEntries() {
                         "level_home_time_bg.png",
                         "level_home_strip.png",
                         "level_home_phase_bg.png"});
-    b.range(Kind::Frame, "reward_%d.png", 1, 12);
     b.range(Kind::Frame, "f%d.png", 0, 6);
     b.range(Kind::Frame, "flower_2_%d.png", 0, 6);
     b.range(Kind::Frame, "%d.png", 0, 6);

@@ -354,21 +354,9 @@ TEST_F(LevelMapTest, BackLeavesForHomeByButtonAndKey) {
 TEST_F(LevelMapTest, TheCollectionRoomHidesTheMapUntilItGoes) {
     season(1, 80, 12);
     ASSERT_NE(openMap(), nullptr);
-    // Not in this build: nothing opens and the map stays.
-    DialogFactory::unregisterDialog("collection_display");
-    tap(node("btn_collection"));
-    EXPECT_TRUE(node("panel_table")->isVisible());
-    EXPECT_EQ(sm()->getMainScene()->getChildByName("collection_display"), nullptr);
-
-    // A room that opens by name: the map hides while it is up, by whichever way it goes.
-    DialogFactory::registerDialog("collection_display", [] {
-        BasicDialog* d = BasicDialog::create();
-        if (d)
-            d->setName("collection_display");
-        return d;
-    });
+    // The room: the map hides while it is up, whether its close button or the back key ends it.
     for (bool byKey : {false, true}) {
-        SCOPED_TRACE(byKey ? "back key" : "closed");
+        SCOPED_TRACE(byKey ? "back key" : "close button");
         tap(node("btn_collection"));
         advance(0.5);
         BasicDialog* room = DialogMgr::getInstance()->getDialog("collection_display");
@@ -377,12 +365,28 @@ TEST_F(LevelMapTest, TheCollectionRoomHidesTheMapUntilItGoes) {
         if (byKey)
             backKey();  // the key closes the room first, the map stays
         else
-            room->close();
+            tap(room->getNodeByPath("top/btn_close"));
         advance(1.0);
         EXPECT_EQ(sm()->getCurrentType(), SCENE_LEVEL_HOME);
         EXPECT_EQ(sm()->getMainScene()->getChildByName("collection_display"), nullptr);
         EXPECT_TRUE(node("panel_table")->isVisible());
     }
+    // A build without the room: nothing opens and the map stays.
+    DialogFactory::unregisterDialog("collection_display");
+    tap(node("btn_collection"));
+    EXPECT_TRUE(node("panel_table")->isVisible());
+    EXPECT_EQ(sm()->getMainScene()->getChildByName("collection_display"), nullptr);
+}
+
+TEST_F(LevelMapTest, TheRulesOpenOverTheMap) {
+    season(4, 80, 12);
+    ASSERT_NE(openMap(), nullptr);
+    tap(node("btn_rule"));
+    advance(0.5);
+    ASSERT_NE(DialogMgr::getInstance()->getDialog("activity_tip"), nullptr);
+    backKey();
+    EXPECT_EQ(DialogMgr::getInstance()->getDialog("activity_tip"), nullptr);
+    EXPECT_EQ(sm()->getCurrentType(), SCENE_LEVEL_HOME);
 }
 
 // ---- the reward show -----------------------------------------------------------------------------
