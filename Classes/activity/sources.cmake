@@ -9,5 +9,6 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/ActivityTipView.cpp
   ${MODULE_DIR}/ActivityTouchBoard.cpp
   ${MODULE_DIR}/CollectionDisplayDialog.cpp
+  ${MODULE_DIR}/GameTopBaseDialog.cpp
   ${MODULE_DIR}/ProgressNode.cpp
 )
