@@ -10,5 +10,12 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/ActivityTouchBoard.cpp
   ${MODULE_DIR}/CollectionDisplayDialog.cpp
   ${MODULE_DIR}/GameTopBaseDialog.cpp
+  ${MODULE_DIR}/LevelHomeCell.cpp
+  ${MODULE_DIR}/LevelHomeView.cpp
+  ${MODULE_DIR}/LevelItem.cpp
+  ${MODULE_DIR}/LevelItemCommon.cpp
+  ${MODULE_DIR}/LevelItemFlower.cpp
+  ${MODULE_DIR}/LevelItemPlant.cpp
+  ${MODULE_DIR}/LevelMapLook.cpp
   ${MODULE_DIR}/ProgressNode.cpp
 )

@@ -166,6 +166,62 @@ std::vector<AssetEntry> buildEntries() {
            "img/revive/btn_close.png", "img/revive/btn_icon_ad.png", "img/revive/btn_light2.png",
            "img/revive/btn_light3.png", "img/revive/btn_light4.png"});
 
+    // The activity level map: its layouts (tall variants too), the items' pictures in each state, the
+    // rewards, the roads, the buttons and the time row, the plant's phases and the looks' backdrops.
+    b.all(Kind::Layout, {"ui/activity/LevelHomeLayer.csb", "ui/activity/LevelHomeLayerFull.csb"});
+    for (int look : {4, 5}) {
+        b.add(Kind::Layout, format1("ui/activity/level_home_%d/LevelHomeLayer.csb", look),
+              "ui/activity/level_home_%d/LevelHomeLayer.csb");
+        b.add(Kind::Layout, format1("ui/activity/level_home_%d/LevelHomeLayerFull.csb", look));
+    }
+    b.range(Kind::Layout, "ui/activity/LevelHomeCell_%d.csb", 1, 2);
+    for (int type = 1; type <= 2; ++type)
+        b.add(Kind::Layout, format2("ui/activity/level_home_%d/LevelHomeCell_%d.csb", 4, type),
+              "ui/activity/level_home_%d/LevelHomeCell_%d.csb");
+    b.add(Kind::Layout, format1("ui/activity/level_home_%d/LevelHomeCell.csb", 5),
+          "ui/activity/level_home_%d/LevelHomeCell.csb");
+    b.all(Kind::Frame, {"level_btn_1.png",
+                        "level_btn_2.png",
+                        "level_btn_3.png",
+                        "level_btn_3_1.png",
+                        "level_hover.png",
+                        "level_light.png",
+                        "level_1.png",
+                        "level_2.png",
+                        "level_3.png",
+                        "reward_bg.png",
+                        "reward_light.png",
+                        "reward_shadow.png",
+                        "badge_stage_shadow.png",
+                        "guanghuan.png",
+                        "flower_btn_2.png",
+                        "flower_btn_2_1.png",
+                        "flower_btn_2_an.png",
+                        "flower_flower.png",
+                        "flower_flower_2.png",
+                        "flower_flower_3.png",
+                        "flower_n_road_6.png",
+                        "level_road.png",
+                        "level_road_on.png",
+                        "level_home_btn_back.png",
+                        "level_home_btn_back_pressed.png",
+                        "level_home_btn_collection.png",
+                        "level_home_btn_collection_pressed.png",
+                        "level_home_btn_rule.png",
+                        "level_home_btn_rule_pressed.png",
+                        "level_home_btn_play.png",
+                        "level_home_btn_play_pressed.png",
+                        "level_home_clock.png",
+                        "level_home_top.png",
+                        "level_home_time_bg.png",
+                        "level_home_strip.png",
+                        "level_home_phase_bg.png"});
+    b.range(Kind::Frame, "reward_%d.png", 1, 12);
+    b.range(Kind::Frame, "f%d.png", 0, 6);
+    b.range(Kind::Frame, "flower_2_%d.png", 0, 6);
+    b.range(Kind::Frame, "%d.png", 0, 6);
+    b.range(Kind::Picture, "img/activity_bg_%d.png", 1, 5);
+
     // Screen pictures of the loading view's lists and the shared dialog pictures.
     b.all(Kind::Picture,
           {"img/board/board.png", "img/board/top_bg.png", "img/board/touch_bg.png",
@@ -278,9 +334,8 @@ std::vector<AssetEntry> buildEntries() {
     b.add(Kind::Layout, ActivityEnterView::kLayout);
     b.all(Kind::Frame, {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png",
                         "activity_plant.png", "activity_time_4.png", "flowerf_1.png", "activity_snow.png"});
-    // The collection room: its layout, the rewards of the special levels and the flower look's dot.
+    // The collection room: its layout and the flower look's dot (the rewards are the map's).
     b.add(Kind::Layout, CollectionDisplayDialog::kLayout);
-    b.range(Kind::Frame, "reward_%d.png", 1, 12);
     b.add(Kind::Frame, CollectionDisplayDialog::kMarkerPicture);
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".

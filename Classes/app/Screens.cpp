@@ -2,6 +2,7 @@
 
 #include "activity/ActivityTipView.h"
 #include "activity/CollectionDisplayDialog.h"
+#include "activity/LevelHomeView.h"
 #include "app/SceneManager.h"
 #include "challenge/ChallengeView.h"
 #include "challenge/CupDisplayDialog.h"
@@ -59,6 +60,11 @@ void registerGameScreens() {
         return static_cast<eng::Layer*>(v);
     });
     provide(SCENE_CUP_DISPLAY, [] { return static_cast<eng::Layer*>(CupDisplayDialog::create()); });
+    // The scene manager clears its special flag once the map is built from it.
+    provide(SCENE_LEVEL_HOME, [] {
+        return static_cast<eng::Layer*>(
+            LevelHomeView::createLayer(SceneManager::getInstance()->getActivitySpecial()));
+    });
 }
 
 void registerGameDialogs() {

@@ -8,6 +8,10 @@ corvanta_test_suite(tests_activity unit
 )
 target_link_libraries(tests_activity PRIVATE corvanta_app)
 target_sources(tests_activity PRIVATE ${MODULE_DIR}/ActivityAppTest.cpp)
+# The level map on the real screens, and through the real binary.
+target_sources(tests_activity PRIVATE ${MODULE_DIR}/LevelMapTest.cpp ${MODULE_DIR}/LevelMapRunTest.cpp
+                                      ${MODULE_DIR}/../game_screen/GameScreenTestSupport.cpp)
+target_include_directories(tests_activity PRIVATE ${MODULE_DIR}/../game_screen)
 add_dependencies(tests_activity corvanta)
 
 # The activity's dialogs over the real app: the result, the rules, the season preview and the

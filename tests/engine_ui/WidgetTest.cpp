@@ -315,6 +315,45 @@ TEST_F(ListViewTest, DraggingScrollsAndInertiaCoastsOnlyWhenOn) {
     }
 }
 
+// The same rows in the three fillings: where cell 0 and cell 1 sit, and which way a finger drags.
+TEST_F(ListViewTest, DirectionAndFillPlaceTheCellsAndTheDrag) {
+    using Dir = eng::ui::ListView::Direction;
+    const struct {
+        Dir dir;
+        bool bottomUp;
+        eng::Vec2 cell0, cell1, cell0Scrolled;  // cell 0 at offset 0, cell 1, cell 0 at offset 30
+        eng::Size size0;
+        eng::Vec2 fingerTo;  // from (100, 100): a drag of 40 px that scrolls forward
+    } cases[] = {
+        {Dir::Vertical, false, {0, 150}, {0, 100}, {0, 180}, {300, 100}, {100, 140}},
+        {Dir::Vertical, true, {0, 0}, {0, 100}, {0, -30}, {300, 100}, {100, 60}},
+        {Dir::Horizontal, false, {0, 0}, {100, 0}, {-30, 0}, {100, 250}, {60, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "horizontal " << (c.dir == Dir::Horizontal) << " bottomUp " << c.bottomUp);
+        list->setContentOffset(0.f);
+        list->setDirection(c.dir);
+        list->setFillBottomUp(c.bottomUp);
+        EXPECT_FLOAT_EQ(1500.f, list->getContentExtent());
+        const float view = c.dir == Dir::Horizontal ? 300.f : 250.f;
+        EXPECT_FLOAT_EQ(1500.f - view, list->getMaxOffset());
+        ASSERT_NE(nullptr, list->cellAtIndex(0));
+        ASSERT_NE(nullptr, list->cellAtIndex(1));
+        EXPECT_EQ(c.cell0, list->cellAtIndex(0)->getPosition());
+        EXPECT_EQ(c.cell1, list->cellAtIndex(1)->getPosition());
+        EXPECT_EQ(c.size0, list->cellAtIndex(0)->getContentSize());
+        list->setContentOffset(30.f);
+        EXPECT_EQ(c.cell0Scrolled, list->cellAtIndex(0)->getPosition());
+        list->setContentOffset(0.f);
+        list->setInertiaScrollEnabled(false);
+        director()->getInputDispatcher().touchBegan(1, eng::Vec2(100, 100));
+        director()->getInputDispatcher().touchMoved(1, c.fingerTo);
+        director()->getInputDispatcher().touchEnded(1, c.fingerTo);
+        EXPECT_FLOAT_EQ(40.f, list->getContentOffset());
+    }
+}
+
 TEST_F(ListViewTest, ACellOrPageRemovedBehindTheViewsBackIsHarmless) {
     list->cellAtIndex(1)->removeFromParent();
     frames(1);  // the pool drains; the view still holds the cell

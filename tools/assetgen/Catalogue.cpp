@@ -266,6 +266,31 @@ Pic flower(int size, const Rgb& petal, bool grey) {
     cairo_fill(cr);
     return p;
 }
+// A collection reward: a gold-rimmed medal with its own emblem and colour (ids 1..12).
+Pic rewardBadge(int id) {
+    static const Icon kEmblems[] = {Icon::Star, Icon::Crown, Icon::Cup, Icon::Check};
+    const int size = 110;
+    auto p = std::make_unique<Picture>(size, size);
+    cairo_t* cr = p->cr();
+    const double c = size / 2.0;
+    const Rgb face = jewelColour(1 + (id - 1) % kJewelColours);
+    cairo_arc(cr, c, c, c - 4, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, lighter(kGold, 0.35), hex(0xC07A10));
+    cairo_arc(cr, c, c, c - 14, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, lighter(face, 0.35), face);
+    cairo_arc(cr, c, c, c - 14, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 3);
+    setColour(cr, hex(0xFFF2C0));
+    cairo_stroke(cr);
+    drawIcon(cr, kEmblems[(id - 1) / kJewelColours == 0 ? (id - 1) % 4 : 3 - (id - 1) % 4], c, c, size * 0.46,
+             kWhite);
+    return p;
+}
+
+// A road piece of the level map: a rounded band, lit or dim, stretched along the path.
+Pic roadPiece(int w, int h, const Rgb& c, const Rgb& edge) {
+    return panel(w, h, h / 2.0, lighter(c, 0.25), c, edge, 2);
+}
 }  // namespace
 
 void buildPictures(Pack& pack, const Fonts& fonts) {
@@ -543,7 +568,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
                                                          : k == 2 ? kGrey
                                                                   : kOrange,
                                                          Icon::None, false));
-        pack.add(fmt("level_%d.png", k), star(60, k == 1 ? kGold : kGrey));
+        pack.add(fmt("level_%d.png", k), star(60, k == 1 ? kGold : k == 3 ? kOrange : kGrey));
     }
     pack.add("level_btn_3_1.png", radialLight(120, hex(0xFFE9A0)));
     pack.add("level_hover.png", iconOnly(64, Icon::Hand, hex(0xFFE2C6)));
@@ -553,13 +578,40 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("reward_shadow.png", jewelShadow());
     pack.add("badge_stage_shadow.png", jewelShadow());
     pack.add("guanghuan.png", ring(160, 10, hex(0xFFF0B0), 0.8));
-    pack.add("flower_btn_2.png", flower(110, hex(0xFF8AC8), true));
+    pack.add("flower_btn_2.png", flower(110, hex(0xFF8AC8), false));
     pack.add("flower_btn_2_1.png", radialLight(120, hex(0xFFD0EA)));
-    pack.add("flower_btn_2_an.png", flower(110, hex(0xFF8AC8), false));
+    pack.add("flower_btn_2_an.png", flower(110, hex(0xFF8AC8), true));
     pack.add("flower_flower.png", flower(90, hex(0xFF8AC8), false));
     pack.add("flower_flower_2.png", flower(90, hex(0xFFB35C), false));
     pack.add("flower_flower_3.png", flower(90, hex(0x9A7BFF), false));
     pack.add("flower_n_road_6.png", line(300, 24, hex(0xE8D9A8)));
+    // The level map: rewards, roads, buttons, the time row and the looks' backdrops.
+    for (int id = 1; id <= 12; ++id) pack.add(fmt("reward_%d.png", id), rewardBadge(id));
+    pack.add("level_road.png", roadPiece(64, 22, hex(0x3A3F5C), hex(0x8D93B8)));
+    pack.add("level_road_on.png", roadPiece(64, 22, hex(0xFFC83A), hex(0xFFF2C0)));
+    roundButtonPair(pack, "level_home_btn_back.png", 96, kBlue, Icon::Home);
+    roundButtonPair(pack, "level_home_btn_collection.png", 110, kOrange, Icon::Cup);
+    roundButtonPair(pack, "level_home_btn_rule.png", 96, kViolet, Icon::Book);
+    pillButtonPair(pack, "level_home_btn_play.png", 340, 118, kGreen, "", bold, Icon::None);
+    pack.add("level_home_clock.png", iconOnly(44, Icon::Calendar, kWhite));
+    pack.add("level_home_top.png", panel(720, 150, 0, hex(0x2A1E70), hex(0x1A1250), hex(0x9F8CFF), 3, 0.85));
+    pack.add("level_home_time_bg.png",
+             panel(330, 60, 30, hex(0x1A1550), hex(0x120E3A), hex(0x6E5FD8), 2, 0.9));
+    pack.add("level_home_strip.png",
+             panel(720, 360, 40, hex(0x2E7D4F), hex(0x1B5234), hex(0xB8FFD8), 4, 0.55));
+    pack.add("level_home_phase_bg.png",
+             panel(300, 190, 36, hex(0x2A1E70), hex(0x1A1250), hex(0xFFC83A), 3, 0.9));
+    for (int d = 0; d <= 6; ++d) {
+        pack.add(fmt("f%d.png", d), flower(90 + 10 * d, hex(0xFF6FA8), d == 0));
+        pack.add(fmt("flower_2_%d.png", d), flower(90 + 10 * d, hex(0xFFF2F8), d == 0));
+        pack.add(fmt("%d.png", d),
+                 label(64, 64, std::to_string(d), bold, 48, kWhite, hex(0xFFE9A0), hex(0x5A2A00), 3));
+    }
+    pack.add("img/activity_bg_1.png", gameBackground(720, 1560, hex(0x9E1F2E), hex(0x16402A), 21));
+    pack.add("img/activity_bg_2.png", gameBackground(720, 1560, hex(0xFFB347), hex(0x2477B8), 22));
+    pack.add("img/activity_bg_3.png", gameBackground(720, 1560, hex(0xE2578F), hex(0x5B1F4E), 23));
+    pack.add("img/activity_bg_4.png", gameBackground(720, 1560, hex(0x7FD37A), hex(0x1F6B3A), 24));
+    pack.add("img/activity_bg_5.png", gameBackground(720, 1560, hex(0x8FD3FF), hex(0x2E8B57), 25));
     pack.add("activity_di.png", panel(220, 90, 30, hex(0x2FA57A), hex(0x1A6A4C), hex(0xB8FFD8), 3));
     pack.add("activity_enter_di_4.png", panel(220, 220, 40, hex(0x2FA57A), hex(0x1A6A4C), hex(0xB8FFD8), 4));
     pack.add("activity_lily.png", flower(140, hex(0xFF8AC8), false));
@@ -568,12 +620,6 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("activity_snow.png", snowCap(600, 70));
     pack.add("activity_time_bg.png", panel(240, 56, 26, hex(0x2A245E), hex(0x17133F), hex(0xB3A8FF), 2));
     pack.add("flowerf_1.png", flower(64, hex(0xFF8AC8), false));
-    // The collection rewards of the special levels: ids 1 to 12, flowers and stars in turn, each in
-    // a colour of its own.
-    for (int r = 1; r <= 12; ++r) {
-        const Rgb c = jewelColour(1 + (r - 1) % kJewelColours);
-        pack.add(fmt("reward_%d.png", r), r % 2 ? flower(96, c, false) : star(96, mix(c, kGold, 0.35)));
-    }
     pack.add("icon6.png", star(64, kGold));
 
     // Effects: particle textures and the parts of the skeletal animations (their bones name these
@@ -672,7 +718,13 @@ void buildSheets(Pack& pack) {
     pack.sheet("img/activity_common.plist",
                join(join(all("level_"), all("reward_")),
                     join(all("flower_"), {"badge_stage_shadow.png", "guanghuan.png"})));
-    pack.sheet("img/activity_home_5.plist", {"flower_n_road_6.png", "flower_flower.png"});
+    // The tulips' and lilies' growing plant: a blossom and a number per phase.
+    std::vector<std::string> phases = {"flower_n_road_6.png", "flower_flower.png"};
+    for (int d = 0; d <= 6; ++d) {
+        phases.push_back(fmt("f%d.png", d));
+        phases.push_back(fmt("%d.png", d));
+    }
+    pack.sheet("img/activity_home_5.plist", phases);
     // The sheets of the skeletal animations, loaded by the loading view beside their descriptions.
     pack.sheet("ani/starsblast/starsblast0.plist", all("ani/starsblast/"));
     pack.sheet("ani/rotate_add/Starslight0.plist", all("ani/rotate_add/"));
@@ -726,7 +778,8 @@ void buildTexts(Pack& pack, const Fonts& fonts) {
     pack.charMap("img/num_activity_off.png", digits, 30, 40, grey);
 
     // Bitmap fonts.
-    const std::string chars = " 0123456789/*.%:+-xXS";
+    // "d", "h" and "m" write the level map's time left ("3d4h").
+    const std::string chars = " 0123456789/*.%:+-xXSdhm";
     pack.bitmapFont("img/Jl_num.fnt", chars, gold);
     pack.bitmapFont("img/level_finish.fnt", chars, white);
     TextStyle day = white;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ActivityDialogLayouts.h"
+#include "ActivityMapLayouts.h"
 #include "ChallengeLayouts.h"
 
 namespace {
@@ -753,6 +754,10 @@ int main(int argc, char** argv) {
         challengeFiles += path + "\n";
     }
     for (const auto& [path, text] : layoutgen::activityDialogLayouts()) {
+        ok &= writeFile(out, path, text);
+        challengeFiles += path + "\n";
+    }
+    for (const auto& [path, text] : layoutgen::activityMapLayouts()) {
         ok &= writeFile(out, path, text);
         challengeFiles += path + "\n";
     }
