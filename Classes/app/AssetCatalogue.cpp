@@ -342,9 +342,8 @@ std::vector<AssetEntry> buildEntries() {
     b.add(Kind::Layout, ActivityEnterView::kLayout);
     b.all(Kind::Frame, {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png",
                         "activity_plant.png", "activity_time_4.png", "flowerf_1.png", "activity_snow.png"});
-    // The collection room: its layout, the rewards of the special levels and the flower look's dot.
+    // The collection room: its layout and the flower look's dot (the rewards are the map's).
     b.add(Kind::Layout, CollectionDisplayDialog::kLayout);
-    b.range(Kind::Frame, "reward_%d.png", 1, 12);
     b.add(Kind::Frame, CollectionDisplayDialog::kMarkerPicture);
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".

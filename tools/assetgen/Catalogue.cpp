@@ -604,12 +604,6 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("activity_snow.png", snowCap(600, 70));
     pack.add("activity_time_bg.png", panel(240, 56, 26, hex(0x2A245E), hex(0x17133F), hex(0xB3A8FF), 2));
     pack.add("flowerf_1.png", flower(64, hex(0xFF8AC8), false));
-    // The collection rewards of the special levels: ids 1 to 12, flowers and stars in turn, each in
-    // a colour of its own.
-    for (int r = 1; r <= 12; ++r) {
-        const Rgb c = jewelColour(1 + (r - 1) % kJewelColours);
-        pack.add(fmt("reward_%d.png", r), r % 2 ? flower(96, c, false) : star(96, mix(c, kGold, 0.35)));
-    }
     pack.add("icon6.png", star(64, kGold));
 
     // Effects: particle textures and the parts of the skeletal animations (their bones name these
