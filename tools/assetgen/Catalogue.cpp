@@ -266,6 +266,27 @@ Pic flower(int size, const Rgb& petal, bool grey) {
     cairo_fill(cr);
     return p;
 }
+// A collection reward: a gold-rimmed medal with its own emblem and colour (ids 1..12).
+Pic rewardBadge(int id) {
+    static const Icon kEmblems[] = {Icon::Star, Icon::Crown, Icon::Cup, Icon::Check};
+    const int size = 110;
+    auto p = std::make_unique<Picture>(size, size);
+    cairo_t* cr = p->cr();
+    const double c = size / 2.0;
+    const Rgb face = jewelColour(1 + (id - 1) % kJewelColours);
+    cairo_arc(cr, c, c, c - 4, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, lighter(kGold, 0.35), hex(0xC07A10));
+    cairo_arc(cr, c, c, c - 14, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, lighter(face, 0.35), face);
+    cairo_arc(cr, c, c, c - 14, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 3);
+    setColour(cr, hex(0xFFF2C0));
+    cairo_stroke(cr);
+    drawIcon(cr, kEmblems[(id - 1) / kJewelColours == 0 ? (id - 1) % 4 : 3 - (id - 1) % 4], c, c, size * 0.46,
+             kWhite);
+    return p;
+}
+
 // A road piece of the level map: a rounded band, lit or dim, stretched along the path.
 Pic roadPiece(int w, int h, const Rgb& c, const Rgb& edge) {
     return panel(w, h, h / 2.0, lighter(c, 0.25), c, edge, 2);
@@ -569,8 +590,8 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("flower_flower_2.png", flower(90, hex(0xFFB35C), false));
     pack.add("flower_flower_3.png", flower(90, hex(0x9A7BFF), false));
     pack.add("flower_n_road_6.png", line(300, 24, hex(0xE8D9A8)));
-    // The level map: roads, buttons, the time row and the looks' backdrops (the rewards are the
-    // collection room's pictures below).
+    // The level map: rewards, roads, buttons, the time row and the looks' backdrops.
+    for (int id = 1; id <= 12; ++id) pack.add(fmt("reward_%d.png", id), rewardBadge(id));
     pack.add("level_road.png", roadPiece(64, 22, hex(0x3A3F5C), hex(0x8D93B8)));
     pack.add("level_road_on.png", roadPiece(64, 22, hex(0xFFC83A), hex(0xFFF2C0)));
     roundButtonPair(pack, "level_home_btn_back.png", 96, kBlue, Icon::Home);
