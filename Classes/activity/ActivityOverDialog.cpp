@@ -134,7 +134,8 @@ void ActivityOverDialog::initView() {
         else
             initLoseLook();
         if (auto* desc = dynamic_cast<eng::ui::Text*>(getNodeByPath("lab_desc")))
-            desc->setString(format1("Completed level %d", shownLevel_));
+            // A lost level is not "completed": it is named, and the restart button says the rest.
+            desc->setString(format1(isSuccess_ ? "Completed level %d" : "Level %d", shownLevel_));
         if (const ActivityConfigInfo* info =
                 ActivityConfigMgr::getInstance()->getActivityConfigInfo(shownLevel_)) {
             if (info->levelType == ActivityConfigInfo::kCollectLevel)

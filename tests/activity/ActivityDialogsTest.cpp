@@ -73,6 +73,13 @@ TEST_F(ActivityOverDialogTest, TheSeasonOfTheClockIsTheOneShown) {
     auto* desc = dynamic_cast<eng::ui::Text*>(child(d, "lab_desc"));
     ASSERT_NE(nullptr, desc);
     EXPECT_EQ("Completed level 3", desc->getString());
+    DialogMgr::getInstance()->close(d);
+    advance(1.0);
+    ActivityOverDialog* lost = showResult(false, 3);
+    ASSERT_NE(nullptr, lost);
+    auto* lostDesc = dynamic_cast<eng::ui::Text*>(child(lost, "lab_desc"));
+    ASSERT_NE(nullptr, lostDesc);
+    EXPECT_EQ("Level 3", lostDesc->getString()) << "a lost level is not called completed";
 }
 
 struct NextCase {
