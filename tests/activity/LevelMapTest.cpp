@@ -447,6 +447,42 @@ TEST_F(LevelMapTest, WinningASpecialLevelPlaysTheRewardShowOnce) {
     EXPECT_EQ(view->getChildByName(LevelHomeView::kRewardShowLayer), nullptr);
 }
 
+TEST_F(LevelMapTest, TheGardenFillsItsRoadAndThePlantLightsAStar) {
+    for (int theme : {4, 5}) {
+        SCOPED_TRACE(theme);
+        season(theme, 80, 6);  // level 5 just won
+        LevelHomeView* view = openMap(true);
+        ASSERT_NE(view, nullptr);
+        eng::Node* star = node("table/star_1");
+        if (theme == 5) {
+            ASSERT_NE(star, nullptr);
+            EXPECT_FALSE(star->isVisible()) << "the plant as before the win";
+        }
+        int guard = 0;
+        while (view->getRewardShow() != LevelHomeView::RewardShow::Landed && guard++ < 900) frames(1);
+        ASSERT_EQ(view->getRewardShow(), LevelHomeView::RewardShow::Landed);
+        LevelHomeCell* next = view->getCellOfLevel(6);
+        ASSERT_NE(next, nullptr);
+        eng::Node* road = next->getChildByName("cell_root")->getChildByName("road_fill");
+        if (theme == 4) {
+            ASSERT_NE(road, nullptr) << "the road on to level 6 fills";
+        } else {
+            EXPECT_EQ(road, nullptr);
+            EXPECT_TRUE(star->isVisible());
+        }
+        while (view->getRewardShow() != LevelHomeView::RewardShow::Done && guard++ < 900) frames(1);
+        next = view->getCellOfLevel(6);  // the reload may have reused the cells
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->getChildByName("cell_root")->getChildByName("road_fill"), nullptr);
+        if (theme == 4)  // level 6 is the garden's second cell's fourth item (levels 3 to 7)
+            EXPECT_TRUE(next->getTargetProgress(4)->isVisible()) << "the segment into level 6 is lit";
+        else
+            EXPECT_TRUE(star->isVisible());
+        sm()->gotoHome();
+        advance(1.5);
+    }
+}
+
 TEST_F(LevelMapTest, TheShowNeedsASpecialLevelJustWon) {
     season(4, 80, 4);  // level 3 is no special level
     LevelHomeView* view = openMap(true);
