@@ -213,17 +213,15 @@ void ActivityOverDialog::initLoseLook() {
     }
     if (auto* check = dynamic_cast<eng::ui::Widget*>(getNodeByPath("btn_node/sp_check"))) {
         check->setTouchEnabled(true);
-        check->addTouchEventListener([this](eng::Ref* sender, eng::ui::TouchEventType type) {
-            onCheckTouch(sender, static_cast<int>(type));
-        });
+        check->addTouchEventListener([this](eng::Ref*, eng::ui::TouchEventType type) { onCheckTouch(type); });
     }
     if (diamond_)
         diamond_->play(kLoseMotion);
 }
 
-void ActivityOverDialog::onCheckTouch(eng::Ref*, int type) {
+void ActivityOverDialog::onCheckTouch(eng::ui::TouchEventType type) {
     // Held down, the dialog steps aside so the board can be looked at.
-    switch (static_cast<eng::ui::TouchEventType>(type)) {
+    switch (type) {
         case eng::ui::TouchEventType::Began:
             setVisible(false);
             break;

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "engine/ui/Widget.h"
 #include "ui/Base/BasicDialog.h"
 
 namespace eng {
@@ -78,7 +79,7 @@ private:
     void initCollectionGoal(const std::vector<int>& codes, const std::vector<int>& counts);
     void initScoreGoal();
     void placeDiamond();
-    void onCheckTouch(eng::Ref* sender, int type);
+    void onCheckTouch(eng::ui::TouchEventType type);
 
     bool isSuccess_ = false;
     std::function<void(ActivityOverDialog&)> onSetUp_;

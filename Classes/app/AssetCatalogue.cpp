@@ -143,6 +143,15 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
     // The home screen (its "Full" variant on tall windows) and the pictures it names itself.
     b.all(Kind::Layout, {"ui/challenge/HomeView.csb", "ui/challenge/HomeViewFull.csb"});
+    // The activity level's top bars (both with "Full" variants) and the level-start banner.
+    b.all(Kind::Layout, {"ui/activity/LevelGameScoreTopDialog.csb",
+                         "ui/activity/LevelGameScoreTopDialogFull.csb", "ui/activity/LevelGameTopDialog.csb",
+                         "ui/activity/LevelGameTopDialogFull.csb", "ui/activity/TargetStartDialog.csb"});
+    b.all(Kind::Frame,
+          {"activity_ui/level_top_di.png", "activity_ui/level_star.png", "activity_ui/level_start_bg.png"});
+    b.all(Kind::Picture, {"game/menu_pause.png", "game/menu_resume.png", "game/btn_violet.png",
+                          "game/btn_violet_pressed.png", "game/btn_voice_on.png", "game/btn_voice_off.png",
+                          "game/btn_home.png", "game/btn_refresh.png", "img/board/top_bg.png"});
     b.all(Kind::Frame,
           {"new_home/btn_voice_on.png", "new_home/btn_voice_off.png", "new_home/activity_icon.png",
            "new_home/activity_lily_icon.png", "new_home/star.png", "new_home/time_bg.png"});
@@ -333,9 +342,8 @@ std::vector<AssetEntry> buildEntries() {
     b.add(Kind::Layout, ActivityEnterView::kLayout);
     b.all(Kind::Frame, {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png",
                         "activity_plant.png", "activity_time_4.png", "flowerf_1.png", "activity_snow.png"});
-    // The collection room: its layout, the rewards of the special levels and the flower look's dot.
+    // The collection room: its layout and the flower look's dot (the rewards are the map's).
     b.add(Kind::Layout, CollectionDisplayDialog::kLayout);
-    b.range(Kind::Frame, "reward_%d.png", 1, 12);
     b.add(Kind::Frame, CollectionDisplayDialog::kMarkerPicture);
 
     // Piece configurations: the classic one is "db/<Types_cfg>.json".

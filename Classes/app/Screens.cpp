@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 
+#include "activity/ActivityGameLayer.h"
 #include "activity/ActivityTipView.h"
 #include "activity/CollectionDisplayDialog.h"
 #include "activity/LevelHomeView.h"
@@ -65,6 +66,7 @@ void registerGameScreens() {
         return static_cast<eng::Layer*>(
             LevelHomeView::createLayer(SceneManager::getInstance()->getActivitySpecial()));
     });
+    provide(SCENE_ACTIVITY_GAME, [] { return static_cast<eng::Layer*>(ActivityGameLayer::create()); });
 }
 
 void registerGameDialogs() {

@@ -64,8 +64,11 @@ void ActivityDialogScreen::SetUp() {
             return static_cast<eng::Layer*>(BasicLayer::create());
         });
     GameLayerData::getIntance()->setIsToturialGuided(true);
-    // The preview opens by itself once a day; these tests open it themselves.
-    eng::KeyValueStore::get().setStringForKey(HomeView::kTipsTimeKey, "done");
+    // The preview opens by itself once a day; these tests open it themselves: today it has been.
+    const std::tm today = eng::WallClock::localTime();
+    eng::KeyValueStore::get().setStringForKey(HomeView::kTipsTimeKey, std::to_string(today.tm_year + 1900) +
+                                                                          std::to_string(today.tm_mon + 1) +
+                                                                          std::to_string(today.tm_mday));
     beforeStart();
     open("SplashLayer");
     advance(3.0);

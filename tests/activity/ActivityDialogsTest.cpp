@@ -61,6 +61,9 @@ protected:
 
 TEST_F(ActivityOverDialogTest, TheSeasonOfTheClockIsTheOneShown) {
     EXPECT_EQ(5, season());
+    advance(1.0);
+    EXPECT_EQ(nullptr, DialogMgr::getInstance()->getDialog("activity_enter_view"))
+        << "no preview over the home";
     ActivityOverDialog* d = showResult(true, 3);
     ASSERT_NE(nullptr, d);
     EXPECT_EQ(DialogNames::kActivityOver, d->getName());
@@ -225,19 +228,30 @@ TEST(ActivityOverDialogFiles, TargetFileNumbersComeFromTargetCodes) {
 TEST_F(ActivityOverDialogTest, DrawnWonAndLost) {
     if (!canRender())
         GTEST_SKIP() << "no offscreen GL context";
-    ActivityOverDialog* won = showResult(true, 1, [](ActivityOverDialog& d) { d.setGameData(900, 800); });
-    ASSERT_NE(nullptr, won);
-    advance(0.6);
-    const std::vector<uint8_t> a = render("activity_over_won_score");
-    ASSERT_FALSE(a.empty());
-    won->close();
-    advance(0.5);
-    ActivityOverDialog* lost = showResult(false, 12);
-    ASSERT_NE(nullptr, lost);
-    advance(0.6);
-    const std::vector<uint8_t> b = render("activity_over_lost_collection");
-    ASSERT_FALSE(b.empty());
-    EXPECT_NE(a, b);
+    const struct {
+        bool won;
+        int level;  // 1 and 8 are score levels, 12 and 13 gem levels
+        const char* name;
+    } cases[] = {{true, 1, "activity_over_won_score"},
+                 {false, 8, "activity_over_lost_score"},
+                 {true, 13, "activity_over_won_collection"},
+                 {false, 12, "activity_over_lost_collection"}};
+    std::vector<std::vector<uint8_t>> frames;
+    for (const auto& c : cases) {
+        ActivityOverDialog* d = showResult(c.won, c.level, [&c](ActivityOverDialog& dialog) {
+            const ActivityConfigInfo* info = ActivityConfigMgr::getInstance()->getActivityConfigInfo(c.level);
+            if (info && info->levelType == ActivityConfigInfo::kScoreLevel)
+                dialog.setGameData(c.won ? info->targetScore + 120 : info->targetScore / 3,
+                                   info->targetScore);
+        });
+        ASSERT_NE(nullptr, d) << c.name;
+        advance(0.6);
+        frames.push_back(render(c.name));
+        ASSERT_FALSE(frames.back().empty());
+        d->close();
+        advance(0.5);
+    }
+    for (size_t i = 1; i < frames.size(); ++i) EXPECT_NE(frames[i - 1], frames[i]) << cases[i].name;
 }
 
 class ActivityTipViewTest : public ActivityDialogScreen {};

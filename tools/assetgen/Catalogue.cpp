@@ -531,7 +531,12 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("activity_ui/level_progress_2.png", progressBar(474, 16, true));
     pack.add("activity_ui/level_progress_3.png", radialLight(44, hex(0xFFF4C8)));
     pack.add("activity_ui/level_star.png", star(56, kGold));
-    pack.add("activity_ui/level_top_di.png", topBar(700, 170));
+    // A frame for numbers and goals, cut in nine with 16-pixel borders around a 4 x 4 centre.
+    pack.add("activity_ui/level_top_di.png",
+             panel(36, 36, 13, hex(0x1A1550), hex(0x120E3A), hex(0xB3A8FF), 2, 0.94));
+    // The ribbon of the level-start banner, widened to the window by the bar.
+    pack.add("activity_ui/level_start_bg.png",
+             panel(720, 330, 0, hex(0x4B3FA8), hex(0x2A2170), hex(0xFFD86B), 4, 0.96));
     // The result dialog's buttons carry a language picture or the next level's number on top.
     pillButtonPair(pack, "btn_activity_next.png", 300, 100, kGreen, "", bold, Icon::None);
     pillButtonPair(pack, "btn_restart.png", 300, 100, kOrange, "", bold, Icon::None);
@@ -599,12 +604,6 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("activity_snow.png", snowCap(600, 70));
     pack.add("activity_time_bg.png", panel(240, 56, 26, hex(0x2A245E), hex(0x17133F), hex(0xB3A8FF), 2));
     pack.add("flowerf_1.png", flower(64, hex(0xFF8AC8), false));
-    // The collection rewards of the special levels: ids 1 to 12, flowers and stars in turn, each in
-    // a colour of its own.
-    for (int r = 1; r <= 12; ++r) {
-        const Rgb c = jewelColour(1 + (r - 1) % kJewelColours);
-        pack.add(fmt("reward_%d.png", r), r % 2 ? flower(96, c, false) : star(96, mix(c, kGold, 0.35)));
-    }
     pack.add("icon6.png", star(64, kGold));
 
     // Effects: particle textures and the parts of the skeletal animations (their bones name these

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "ActivityBarLayouts.h"
 #include "ActivityDialogLayouts.h"
 #include "ActivityMapLayouts.h"
 #include "ChallengeLayouts.h"
@@ -753,11 +754,15 @@ int main(int argc, char** argv) {
         ok &= writeFile(out, path, text);
         challengeFiles += path + "\n";
     }
+    for (const auto& [path, text] : layoutgen::activityMapLayouts()) {
+        ok &= writeFile(out, path, text);
+        challengeFiles += path + "\n";
+    }
     for (const auto& [path, text] : layoutgen::activityDialogLayouts()) {
         ok &= writeFile(out, path, text);
         challengeFiles += path + "\n";
     }
-    for (const auto& [path, text] : layoutgen::activityMapLayouts()) {
+    for (const auto& [path, text] : layoutgen::activityBarLayouts()) {
         ok &= writeFile(out, path, text);
         challengeFiles += path + "\n";
     }
