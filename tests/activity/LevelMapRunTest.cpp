@@ -1,7 +1,8 @@
 // The level map in the real binary: inside a season, the home screen's event button, or the play
 // button of the season's preview that the home screen opens on the first visit of a day, opens the
-// map on the player's level; the first entry is stored and sent once, and the map's back button
-// returns home. One season of each direction: the climbing map and the tulips' strip.
+// map on the player's level; the first entry is stored and sent once, the map's back button
+// returns home, and its play button opens the level. One season of each direction: the climbing map and the
+// tulips' strip.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,7 +29,7 @@ size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-TEST(LevelMapRun, HomeOpensTheMapOnThePlayersLevelAndBackGoesHome) {
+TEST(LevelMapRun, FromHomeToTheMapAndOnToTheLevel) {
     if (kit::builtAssetsDir().empty())
         GTEST_SKIP() << "no built asset pack";
     const struct {
@@ -48,19 +49,24 @@ TEST(LevelMapRun, HomeOpensTheMapOnThePlayersLevelAndBackGoesHome) {
         SCOPED_TRACE(c.clock);
         const kit::TempDir dir("corvanta-map");
         const std::string data = dir.path() + "/data";
-        ASSERT_TRUE(kit::writeFile(dir.path() + "/map.txt", std::string(c.way) +
-                                                                "expect-node LevelHomeLayer 10\n"
-                                                                "expect-node level_item_13 5\n"
-                                                                "expect-node level_item_14 5\n"
-                                                                "screenshot " +
-                                                                dir.path() + "/" + c.shot +
-                                                                "\n"
-                                                                "press btn_back\n"
-                                                                "expect-node btn_activity 10\n"
-                                                                "wait 0.5\n"
-                                                                "press btn_activity\n"
-                                                                "expect-node level_item_13 10\n"
-                                                                "quit\n"));
+        const std::string script = std::string(c.way) +
+                                   "expect-node LevelHomeLayer 10\n"
+                                   "expect-node level_item_13 5\n"
+                                   "expect-node level_item_14 5\n"
+                                   "screenshot " +
+                                   dir.path() + "/" + c.shot +
+                                   "\n"
+                                   "press btn_back\n"
+                                   "expect-node btn_activity 10\n"
+                                   "wait 0.5\n"
+                                   "press btn_activity\n"
+                                   "expect-node level_item_13 10\n"
+                                   "wait 0.5\n"
+                                   "press btn_play\n"
+                                   "expect-node ActivityGameLayer 10\n"
+                                   "expect-node level_top_bar 5\n"
+                                   "quit\n";
+        ASSERT_TRUE(kit::writeFile(dir.path() + "/map.txt", script));
         const kit::RunResult run =
             kit::run(kit::appBinary(), {"--headless", "--clock", c.clock, "--data-dir", data, "--set-store",
                                         "toturialGuided=bool:true", "--set-store", c.levelKey, "--script",
@@ -77,6 +83,8 @@ TEST(LevelMapRun, HomeOpensTheMapOnThePlayersLevelAndBackGoesHome) {
         const std::string analytics = kit::readFile(data + "/analytics.log");
         EXPECT_EQ(count(analytics, "game_entry_activity"), 1u) << analytics;
         EXPECT_EQ(count(analytics, "LevelHomeView"), 2u) << analytics;
+        // Play on the map opens the current level.
+        EXPECT_EQ(count(analytics, "activity_level_entry"), 1u) << analytics;
     }
 }
 
