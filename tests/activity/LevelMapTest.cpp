@@ -10,6 +10,7 @@
 
 #include "GameScreenTestSupport.h"
 #include "activity/ActivityConfigMgr.h"
+#include "activity/ActivityOverDialog.h"
 #include "activity/ActivityTheme.h"
 #include "activity/LevelHomeCell.h"
 #include "activity/LevelHomeView.h"
@@ -445,6 +446,28 @@ TEST_F(LevelMapTest, WinningASpecialLevelPlaysTheRewardShowOnce) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getRewardShow(), LevelHomeView::RewardShow::None);
     EXPECT_EQ(view->getChildByName(LevelHomeView::kRewardShowLayer), nullptr);
+}
+
+TEST_F(LevelMapTest, TheResultOfAWonSpecialLevelLeadsToTheShow) {
+    season(1, 80, 5);
+    ASSERT_NE(openMap(), nullptr);
+    tap(node("btn_play"));
+    advance(1.5);
+    ASSERT_EQ(sm()->getCurrentType(), SCENE_ACTIVITY_GAME);
+    // Level 5 is won: the bar moves the player on and shows the result.
+    GameData::getInstance()->setCurActivityLevel(6);
+    ActivityOverDialog* result = ActivityOverDialog::create(true);
+    ASSERT_NE(result, nullptr);
+    DialogMgr::getInstance()->show(result);
+    advance(1.0);
+    tap(result->getNodeByPath("btn_node/btn_next"));
+    advance(0.5);
+    LevelHomeView* view = map();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->getShowSpecialAni());
+    EXPECT_FALSE(sm()->getActivitySpecial());
+    EXPECT_NE(view->getRewardShow(), LevelHomeView::RewardShow::None);
+    EXPECT_NE(view->getChildByName(LevelHomeView::kRewardShowLayer), nullptr);
 }
 
 TEST_F(LevelMapTest, TheGardenFillsItsRoadAndThePlantLightsAStar) {
