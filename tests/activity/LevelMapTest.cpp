@@ -10,6 +10,7 @@
 
 #include "GameScreenTestSupport.h"
 #include "activity/ActivityConfigMgr.h"
+#include "activity/ActivityOverDialog.h"
 #include "activity/ActivityTheme.h"
 #include "activity/LevelHomeCell.h"
 #include "activity/LevelHomeView.h"
@@ -445,6 +446,64 @@ TEST_F(LevelMapTest, WinningASpecialLevelPlaysTheRewardShowOnce) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->getRewardShow(), LevelHomeView::RewardShow::None);
     EXPECT_EQ(view->getChildByName(LevelHomeView::kRewardShowLayer), nullptr);
+}
+
+TEST_F(LevelMapTest, TheResultOfAWonSpecialLevelLeadsToTheShow) {
+    season(1, 80, 5);
+    ASSERT_NE(openMap(), nullptr);
+    tap(node("btn_play"));
+    advance(1.5);
+    ASSERT_EQ(sm()->getCurrentType(), SCENE_ACTIVITY_GAME);
+    // Level 5 is won: the bar moves the player on and shows the result.
+    GameData::getInstance()->setCurActivityLevel(6);
+    ActivityOverDialog* result = ActivityOverDialog::create(true);
+    ASSERT_NE(result, nullptr);
+    DialogMgr::getInstance()->show(result);
+    advance(1.0);
+    tap(result->getNodeByPath("btn_node/btn_next"));
+    advance(0.5);
+    LevelHomeView* view = map();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->getShowSpecialAni());
+    EXPECT_FALSE(sm()->getActivitySpecial());
+    EXPECT_NE(view->getRewardShow(), LevelHomeView::RewardShow::None);
+    EXPECT_NE(view->getChildByName(LevelHomeView::kRewardShowLayer), nullptr);
+}
+
+TEST_F(LevelMapTest, TheGardenFillsItsRoadAndThePlantLightsAStar) {
+    for (int theme : {4, 5}) {
+        SCOPED_TRACE(theme);
+        season(theme, 80, 6);  // level 5 just won
+        LevelHomeView* view = openMap(true);
+        ASSERT_NE(view, nullptr);
+        eng::Node* star = node("table/star_1");
+        if (theme == 5) {
+            ASSERT_NE(star, nullptr);
+            EXPECT_FALSE(star->isVisible()) << "the plant as before the win";
+        }
+        int guard = 0;
+        while (view->getRewardShow() != LevelHomeView::RewardShow::Landed && guard++ < 900) frames(1);
+        ASSERT_EQ(view->getRewardShow(), LevelHomeView::RewardShow::Landed);
+        LevelHomeCell* next = view->getCellOfLevel(6);
+        ASSERT_NE(next, nullptr);
+        eng::Node* road = next->getChildByName("cell_root")->getChildByName("road_fill");
+        if (theme == 4) {
+            ASSERT_NE(road, nullptr) << "the road on to level 6 fills";
+        } else {
+            EXPECT_EQ(road, nullptr);
+            EXPECT_TRUE(star->isVisible());
+        }
+        while (view->getRewardShow() != LevelHomeView::RewardShow::Done && guard++ < 900) frames(1);
+        next = view->getCellOfLevel(6);  // the reload may have reused the cells
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->getChildByName("cell_root")->getChildByName("road_fill"), nullptr);
+        if (theme == 4)  // level 6 is the garden's second cell's fourth item (levels 3 to 7)
+            EXPECT_TRUE(next->getTargetProgress(4)->isVisible()) << "the segment into level 6 is lit";
+        else
+            EXPECT_TRUE(star->isVisible());
+        sm()->gotoHome();
+        advance(1.5);
+    }
 }
 
 TEST_F(LevelMapTest, TheShowNeedsASpecialLevelJustWon) {
