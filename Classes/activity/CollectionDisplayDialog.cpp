@@ -21,6 +21,7 @@
 namespace {
 constexpr const char* kRowType = "collection_row";
 constexpr int kFlowerLook = 4;  // the look whose rewards carry the dot
+constexpr const char* kEmptyHintKey = "collection_empty";
 }  // namespace
 
 std::vector<std::pair<int, std::string>> CollectionDisplayDialog::earnedRows(
@@ -121,6 +122,25 @@ void CollectionDisplayDialog::updateCollectionList() {
         panelTable_->addChild(tableView_);
     }
     tableView_->reloadData();
+    showEmptyHint(activityIds_.empty());
+}
+
+void CollectionDisplayDialog::showEmptyHint(bool show) {
+    // An empty room says how it fills, rather than showing a bare panel.
+    if (!emptyHint_ && show) {
+        const eng::Size box = panelTable_->getContentSize();
+        emptyHint_ = eng::ui::Text::create(getLocalString(kEmptyHintKey),
+                                           MultiLanguageManager::getInstance()->getLanguageFont(), 30);
+        if (!emptyHint_)
+            return;
+        emptyHint_->setName("lab_empty");
+        emptyHint_->setTextAreaWidth(box.width - 80.f);
+        emptyHint_->setTextColor(eng::Color4B(255, 244, 214, 255));
+        emptyHint_->setPosition(box.width / 2.f, box.height * 0.62f);
+        panelTable_->addChild(emptyHint_, 1);
+    }
+    if (emptyHint_)
+        emptyHint_->setVisible(show);
 }
 
 float CollectionDisplayDialog::tableCellSizeForIndex(int) const {

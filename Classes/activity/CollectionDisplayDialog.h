@@ -22,6 +22,7 @@
 namespace eng::ui {
 class ListCell;
 class ListView;
+class Text;
 class Widget;
 }  // namespace eng::ui
 
@@ -65,6 +66,7 @@ public:
 
 private:
     void fillRow(eng::ui::ListCell* cell, int idx);
+    void showEmptyHint(bool show);
 
     std::function<void()> closeCallback_;
     std::vector<int> activityIds_;
@@ -74,5 +76,6 @@ private:
     eng::RefPtr<eng::ui::Widget> iconTemplate_;
     eng::Size cellSize_;
     eng::ui::ListView* tableView_ = nullptr;  // a child of panelTable_
+    eng::ui::Text* emptyHint_ = nullptr;      // a child of panelTable_, shown while no row is earned
     bool loadedMarkerSheet_ = false;
 };

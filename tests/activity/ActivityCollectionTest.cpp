@@ -93,6 +93,8 @@ TEST_F(CollectionRoomTest, OneRowPerSeasonWithItsEarnedRewards) {
     CollectionDisplayDialog* room = openRoom();
     ASSERT_NE(nullptr, room);
     EXPECT_EQ((std::vector<int>{2, 4}), room->getActivityIds());
+    const eng::Node* hint = room->getNodeByPath("bottom/panel_table")->getChildByName("lab_empty");
+    EXPECT_TRUE(hint == nullptr || !hint->isVisible()) << "no empty-room hint over earned rows";
     eng::ui::ListView* table = room->getTableView();
     ASSERT_NE(nullptr, table);
     EXPECT_EQ(room->getNodeByPath("bottom/panel_table")->getContentSize(), table->getContentSize());
@@ -174,6 +176,14 @@ TEST_F(EmptyCollectionTest, APlayerPastNoSpecialLevelSeesAnEmptyTable) {
     EXPECT_TRUE(room->getActivityIds().empty());
     ASSERT_NE(nullptr, room->getTableView());
     EXPECT_TRUE(room->getTableView()->getShownCells().empty());
+    // The bare panel says how it fills, in the player's language.
+    eng::Node* panel = room->getNodeByPath("bottom/panel_table");
+    ASSERT_NE(nullptr, panel);
+    auto* hint = dynamic_cast<eng::ui::Text*>(panel->getChildByName("lab_empty"));
+    ASSERT_NE(nullptr, hint);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(getLocalString("collection_empty"), hint->getString());
+    EXPECT_NE("collection_empty", hint->getString()) << "the key has a text";
 }
 
 TEST_F(EmptyCollectionTest, ALayoutWithoutItsTemplatesShowsTheRoomWithoutTable) {
