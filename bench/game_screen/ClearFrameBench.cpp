@@ -113,20 +113,25 @@ struct ClearScene {
         });
         // Through the splash, as the app starts: its preload puts the squares' sheet in the cache, so
         // the board's squares draw from one texture.
+        // When profiling, the frames before the measured ones are only ticked but for each screen's
+        // last (which uploads its pictures): under valgrind, drawing them takes most of the run.
+        const bool quick = std::getenv("CLEAR_FRAME_PROFILE") != nullptr;
         SceneManager::getInstance()->replaceScene("SplashLayer");
-        for (int i = 0; i < 240; ++i) frame();
+        for (int i = 0; i < 240; ++i) frame(!quick || i == 239);
         SceneManager::getInstance()->replaceScene("GameLayer");
-        for (int i = 0; i < 150; ++i) frame();
+        for (int i = 0; i < 150; ++i) frame(!quick || i == 149);
         layer = dynamic_cast<GameLayer*>(SceneManager::getInstance()->getCurrentLayer());
     }
 
     // One frame as the app runs it: the tick, then the drawing to completion.
     double lastTickCpu = 0;
-    void frame() {
+    void frame(bool draw = true) {
         eng::Director* d = eng::Director::getInstance();
         const double c0 = threadCpuMs();
         d->tick(eng::Director::kFixedStep);
         lastTickCpu = threadCpuMs() - c0;
+        if (!draw)
+            return;
         if (gl) {
             eng::OffscreenView::shared()->makeCurrent();
             renderer.render(d->getRunningScene(), kWidth, kHeight);
@@ -331,7 +336,7 @@ void BM_SixLineClearFrames(benchmark::State& state) {
         clearCpuSum += clearCpu;
         ++iterations;
         // The stars land, the banner goes and the light sweep ends its pass before the next drop.
-        for (int i = 0; i < 150; ++i) s.frame();
+        for (int i = 0; i < 150; ++i) s.frame(!std::getenv("CLEAR_FRAME_PROFILE"));
     }
     state.counters["worst_frame_cpu_ms"] = iterations ? worstCpuSum / iterations : 0;
     state.counters["clear_frame_cpu_ms"] = iterations ? clearCpuSum / iterations : 0;
