@@ -112,6 +112,31 @@ TEST_F(TrimRulesTest, TransparentQuadsAreDroppedOpaqueAndStencilQuadsStayWhole) 
     EXPECT_FLOAT_EQ(boundsOf(q).x1, 16.f);
 }
 
+TEST_F(TrimRulesTest, QuadsOfAlphaZeroAreDroppedButNotFromAStencil) {
+    eng::RefPtr<eng::Texture2D> opaque(solidTexture(8, 8, kBlue));
+    const eng::QuadSource whole8{eng::Rect(0, 0, 8, 8)};
+    const eng::Rect area(0, 0, 8, 8);
+    eng::RenderQueue q;
+    q.addQuad(opaque.get(), eng::AffineTransform::IDENTITY, area, whole8, Color4B());
+    // Faded out, plain colour or picture, alpha or additive: nothing of it shows.
+    q.addColorQuad(eng::AffineTransform::IDENTITY, area, Color4B(255, 0, 0, 0));
+    q.addQuad(opaque.get(), eng::AffineTransform::IDENTITY, area, whole8, Color4B(255, 255, 255, 0),
+              eng::ShaderKind::Normal, eng::BlendMode::Additive);
+    q.addQuad(opaque.get(), eng::AffineTransform::IDENTITY, area, whole8, Color4B());
+    EXPECT_EQ(q.getQuadCount(), 2u);
+    EXPECT_EQ(q.getDrawCallCount(), 1u) << "the pictures on either side share a batch";
+    // One corner with some alpha keeps the quad: the colour is interpolated over it.
+    eng::QuadVertex corners[4];
+    for (eng::QuadVertex& v : corners) v.a = 0;
+    corners[3].a = 1;
+    q.addQuad(nullptr, corners);
+    EXPECT_EQ(q.getQuadCount(), 3u);
+    q.beginClip(0.f, false);
+    q.addColorQuad(eng::AffineTransform::IDENTITY, area, Color4B(255, 0, 0, 0));
+    q.endClip();
+    EXPECT_EQ(q.getQuadCount(), 4u) << "a stencil's quads shape the clip whatever their alpha";
+}
+
 class FillRenderTest : public RenderTest {
 protected:
     std::vector<Color4B> frame() const {
