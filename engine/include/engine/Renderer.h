@@ -64,8 +64,6 @@ private:
     const Program* current_ = nullptr;
     unsigned vbo_ = 0, ibo_ = 0, white_ = 0;
     size_t iboQuads_ = 0;
-    bool attribsSet_ = false;  // this frame's vertex attributes point at quad attribBase_
-    uint32_t attribBase_ = 0;
     size_t vboBytes_ = 0;  // storage of vbo_; a frame that fits refills it without re-allocating
     int stencilBits_ = 0;
     float projection_[16] = {};

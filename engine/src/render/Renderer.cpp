@@ -303,7 +303,6 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
     glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);
     current_ = nullptr;
-    attribsSet_ = false;
 
     const std::vector<DrawCommand>& cmds = queue.getCommands();
     // A clip's content is drawn with the scissor on its stencil's bounds (the outer clip's, when
@@ -471,24 +470,15 @@ void Renderer::drawBatch(const RenderQueue& queue, const DrawCommand& cmd, float
     uint32_t first = cmd.firstQuad, left = cmd.quadCount;
     while (left > 0) {
         uint32_t n = std::min<uint32_t>(left, static_cast<uint32_t>(iboQuads_));
-        // The attributes point at one quad of the frame and stay there while the batches after it
-        // reach no further than the shared index list: each batch is then an offset into that list,
-        // and the driver does not set up its vertex arrays anew for every draw.
-        if (!attribsSet_ || first < attribBase_ || first + n - attribBase_ > iboQuads_) {
-            attribBase_ = first;
-            attribsSet_ = true;
-            const char* base =
-                reinterpret_cast<const char*>(static_cast<uintptr_t>(first) * 4 * sizeof(QuadVertex));
-            glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                                  base + offsetof(QuadVertex, x));
-            glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                                  base + offsetof(QuadVertex, u));
-            glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
-                                  base + offsetof(QuadVertex, r));
-        }
-        const uintptr_t indexOffset = static_cast<uintptr_t>(first - attribBase_) * 6 * sizeof(uint16_t);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT,
-                       reinterpret_cast<const void*>(indexOffset));
+        // Attributes start at the batch's first vertex, so the shared index list fits every batch.
+        const char* base =
+            reinterpret_cast<const char*>(static_cast<uintptr_t>(first) * 4 * sizeof(QuadVertex));
+        glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
+                              base + offsetof(QuadVertex, x));
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), base + offsetof(QuadVertex, u));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
+                              base + offsetof(QuadVertex, r));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
         ++lastDrawCalls_;
         first += n;
         left -= n;
