@@ -9,7 +9,7 @@
 // CLEAR_FRAME_DRAW=0 skips the GL drawing; CLEAR_FRAME_STORE=memory keeps the store off the disk.
 // For finding where a frame's time goes: CLEAR_FRAME_BATCHES=1 (with CLEAR_FRAME_DRAW=0) prints each
 // batch with its picture and fill; CLEAR_FRAME_PROFILE=1 the cost of each batch of frames 0 and 26;
-// CLEAR_FRAME_SHOTS=PREFIX writes frames 0, 13 and 26 of the first drop as pictures.
+// CLEAR_FRAME_SHOTS=PREFIX writes frames 0, 13, 26, 60 and 80 of the first drop as pictures.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -336,7 +336,16 @@ void BM_SixLineClearFrames(benchmark::State& state) {
         clearCpuSum += clearCpu;
         ++iterations;
         // The stars land, the banner goes and the light sweep ends its pass before the next drop.
-        for (int i = 0; i < 150; ++i) s.frame(!std::getenv("CLEAR_FRAME_PROFILE"));
+        for (int i = 0; i < 150; ++i) {
+            s.frame(!std::getenv("CLEAR_FRAME_PROFILE"));
+            // Frames 60 and 80 of the first drop: the light sweeping over the board's squares.
+            const char* shots = std::getenv("CLEAR_FRAME_SHOTS");
+            std::vector<uint8_t> rgba;
+            if (shots && s.gl && iterations == 1 && (i == 24 || i == 44) &&
+                s.renderer.readPixels(kWidth, kHeight, rgba))
+                eng::Image::writePng(std::string(shots) + std::to_string(i + kMeasuredFrames) + ".png",
+                                     kWidth, kHeight, rgba);
+        }
     }
     state.counters["worst_frame_cpu_ms"] = iterations ? worstCpuSum / iterations : 0;
     state.counters["clear_frame_cpu_ms"] = iterations ? clearCpuSum / iterations : 0;
