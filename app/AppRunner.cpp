@@ -142,6 +142,8 @@ int runApp(const AppOptions& o) {
     std::unique_ptr<Autoplay> bot;
     if (o.autoplay) {
         bot = std::make_unique<Autoplay>(o.autoplayGames);
+        // Beside a script, the script navigates (to an activity level, say) and ends the run.
+        bot->setTapsHomePlay(!script);
         // Several games: a result line as each one ends, so a long soak shows its progress.
         if (o.autoplayGames > 1)
             bot->setGameEndHook([](const std::string& line) {
@@ -214,7 +216,7 @@ int runApp(const AppOptions& o) {
         }
         if (bot) {
             bot->beforeFrame();
-            if (bot->isFinished())
+            if (bot->isFinished() && (!script || !bot->succeeded()))
                 break;
         }
         view.beforeFrame();

@@ -12,7 +12,9 @@
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityGameBoard.h"
 #include "activity/ActivityGameData.h"
+#include "activity/ActivityGameLayer.h"
 #include "activity/ActivityTouchBoard.h"
+#include "activity/GameTopBaseDialog.h"
 #include "app/GameEvents.h"
 #include "app/MainScene.h"
 #include "app/SceneManager.h"
@@ -126,6 +128,44 @@ void tap(eng::Node* button) {
     auto& input = eng::Director::getInstance()->getInputDispatcher();
     input.touchBegan(kFinger, at);
     input.touchEnded(kFinger, at);
+}
+
+// An activity level's result dialog and the rules dialog that can open over a level.
+constexpr const char* kLevelResult = "activity_over";
+constexpr const char* kLevelTips = "activity_tip";
+
+// The tray pieces of the running game, classic or activity; null without a tray.
+const std::vector<Cell*>* trayCells() {
+    if (TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard())
+        return &tray->getNextCellsVec();
+    if (ActivityTouchBoard* tray = ActivityGameData::getIntance()->getActivityTouchBoard())
+        return &tray->getNextCellsVec();
+    return nullptr;
+}
+
+// A visible button named `name` below `root` (the dialogs name their buttons so).
+eng::Node* visibleChildNamed(eng::Node* root, const std::string& name) {
+    for (eng::Node* child : root->getChildren()) {
+        if (!child->isVisible())
+            continue;
+        if (child->getName() == name)
+            return child;
+        if (eng::Node* found = visibleChildNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The activity level screen holding a level still in play: its tray still and free to touch.
+bool activityLevelReady() {
+    ActivityGameData* play = ActivityGameData::getIntance();
+    ActivityTouchBoard* tray = play->getActivityTouchBoard();
+    ActivityGameLayer* screen = play->getActivityGameLayer();
+    GameTopBaseDialog* bar = play->getGameTopBaseDialog();
+    return SceneManager::getInstance()->getCurrentType() == SCENE_ACTIVITY_GAME && screen && tray &&
+           play->getActivityGameBoard() && !screen->getIsGameOver() && !(bar && bar->getIsSuccess()) &&
+           !tray->getIsGameOver() && tray->getCanStartTouch() && tray->getNumberOfRunningActions() == 0 &&
+           GameData::getInstance()->canOperate();
 }
 
 }  // namespace
@@ -267,7 +307,16 @@ Autoplay::Choice Autoplay::choose() {
     return best;
 }
 
+std::string Autoplay::levelResultText() const {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "level %d %s, score %d after %d moves", level_, levelWon_ ? "won" : "lost",
+                  finalScore_, moves_);
+    return buf;
+}
+
 std::string Autoplay::summary() const {
+    if (level_ > 0)
+        return "autoplay: " + levelResultText();
     char buf[128];
     std::snprintf(buf, sizeof buf, "autoplay: final score %d after %d moves", finalScore_, moves_);
     return buf + revivesText();
@@ -307,8 +356,11 @@ bool Autoplay::takeReviveOffer(double t) {
 }
 
 void Autoplay::onEventPosted(const std::string& name) {
-    if (name == GameEvents::kOver && !overSeen_) {
+    // An activity level ends in a loss ("over") or a win ("activity_success", which no "over" follows).
+    const bool levelWin = name == GameEvents::kActivitySuccess && level_ > 0;
+    if ((name == GameEvents::kOver || levelWin) && !overSeen_) {
         overSeen_ = true;
+        levelWon_ = levelWin;
         overAt_ = now();
         overWallAt_ = wallNow();
     } else if (name == GameEvents::kRevive && overSeen_) {
@@ -383,6 +435,58 @@ void Autoplay::betweenGames(double t) {
     }
 }
 
+void Autoplay::afterLevel(double t) {
+    SceneManager* scenes = SceneManager::getInstance();
+    if (!gameCounted_) {
+        if (!ScriptRunner::findVisibleNode(kLevelResult)) {
+            if (waitedTooLong(t - overAt_, overWallAt_))
+                finish(false, "autoplay: the level's result dialog did not come within " +
+                                  std::to_string(static_cast<int>(kResultWait)) + " s of its end");
+            return;
+        }
+        gameCounted_ = true;
+        ++gamesPlayed_;
+        finalScore_ = GameData::getInstance()->getCurScoreNum();
+        if (gameEnd_)
+            gameEnd_("autoplay: game " + std::to_string(gamesPlayed_) + ": " + levelResultText());
+        if (gamesPlayed_ >= games_) {
+            finish(true, "");
+            return;
+        }
+        againTapAt_ = -10;
+    }
+    // The next level's screen is up (the ended one is either over or won): play it.
+    if (activityLevelReady() && !ScriptRunner::findVisibleNode(kLevelResult)) {
+        startNextGame();
+        level_ = 0;
+        return;
+    }
+    if (t - againTapAt_ <= 1.0)
+        return;
+    if (eng::Node* result = ScriptRunner::findVisibleNode(kLevelResult)) {
+        if (eng::Node* next = visibleChildNamed(result, "btn_next")) {
+            tap(next);
+            againTapAt_ = t;
+            return;
+        }
+    }
+    if (scenes->getCurrentType() == SCENE_LEVEL_HOME) {
+        // A special level's win leads to the map; the season's last level leaves nothing to play.
+        const int next = GameData::getInstance()->getCurActivityLevel(0);
+        if (!ActivityConfigMgr::getInstance()->getActivityConfigInfo(next)) {
+            finish(true, "");
+            return;
+        }
+        if (eng::Node* play = ScriptRunner::findVisibleNode("btn_play")) {
+            tap(play);
+            againTapAt_ = t;
+            return;
+        }
+    }
+    if (waitedTooLong(t - overAt_, overWallAt_))
+        finish(false, "autoplay: \"btn_next\" did not start the next level");
+}
+
 void Autoplay::startNextGame() {
     phase_ = Phase::Waiting;
     overSeen_ = false;
@@ -398,7 +502,7 @@ void Autoplay::startNextGame() {
 }
 
 void Autoplay::startMove(double t) {
-    TouchBoard* tray = GameLayerData::getIntance()->getTouchBoard();
+    const std::vector<Cell*>* cells = trayCells();
     Choice c = choose();
     if (c.slot < 0 && turnAPiece(t)) {
         deadSince_ = -1;
@@ -416,7 +520,7 @@ void Autoplay::startMove(double t) {
     if (!trayPieceTouchPoint(c.slot, from_) || !trayDropTouchPoint(c.slot, c.row, c.col, to_))
         return;
     current_ = c;
-    pieceInSlot_ = tray->getNextCellsVec()[c.slot];
+    pieceInSlot_ = cells && c.slot < static_cast<int>(cells->size()) ? (*cells)[c.slot] : nullptr;
     eng::Director::getInstance()->getInputDispatcher().touchBegan(kFinger, from_);
     phase_ = Phase::Holding;
     phaseAt_ = t;
@@ -428,11 +532,21 @@ bool Autoplay::turnAPiece(double t) {
     GameBoard* board = d->getGameBoard();
     TouchBoard* tray = d->getTouchBoard();
     RotateButton* button = tray ? tray->getRotateButton() : nullptr;
+    bool rotateMode = tray && tray->getRotateEnable();
+    if (!board) {
+        // An activity level: its tray's own rotate button and the activity's rotate uses.
+        ActivityGameData* play = ActivityGameData::getIntance();
+        ActivityTouchBoard* level = play->getActivityTouchBoard();
+        board = play->getActivityGameBoard();
+        button = level ? level->getRotateButton() : nullptr;
+        rotateMode = level && level->getRotateEnable();
+    }
+    const std::vector<Cell*>* pieces = trayCells();
     // A piece turned round and round still fitting nowhere would turn forever.
-    if (!board || !button || turnTaps_ >= kMaxTurnTaps)
+    if (!board || !button || !pieces || turnTaps_ >= kMaxTurnTaps)
         return false;
     const BoardBits::Mask freeCells = ~board->getOccupancy() & BoardBits::allCells();
-    const std::vector<Cell*>& cells = tray->getNextCellsVec();
+    const std::vector<Cell*>& cells = *pieces;
     int slot = -1;
     for (int s = 0; s < static_cast<int>(cells.size()) && slot < 0; ++s)
         for (int turn = 1; turn < 4 && slot < 0 && cells[s]; ++turn)
@@ -441,7 +555,7 @@ bool Autoplay::turnAPiece(double t) {
     if (slot < 0)
         return false;
     eng::Vec2 at;
-    if (tray->getRotateEnable()) {
+    if (rotateMode) {
         // In rotate mode a tap turns the piece a quarter; the next move looks again.
         if (!trayPieceTouchPoint(slot, at))
             return false;
@@ -481,7 +595,9 @@ void Autoplay::beforeFrame() {
                                   std::to_string(static_cast<int>(kResultWait)) + " s");
             return;
         }
-        if (games_ > 1)
+        if (level_ > 0)
+            afterLevel(t);
+        else if (games_ > 1)
             betweenGames(t);
         else if (scenes->getCurrentType() == SCENE_GAME_OVER)
             finish(true, "");
@@ -492,8 +608,11 @@ void Autoplay::beforeFrame() {
         return;
     }
 
-    // Stuck somewhere (a screen that never takes the tap, a tray that never settles): give up.
-    if (lastProgressAt_ < 0 || phase_ != Phase::Waiting)
+    // Stuck somewhere (a screen that never takes the tap, a tray that never settles): give up. While
+    // a script drives the screens, the time before a game is the script's.
+    const bool scriptsTurn = !tapsHomePlay_ && scenes->getCurrentType() != SCENE_GAME &&
+                             scenes->getCurrentType() != SCENE_ACTIVITY_GAME;
+    if (lastProgressAt_ < 0 || phase_ != Phase::Waiting || scriptsTurn)
         lastProgressAt_ = t;
     else if (t - lastProgressAt_ > kStall) {
         finish(false, "autoplay: nothing happened for " + std::to_string(static_cast<int>(kStall)) + " s");
@@ -502,7 +621,35 @@ void Autoplay::beforeFrame() {
 
     switch (phase_) {
         case Phase::Waiting: {
+            if (scenes->getCurrentType() == SCENE_ACTIVITY_GAME) {
+                // The rules dialog can open over a level: it is read and closed.
+                if (eng::Node* tips = ScriptRunner::findVisibleNode(kLevelTips)) {
+                    eng::Node* close = visibleChildNamed(tips, "btn_close");
+                    if (close && t - homeTapAt_ > 1.0) {
+                        tap(close);
+                        homeTapAt_ = t;
+                        lastProgressAt_ = t;
+                    }
+                    readySince_ = -1;
+                    return;
+                }
+                if (!activityLevelReady()) {
+                    readySince_ = -1;
+                    return;
+                }
+                if (level_ == 0) {
+                    level_ = GameData::getInstance()->getCurActivityLevel(0);
+                    levelWon_ = false;
+                }
+                if (readySince_ < 0)
+                    readySince_ = t;
+                if (t - readySince_ >= kSettle)
+                    startMove(t);
+                return;
+            }
             if (scenes->getCurrentType() == SCENE_HOME) {
+                if (!tapsHomePlay_)
+                    return;
                 // The manager's current layer is not held: while the loading view switches, it can
                 // name a screen already removed. The screens in the main scene are the live ones.
                 HomeView* home = liveScreen<HomeView>();
@@ -548,10 +695,9 @@ void Autoplay::beforeFrame() {
             return;
         }
         case Phase::Released: {
-            TouchBoard* tray = d->getTouchBoard();
             if (t - phaseAt_ < 0.05)
                 return;
-            const std::vector<Cell*>* cells = tray ? &tray->getNextCellsVec() : nullptr;
+            const std::vector<Cell*>* cells = trayCells();
             const bool taken = !cells || current_.slot >= static_cast<int>(cells->size()) ||
                                (*cells)[current_.slot] != pieceInSlot_;
             if (taken) {

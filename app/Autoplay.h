@@ -14,6 +14,16 @@
 // games, taps "Play again" there and goes on until it has played them all, handing each game's
 // result line to its hook.
 //
+// On an activity level (the activity screen, reached by a script or the map) it plays the same way
+// with the activity's bot rule until the level ends, won ("activity_success") or lost ("over"), and
+// its result dialog "activity_over" is up; it then prints "autoplay: level L won|lost, score S
+// after N moves". Told to play several, it presses the dialog's "btn_next" (the next level after a
+// win, the same one again after a loss; on the level map, where a special level's win leads, it
+// presses the map's "btn_play") and goes on until it has played them all.
+//
+// With an input script running beside it, the script drives the screens: the bot does not tap the
+// home screen's play button, and its end does not end the run.
+//
 // It gives up (not succeeded, with the reason) when a game has not ended after kMoveLimit moves
 // (a normal game is well under two hundred: a damaged piece configuration that deals only single
 // squares never ends), when nothing happens for a minute of game time, when the same drop is refused
@@ -35,6 +45,8 @@ public:
     // With more than one game: called with "autoplay: game K: final score S after N moves" as each
     // game ends.
     void setGameEndHook(std::function<void(const std::string&)> hook) { gameEnd_ = std::move(hook); }
+    // Off: the bot leaves the home screen alone (an input script navigates).
+    void setTapsHomePlay(bool on) { tapsHomePlay_ = on; }
 
     // Called for every posted event (from the event bus's post hook).
     void onEventPosted(const std::string& name);
@@ -51,8 +63,11 @@ public:
     int getFinalScore() const { return finalScore_; }
     long getGamesPlayed() const { return gamesPlayed_; }
     const std::string& failure() const { return failure_; }
-    // "autoplay: final score S after N moves", with ", R revives" when the game was revived.
+    // "autoplay: final score S after N moves", with ", R revives" when the game was revived; on an
+    // activity level "autoplay: level L won|lost, score S after N moves".
     std::string summary() const;
+    // The last activity level played ended in a win.
+    bool getLevelWon() const { return levelWon_; }
 
     // A placement: the tray slot, the head cell, and the lines it clears.
     struct Choice {
@@ -78,6 +93,9 @@ private:
     bool waitedTooLong(double gameSeconds, double sinceWall) const;
     // Several games: counts the game that ended, then taps "Play again" until the next one runs.
     void betweenGames(double now);
+    // The same after an activity level: the result dialog, then "btn_next" (or the map's play).
+    void afterLevel(double now);
+    std::string levelResultText() const;
     void startNextGame();
     // The revive dialog over the live game screen, or null.
     static ReviveDialog* reviveOffer();
@@ -112,6 +130,10 @@ private:
     long gamesPlayed_ = 0;
     bool gameCounted_ = false;
     std::function<void(const std::string&)> gameEnd_;
+    bool tapsHomePlay_ = true;
+    // The activity level being played (0: a classic game), whether it ended in a win.
+    int level_ = 0;
+    bool levelWon_ = false;
     bool finished_ = false;
     bool ok_ = true;
     std::string failure_;

@@ -126,7 +126,7 @@ private:
         }
     }
 
-    static bool isParticle(const std::string& p) { return startsWith(p, "particle/"); }
+    static bool isParticle(const std::string& p) { return AssetCatalogue::isParticlePath(p); }
     bool has(const std::string& p) const { return present_.count(p) != 0; }
     bool frameKnown(const std::string& f) const {
         return eng::SpriteFrameCache::get().getSpriteFrameByName(f) != nullptr;

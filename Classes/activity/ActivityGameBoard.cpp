@@ -5,6 +5,7 @@
 
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityGameData.h"
+#include "activity/ActivityGameLayer.h"
 #include "activity/ActivityTouchBoard.h"
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
@@ -357,8 +358,18 @@ bool ActivityGameBoard::clearSquare(int r, int c, int lockArg, float delay, bool
 }
 
 void ActivityGameBoard::doJewelBlastEffect(eng::Node* square) {
-    if (auto* g = dynamic_cast<Grid*>(square))
-        g->playJewelBlastEffect();
+    auto* g = dynamic_cast<Grid*>(square);
+    if (!g)
+        return;
+    g->playJewelBlastEffect();
+    // Activity squares are dealt without stars; one that has one flies it to the rotate button as
+    // on the classic board.
+    if (!g->getIsStarGrid())
+        return;
+    if (ActivityGameLayer* screen = ActivityGameData::getIntance()->getActivityGameLayer()) {
+        const eng::Size s = g->getContentSize();
+        screen->doStarFlyAni(g->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2)));
+    }
 }
 
 void ActivityGameBoard::playCollectTargetAni(Grid* square, float delay) {

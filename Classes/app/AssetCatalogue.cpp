@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <map>
 
+#include "activity/ActivityEnterView.h"
+#include "activity/ActivityOverDialog.h"
+#include "activity/ActivityTipView.h"
+#include "activity/CollectionDisplayDialog.h"
+#include "activity/ProgressNode.h"
 #include "app/SceneType.h"
 #include "engine/Log.h"
 
@@ -138,6 +143,15 @@ std::vector<AssetEntry> buildEntries() {
     b.all(Kind::Frame, {"quit/btn_quit.png", "quit/btn_playon.png"});
     // The home screen (its "Full" variant on tall windows) and the pictures it names itself.
     b.all(Kind::Layout, {"ui/challenge/HomeView.csb", "ui/challenge/HomeViewFull.csb"});
+    // The activity level's top bars (both with "Full" variants) and the level-start banner.
+    b.all(Kind::Layout, {"ui/activity/LevelGameScoreTopDialog.csb",
+                         "ui/activity/LevelGameScoreTopDialogFull.csb", "ui/activity/LevelGameTopDialog.csb",
+                         "ui/activity/LevelGameTopDialogFull.csb", "ui/activity/TargetStartDialog.csb"});
+    b.all(Kind::Frame,
+          {"activity_ui/level_top_di.png", "activity_ui/level_star.png", "activity_ui/level_start_bg.png"});
+    b.all(Kind::Picture, {"game/menu_pause.png", "game/menu_resume.png", "game/btn_violet.png",
+                          "game/btn_violet_pressed.png", "game/btn_voice_on.png", "game/btn_voice_off.png",
+                          "game/btn_home.png", "game/btn_refresh.png", "img/board/top_bg.png"});
     b.all(Kind::Frame,
           {"new_home/btn_voice_on.png", "new_home/btn_voice_off.png", "new_home/activity_icon.png",
            "new_home/activity_lily_icon.png", "new_home/star.png", "new_home/time_bg.png"});
@@ -160,6 +174,61 @@ std::vector<AssetEntry> buildEntries() {
           {"img/revive/pic.png", "img/revive/pic_2.png", "img/revive/pic_3.png", "img/revive/btn_revive.png",
            "img/revive/btn_close.png", "img/revive/btn_icon_ad.png", "img/revive/btn_light2.png",
            "img/revive/btn_light3.png", "img/revive/btn_light4.png"});
+
+    // The activity level map: its layouts (tall variants too), the items' pictures in each state, the
+    // rewards, the roads, the buttons and the time row, the plant's phases and the looks' backdrops.
+    b.all(Kind::Layout, {"ui/activity/LevelHomeLayer.csb", "ui/activity/LevelHomeLayerFull.csb"});
+    for (int look : {4, 5}) {
+        b.add(Kind::Layout, format1("ui/activity/level_home_%d/LevelHomeLayer.csb", look),
+              "ui/activity/level_home_%d/LevelHomeLayer.csb");
+        b.add(Kind::Layout, format1("ui/activity/level_home_%d/LevelHomeLayerFull.csb", look));
+    }
+    b.range(Kind::Layout, "ui/activity/LevelHomeCell_%d.csb", 1, 2);
+    for (int type = 1; type <= 2; ++type)
+        b.add(Kind::Layout, format2("ui/activity/level_home_%d/LevelHomeCell_%d.csb", 4, type),
+              "ui/activity/level_home_%d/LevelHomeCell_%d.csb");
+    b.add(Kind::Layout, format1("ui/activity/level_home_%d/LevelHomeCell.csb", 5),
+          "ui/activity/level_home_%d/LevelHomeCell.csb");
+    b.all(Kind::Frame, {"level_btn_1.png",
+                        "level_btn_2.png",
+                        "level_btn_3.png",
+                        "level_btn_3_1.png",
+                        "level_hover.png",
+                        "level_light.png",
+                        "level_1.png",
+                        "level_2.png",
+                        "level_3.png",
+                        "reward_bg.png",
+                        "reward_light.png",
+                        "reward_shadow.png",
+                        "badge_stage_shadow.png",
+                        "guanghuan.png",
+                        "flower_btn_2.png",
+                        "flower_btn_2_1.png",
+                        "flower_btn_2_an.png",
+                        "flower_flower.png",
+                        "flower_flower_2.png",
+                        "flower_flower_3.png",
+                        "flower_n_road_6.png",
+                        "level_road.png",
+                        "level_road_on.png",
+                        "level_home_btn_back.png",
+                        "level_home_btn_back_pressed.png",
+                        "level_home_btn_collection.png",
+                        "level_home_btn_collection_pressed.png",
+                        "level_home_btn_rule.png",
+                        "level_home_btn_rule_pressed.png",
+                        "level_home_btn_play.png",
+                        "level_home_btn_play_pressed.png",
+                        "level_home_clock.png",
+                        "level_home_top.png",
+                        "level_home_time_bg.png",
+                        "level_home_strip.png",
+                        "level_home_phase_bg.png"});
+    b.range(Kind::Frame, "f%d.png", 0, 6);
+    b.range(Kind::Frame, "flower_2_%d.png", 0, 6);
+    b.range(Kind::Frame, "%d.png", 0, 6);
+    b.range(Kind::Picture, "img/activity_bg_%d.png", 1, 5);
 
     // Screen pictures of the loading view's lists and the shared dialog pictures.
     b.all(Kind::Picture,
@@ -256,6 +325,27 @@ std::vector<AssetEntry> buildEntries() {
     // The terms-of-use and privacy pages the home screen's links open on the desktop.
     b.all(Kind::Page, {"pages/terms_of_use.txt", "pages/privacy_policy.txt"});
 
+    // The activity's dialogs: the progress bar, the result, the rules.
+    b.add(Kind::Particle, ProgressNode::kParticleFile);
+    b.all(Kind::Picture,
+          {ProgressNode::kFramePicture, ProgressNode::kBarPicture, ProgressNode::kCursorPicture});
+    b.all(Kind::Layout, {ActivityOverDialog::kLayout, "ui/activity/ActivityGameOverDialogFull.csb",
+                         ActivityTipView::kLayout, "ui/activity/ActivityTipViewFull.csb"});
+    b.add(Kind::Armature, ActivityOverDialog::kArmatureFile, "",
+          {ActivityOverDialog::kWinMotion, ActivityOverDialog::kLoseMotion});
+    b.add(Kind::Armature, ActivityTipView::kArmatureFile, "", {ActivityTipView::kMotion});
+    b.add(Kind::Picture, ActivityTipView::kArmaturePicture);
+    b.all(Kind::Frame, {"btn_activity_next.png", "btn_activity_next_pressed.png", "btn_restart.png",
+                        "btn_restart_pressed.png", "level.png", "light_down_1.png", "light_down_2.png",
+                        "activity_ui/level_top_di.png", "activity_ui/level_star.png"});
+    // The season preview and the frames its looks take ("plist/level_enter.plist").
+    b.add(Kind::Layout, ActivityEnterView::kLayout);
+    b.all(Kind::Frame, {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png",
+                        "activity_plant.png", "activity_time_4.png", "flowerf_1.png", "activity_snow.png"});
+    // The collection room: its layout and the flower look's dot (the rewards are the map's).
+    b.add(Kind::Layout, CollectionDisplayDialog::kLayout);
+    b.add(Kind::Frame, CollectionDisplayDialog::kMarkerPicture);
+
     // Piece configurations: the classic one is "db/<Types_cfg>.json".
     b.add(Kind::PieceConfig, std::string("db/") + AssetCatalogue::defaultPieceConfig() + ".json",
           "db/%s.json");
@@ -310,6 +400,10 @@ std::string& fatalText() {
 }
 
 }  // namespace
+
+bool AssetCatalogue::isParticlePath(const std::string& path) {
+    return path.rfind("particle/", 0) == 0 || path.rfind("ani/particle_file/", 0) == 0;
+}
 
 const std::vector<AssetEntry>& AssetCatalogue::entries() {
     static const std::vector<AssetEntry> list = buildEntries();

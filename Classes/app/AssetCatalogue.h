@@ -42,6 +42,9 @@ public:
     // The entry of a path, or null.
     static const AssetEntry* find(const std::string& path);
     static const char* kindName(AssetKind kind);
+    // Particle descriptions share the ".plist" ending with the sheets; they live in "particle/" and,
+    // for the activity's effects, in "ani/particle_file/".
+    static bool isParticlePath(const std::string& path);
 
     // The splash's preload list: 43 entries, six more while the tutorial has not been played.
     static ResList splashList(bool tutorialDone);

@@ -38,6 +38,10 @@ void SceneManager::clearScreenBuilders() {
     builders().clear();
 }
 
+void SceneManager::unregisterScreen(eSceneType type) {
+    builders().erase(type);
+}
+
 bool SceneManager::hasScreenBuilder(eSceneType type) {
     return builders().count(type) != 0;
 }

@@ -31,6 +31,8 @@ public:
     // Screens register how they are built; a type without a builder builds nothing.
     static void registerScreen(eSceneType type, ScreenBuilder builder);
     static void clearScreenBuilders();
+    // Forgets one type's builder (tests of a build without that screen).
+    static void unregisterScreen(eSceneType type);
     static bool hasScreenBuilder(eSceneType type);
 
     void initData() {}

@@ -1,5 +1,9 @@
 #include "app/Screens.h"
 
+#include "activity/ActivityGameLayer.h"
+#include "activity/ActivityTipView.h"
+#include "activity/CollectionDisplayDialog.h"
+#include "activity/LevelHomeView.h"
 #include "app/SceneManager.h"
 #include "challenge/ChallengeView.h"
 #include "challenge/CupDisplayDialog.h"
@@ -57,6 +61,12 @@ void registerGameScreens() {
         return static_cast<eng::Layer*>(v);
     });
     provide(SCENE_CUP_DISPLAY, [] { return static_cast<eng::Layer*>(CupDisplayDialog::create()); });
+    // The scene manager clears its special flag once the map is built from it.
+    provide(SCENE_LEVEL_HOME, [] {
+        return static_cast<eng::Layer*>(
+            LevelHomeView::createLayer(SceneManager::getInstance()->getActivitySpecial()));
+    });
+    provide(SCENE_ACTIVITY_GAME, [] { return static_cast<eng::Layer*>(ActivityGameLayer::create()); });
 }
 
 void registerGameDialogs() {
@@ -71,4 +81,8 @@ void registerGameDialogs() {
     provideDialog(DialogNames::kReward, [] { return static_cast<BasicDialog*>(RewardDialog::create()); });
     provideDialog(DialogNames::kRevive, [] { return static_cast<BasicDialog*>(ReviveDialog::create()); });
     provideDialog(DialogNames::kTerms, [] { return static_cast<BasicDialog*>(TermsAcceptDialog::create()); });
+    provideDialog(DialogNames::kActivityTip,
+                  [] { return static_cast<BasicDialog*>(ActivityTipView::create()); });
+    provideDialog(DialogNames::kCollectionDisplay,
+                  [] { return static_cast<BasicDialog*>(CollectionDisplayDialog::create()); });
 }

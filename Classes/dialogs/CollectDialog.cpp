@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "activity/ActivityGameBoard.h"
+#include "activity/ActivityGameData.h"
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
 #include "board/GameBoard.h"
@@ -143,11 +145,9 @@ void CollectDialog::showWithAni() {
 }
 
 void CollectDialog::playShowRewardAni() {
-    // The box comes out of the board that is on screen; the activity level keeps its board in its
-    // own holder, which this strip does not reach: it then shows the chest without the box.
-    if (inActivity())
-        return;
-    GameBoard* board = GameLayerData::getIntance()->getGameBoard();
+    // The box comes out of the board that is on screen: the classic one, or an activity level's.
+    GameBoard* board = inActivity() ? ActivityGameData::getIntance()->getActivityGameBoard()
+                                    : GameLayerData::getIntance()->getGameBoard();
     if (!board || !board->getParent())
         return;
     const eng::Vec2 at = convertToNodeSpace(board->getParent()->convertToWorldSpace(board->getPosition()));
@@ -278,7 +278,8 @@ void CollectDialog::onRewardFlyAni(float) {
     eng::BezierConfig c;
     c.controlPoint1 = eng::Vec2(from.x - 100.f, from.y + 150.f);
     c.controlPoint2 = eng::Vec2(from.x + 300.f, from.y + 150.f);
-    c.endPosition = convertToNodeSpace(d->getRotateBtnPos());
+    c.endPosition = convertToNodeSpace(inActivity() ? ActivityGameData::getIntance()->getRotateBtnPos()
+                                                    : d->getRotateBtnPos());
     eng::FiniteTimeAction* fly = eng::Spawn::create(
         eng::EaseInOut::create(eng::BezierTo::create(1.f, c), 0.8f), eng::RotateBy::create(1.f, 365.f));
     fly->retain();

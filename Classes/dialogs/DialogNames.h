@@ -9,6 +9,10 @@ constexpr const char* kTips = "dialog_tips";
 constexpr const char* kChallengeOver = "challenge_over";
 constexpr const char* kCupDisplay = "cup_display";
 constexpr const char* kCollectionDisplay = "collection_display";
+// The activity's result (ActivityOverDialog, opened by the level's top bar) and its rules
+// (ActivityTipView, also by name).
+constexpr const char* kActivityOver = "activity_over";
+constexpr const char* kActivityTip = "activity_tip";
 constexpr const char* kRevive = "dialog_revive";
 constexpr const char* kOver = "dialog_over";
 constexpr const char* kRate = "dialog_rate";

@@ -290,6 +290,10 @@ void GameLayer::advanceDayCounter() {
 }
 
 void GameLayer::loadAds() {
+    loadAdsOn(this);
+}
+
+void GameLayer::loadAdsOn(eng::Node* host) {
     // The day's ad clicks decide which kinds stay on, before anything is requested.
     CAdsDelegate::installClickLimiter();
     GameData* data = GameData::getInstance();
@@ -314,18 +318,18 @@ void GameLayer::loadAds() {
             data->setPreAdsState(data->getPreAdsState() | 2);
         });
     if (!(state & 4))
-        request([this, data] {
+        request([host, data] {
             eng::logTrace("GameLayer::loadAds => requestAds %d", data->getPreAdsState());
             CAdsDelegate::requestAds();
             data->setPreAdsState(data->getPreAdsState() | 4);
-            stopAllActionsByTag(kAdsSequenceTag);
+            host->stopAllActionsByTag(kAdsSequenceTag);
         });
     if (steps.empty())
         return;
-    stopAllActionsByTag(kAdsSequenceTag);
+    host->stopAllActionsByTag(kAdsSequenceTag);
     eng::Action* seq = eng::Sequence::create(steps);
     seq->setTag(kAdsSequenceTag);
-    runAction(seq);
+    host->runAction(seq);
 }
 
 void GameLayer::onGameOverNotified(eng::Ref*) {

@@ -18,6 +18,7 @@ class TouchBoard;
 class NewGameTopLayer;
 namespace eng {
 class FiniteTimeAction;
+class Node;
 class Sprite;
 }  // namespace eng
 
@@ -32,6 +33,11 @@ public:
     void initView() override;
     void onkeyBack() override;
     void loadAds();
+    // The ad requests still missing, 5 s apart, as one sequence run by `host` (tag 10001): a screen
+    // left earlier cancels the rest, and the next entry asks for what is still missing.
+    static void loadAdsOn(eng::Node* host);
+    // Counts a new calendar day of play ("total_anthor_day") at the first game screen of that day.
+    static void advanceDayCounter();
     // Ends the game: the result screen follows 0.3 s later (after an interstitial when one may show).
     void gameOver(bool allowInterstitial);
     static void updateBestScoreNum();
@@ -83,7 +89,6 @@ private:
     void onFullRewardFlyAni(float);
     void onShowRotatePackage(eng::Ref*);
     void onRemoveFullRewardLayer(eng::Ref*);
-    void advanceDayCounter();
 
     GameBoard* gameBoard = nullptr;
     TouchBoard* touchBoard = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "activity/ActivityConfigMgr.h"
+#include "activity/ActivityEnterView.h"
 #include "app/GameEvents.h"
 #include "app/SceneManager.h"
 #include "challenge/DailyChallengeMgr.h"
@@ -63,6 +64,7 @@ HomeView::ActivitySource configuredSource() {
     s.remainStartTime = [](int id) {
         return dhm(ActivityConfigMgr::getInstance()->getActivityRemainStartTime(id));
     };
+    s.createEnterView = [](int id) { return static_cast<BasicDialog*>(ActivityEnterView::create(id)); };
     return s;
 }
 

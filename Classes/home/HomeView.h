@@ -67,8 +67,8 @@ public:
         std::function<bool(int)> isOpen;
         std::function<std::array<int, 3>(int)> remainTime;
         std::function<std::array<int, 3>(int)> remainStartTime;
-        // The event's preview dialog for an id (named kActivityEnterDialog when shown), or null;
-        // unset until the preview screen is part of the build.
+        // The event's preview dialog for an id (named kActivityEnterDialog when shown), or null:
+        // ActivityEnterView in the event configuration's source.
         std::function<BasicDialog*(int)> createEnterView;
     };
     // Replaces the queries (an empty member answers "no event": id 0, closed, no time left);

@@ -3,9 +3,14 @@
 // stored level and snapshot of a season are the ones read back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/TestEnv.h"
+#include "support/kit/Files.h"
 #include "support/kit/Process.h"
 #include "support/kit/TempDir.h"
 
@@ -87,6 +92,42 @@ TEST(ActivityAppTest, TheStoredLevelAndItsSnapshotAreTheSeasonsOwn) {
         ASSERT_TRUE(r.exitedWith(0)) << r.describe();
         EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
     }
+}
+
+TEST(ActivityAppTest, EverySquareOfEveryLevelLayoutHasItsPictureInThePack) {
+    if (test::builtAssetsDir().empty())
+        GTEST_SKIP() << "no built asset pack";
+    const fs::path pack = test::builtAssetsDir();
+    int files = 0, missing = 0;
+    std::string first;
+    for (const auto& e : fs::directory_iterator(pack / "db")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("ActivityConfig_", 0) != 0)
+            continue;
+        ++files;
+        std::stringstream text(kit::readFile(e.path().string()));
+        for (std::string record; std::getline(text, record, ';');) {
+            std::vector<std::string> fields;
+            std::stringstream r(record);
+            for (std::string f; std::getline(r, f, '|');) fields.push_back(f);
+            if (fields.size() < 4)
+                continue;
+            std::stringstream layout(fields[3]);
+            for (std::string code; std::getline(layout, code, ',');) {
+                const int c = std::atoi(code.c_str()), picture = c / 10, kind = c % 10;
+                if (picture < 1 || kind < 1)
+                    continue;
+                // A plain square shows a jewel colour, a target square its gem.
+                const std::string file =
+                    kind < 5 ? "cells/v1/jewel_" + std::to_string(picture) + ".png"
+                             : "cells/activity_cell/level_gem_" + std::to_string(picture) + ".png";
+                if (!fs::exists(pack / file) && missing++ == 0)
+                    first = name + " level " + fields[0] + ": square " + code + " needs " + file;
+            }
+        }
+    }
+    EXPECT_EQ(files, 24);
+    EXPECT_EQ(missing, 0) << "the first: " << first;
 }
 
 }  // namespace

@@ -109,7 +109,9 @@ TEST_F(ActivityBoard, SevenGemsOfOnePlacementArriveOneAfterAnotherWithTheirSound
     for (size_t i = 1; i < events.size(); ++i) EXPECT_GT(events[i].time, events[i - 1].time);
     EXPECT_EQ(count("Audio::playEffect:audio/starAdd1.mp3 >>"), 2u);
     for (int n : {0, 2, 3, 4, 5}) EXPECT_EQ(count("audio/starAdd" + std::to_string(n) + ".mp3 >>"), 1u) << n;
-    EXPECT_EQ(count("audio/elimitorcollect1.mp3 >>"), 7u);
+    // All seven are taken at the drop: their collect sound starts once (seven copies at one
+    // instant would only clip), the arrivals each sound on their own.
+    EXPECT_EQ(count("audio/elimitorcollect1.mp3 >>"), 1u);
     EXPECT_EQ(ActivityConfigMgr::getStoredTarget(1), 7);
 }
 

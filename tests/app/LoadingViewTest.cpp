@@ -2,6 +2,8 @@
 
 #include "SceneTestSupport.h"
 #include "data/GameData.h"
+#include "engine/Director.h"
+#include "engine/InputListener.h"
 
 namespace {
 
@@ -51,6 +53,38 @@ TEST_F(LoadingViewTest, OldScreenGoesAtFifteenHundredthsButNonLayersStay) {
     EXPECT_EQ(screensShown(), 0);
     EXPECT_EQ(plain->getParent(), sm->getMainScene()) << "only layers are removed";
     EXPECT_EQ(sm->getLoadingView()->getParent(), sm->getMainScene());
+}
+
+TEST_F(LoadingViewTest, TheBackKeyNeverReachesTheScreenUnderTheCover) {
+    settleOn(SCENE_HOME);
+    int backs = 0;
+    auto listenOn = [&backs](eng::Node* screen) {
+        auto* listener = eng::KeyListener::create();
+        listener->onKeyPressed = [&backs](eng::KeyCode code, eng::InputEvent*) {
+            backs += code == eng::KeyCode::Back;
+        };
+        eng::Director::getInstance()->getInputDispatcher().addKeyListener(listener, screen);
+    };
+    auto pressBack = [] {
+        auto& input = eng::Director::getInstance()->getInputDispatcher();
+        input.keyPressed(eng::KeyCode::Back);
+        input.keyReleased(eng::KeyCode::Back);
+    };
+    listenOn(sm->getCurrentLayer());
+    pressBack();
+    ASSERT_EQ(backs, 1);
+
+    sm->changeScene(SCENE_GAME, true);
+    advance(0.05);
+    ASSERT_EQ(screensShown(), 1) << "the old screen is still there, covered";
+    pressBack();
+    EXPECT_EQ(backs, 1) << "a back key under the cover would act on a screen that is leaving";
+
+    advance(1.0);
+    ASSERT_EQ(sm->getCurrentType(), SCENE_GAME);
+    listenOn(sm->getCurrentLayer());
+    pressBack();
+    EXPECT_EQ(backs, 2) << "the new screen hears it again";
 }
 
 TEST_F(LoadingViewTest, ClassicGameInChallengeModeLoadsTheChallengeList) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +99,9 @@ struct RemoteCase {
     const char* value;  // the platform.properties line's value
     bool accepted;
 };
+void PrintTo(const RemoteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemotePieceConfig : public AppRun, public ::testing::WithParamInterface<RemoteCase> {};
 

@@ -79,7 +79,7 @@ TEST(AssetCatalogue, EachPathOnceWithAKindThatFitsItsName) {
             case AssetKind::Sheet:
             case AssetKind::Particle:
                 EXPECT_TRUE(ends(".plist")) << e.path;
-                EXPECT_EQ(e.kind == AssetKind::Particle, e.path.rfind("particle/", 0) == 0) << e.path;
+                EXPECT_EQ(e.kind == AssetKind::Particle, AssetCatalogue::isParticlePath(e.path)) << e.path;
                 break;
             case AssetKind::Armature:
                 EXPECT_TRUE(ends(".ExportJson")) << e.path;

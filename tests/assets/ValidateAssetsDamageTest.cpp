@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 
 #include "AssetTestSupport.h"
@@ -67,6 +68,9 @@ struct Damage {
     const char* path;  // the file the fault must name
     const char* why;   // and a word of its reason
 };
+void PrintTo(const Damage& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Damage kDamages[] = {
     {"PictureThatDoesNotDecode", [](const PackCopy& p) { p.write("cells/v1/jewel_3.png", "not a picture"); },

@@ -22,6 +22,9 @@ struct StreakCase {
     std::vector<int> gaps;  // seconds before each clear after the first
     std::vector<int> sounds;
 };
+void PrintTo(const StreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ExplodeStreak : public test::AudioFixture, public ::testing::WithParamInterface<StreakCase> {};
 
@@ -32,6 +35,7 @@ TEST_P(ExplodeStreak, PicksTheSoundOfTheStreak) {
     audio->playExplodeEffect();
     for (int gap : c.gaps) {
         eng::WallClock::advanceBy(gap);
+        advance(1.0 / 60);  // clears come in frames of their own
         audio->playExplodeEffect();
     }
     EXPECT_EQ(explodeSounds(), c.sounds);
@@ -58,6 +62,21 @@ TEST_F(AudioTest, SoundOffSilencesEffectsAndTheStreakStillCounts) {
     EXPECT_TRUE(engine().effectHistory().empty());
     EXPECT_FALSE(logged("Audio::playEffect"));
     EXPECT_EQ(audio->getExplodeIndex(), 1);
+}
+
+TEST_F(AudioTest, TheSameEffectAskedTwiceInOneFrameStartsOnce) {
+    Audio* audio = Audio::getInstance();
+    const int first = audio->playEffect("audio/click.mp3");
+    EXPECT_EQ(audio->playEffect("audio/click.mp3"), first) << "a tap's click and its handler's";
+    EXPECT_NE(audio->playEffect("audio/popup.mp3"), first);
+    advance(1.0 / 60);
+    EXPECT_NE(audio->playEffect("audio/click.mp3"), first) << "the next frame starts it again";
+    const int looped = audio->playEffect("audio/popup.mp3", true);
+    EXPECT_NE(audio->playEffect("audio/popup.mp3", true), looped) << "a loop is asked for on purpose";
+    std::vector<std::string> starts;
+    for (const auto& e : engine().effectHistory()) starts.push_back(e.path);
+    EXPECT_EQ(starts, (std::vector<std::string>{"audio/click.mp3", "audio/popup.mp3", "audio/click.mp3",
+                                                "audio/popup.mp3", "audio/popup.mp3"}));
 }
 
 TEST_F(AudioTest, PlayEffectLogsAroundThePlayAndReturnsTheHandle) {

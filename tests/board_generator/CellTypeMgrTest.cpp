@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 
@@ -186,6 +187,9 @@ struct ShapeCase {
     const char* text;
     const char* fault;  // empty: the configuration is usable
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConfigurationShape : public CellTypeMgrTest, public ::testing::WithParamInterface<ShapeCase> {};
 

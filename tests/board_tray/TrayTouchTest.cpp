@@ -241,6 +241,9 @@ struct HintCase {
     std::vector<int> types;
     size_t guides;
 };
+void PrintTo(const HintCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HintTest : public TrayTest, public ::testing::WithParamInterface<HintCase> {};
 

@@ -57,6 +57,9 @@ struct TrimCase {
     // The quad's bounds in node space (the sprite's bottom-left at 0, 0; 16 x 16, y up).
     float x0, y0, x1, y1;
 };
+void PrintTo(const TrimCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrimTest : public EngineTest, public ::testing::WithParamInterface<TrimCase> {};
 
@@ -190,6 +193,9 @@ struct NestedCase {
     bool innerInverted;
     Color4B inBoth, outerOnly, innerOnly;
 };
+void PrintTo(const NestedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NestedClipTest : public RenderTest, public ::testing::WithParamInterface<NestedCase> {};
 

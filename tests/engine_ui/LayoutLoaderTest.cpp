@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/LayoutLoader.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -95,6 +97,9 @@ struct BadLayout {
     const char* text;
     const char* place;  // fragment the log line must name
 };
+void PrintTo(const BadLayout& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MalformedLayoutTest : public test::AssetFileTest, public ::testing::WithParamInterface<BadLayout> {};
 

@@ -103,6 +103,21 @@ TEST_F(WidgetTest, CloneCopiesSettingsAndChildrenButNotCallbacks) {
     EXPECT_EQ(0, clicks);
 }
 
+TEST_F(WidgetTest, TextWrapsInsideItsAreaWidth) {
+    const std::string words = "Clear the target blocks to finish each level and win rewards";
+    auto* line = eng::ui::Text::create(words, "", 30.f);
+    auto* wrapped = eng::ui::Text::create(words, "", 30.f);
+    wrapped->setTextAreaWidth(200.f);
+    ASSERT_GT(line->getContentSize().width, 200.f);
+    EXPECT_LE(wrapped->getContentSize().width, 200.f);
+    EXPECT_GT(wrapped->getContentSize().height, 2.f * line->getContentSize().height);
+    wrapped->setString("Short");
+    EXPECT_FLOAT_EQ(line->getContentSize().height, wrapped->getContentSize().height) << "one line fits";
+    wrapped->setTextAreaWidth(0.f);
+    wrapped->setString(words);
+    EXPECT_FLOAT_EQ(line->getContentSize().width, wrapped->getContentSize().width);
+}
+
 TEST_F(WidgetTest, CloneKeepsWhatEachKindAddsToAWidget) {
     auto* img = eng::ui::ImageView::create("panel.png");
     img->setSliceInset(12.f);
@@ -120,6 +135,12 @@ TEST_F(WidgetTest, CloneKeepsWhatEachKindAddsToAWidget) {
     EXPECT_EQ("Score", textCopy->getString());
     EXPECT_FLOAT_EQ(30.f, textCopy->getFontSize());
     EXPECT_EQ(eng::Color4B(1, 2, 3, 4), textCopy->getTextColor());
+    text->setTextAreaWidth(120.f);
+    text->enableShadow(eng::Color4B(9, 9, 9, 255), eng::Size(0, -2));
+    textCopy = dynamic_cast<eng::ui::Text*>(text->clone());
+    ASSERT_NE(nullptr, textCopy);
+    EXPECT_FLOAT_EQ(120.f, textCopy->getTextAreaWidth());
+    EXPECT_TRUE(textCopy->hasShadow());
 
     auto* bar = eng::ui::LoadingBar::create("bar.png", 40.f);
     bar->setDirection(eng::ui::LoadingBar::Direction::Right);
@@ -291,6 +312,45 @@ TEST_F(ListViewTest, DraggingScrollsAndInertiaCoastsOnlyWhenOn) {
             EXPECT_FLOAT_EQ(40.f, list->getContentOffset());
         }
         EXPECT_FALSE(list->isScrolling()) << inertia;
+    }
+}
+
+// The same rows in the three fillings: where cell 0 and cell 1 sit, and which way a finger drags.
+TEST_F(ListViewTest, DirectionAndFillPlaceTheCellsAndTheDrag) {
+    using Dir = eng::ui::ListView::Direction;
+    const struct {
+        Dir dir;
+        bool bottomUp;
+        eng::Vec2 cell0, cell1, cell0Scrolled;  // cell 0 at offset 0, cell 1, cell 0 at offset 30
+        eng::Size size0;
+        eng::Vec2 fingerTo;  // from (100, 100): a drag of 40 px that scrolls forward
+    } cases[] = {
+        {Dir::Vertical, false, {0, 150}, {0, 100}, {0, 180}, {300, 100}, {100, 140}},
+        {Dir::Vertical, true, {0, 0}, {0, 100}, {0, -30}, {300, 100}, {100, 60}},
+        {Dir::Horizontal, false, {0, 0}, {100, 0}, {-30, 0}, {100, 250}, {60, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "horizontal " << (c.dir == Dir::Horizontal) << " bottomUp " << c.bottomUp);
+        list->setContentOffset(0.f);
+        list->setDirection(c.dir);
+        list->setFillBottomUp(c.bottomUp);
+        EXPECT_FLOAT_EQ(1500.f, list->getContentExtent());
+        const float view = c.dir == Dir::Horizontal ? 300.f : 250.f;
+        EXPECT_FLOAT_EQ(1500.f - view, list->getMaxOffset());
+        ASSERT_NE(nullptr, list->cellAtIndex(0));
+        ASSERT_NE(nullptr, list->cellAtIndex(1));
+        EXPECT_EQ(c.cell0, list->cellAtIndex(0)->getPosition());
+        EXPECT_EQ(c.cell1, list->cellAtIndex(1)->getPosition());
+        EXPECT_EQ(c.size0, list->cellAtIndex(0)->getContentSize());
+        list->setContentOffset(30.f);
+        EXPECT_EQ(c.cell0Scrolled, list->cellAtIndex(0)->getPosition());
+        list->setContentOffset(0.f);
+        list->setInertiaScrollEnabled(false);
+        director()->getInputDispatcher().touchBegan(1, eng::Vec2(100, 100));
+        director()->getInputDispatcher().touchMoved(1, c.fingerTo);
+        director()->getInputDispatcher().touchEnded(1, c.fingerTo);
+        EXPECT_FLOAT_EQ(40.f, list->getContentOffset());
     }
 }
 

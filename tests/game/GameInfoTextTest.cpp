@@ -63,6 +63,9 @@ struct Resumable {
     std::string text;
     bool resumable;
 };
+void PrintTo(const Resumable& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ResumableTest : public GameInfoTextTest, public testing::WithParamInterface<Resumable> {};
 

@@ -3,6 +3,7 @@
 // what it answered; the game screen installs the ad-click limiter as it starts.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct AdsRun {
     std::vector<std::string> outcomes;  // the script's "video ..." lines, in order
     std::string analytics;              // the stand-in's video lines, in order
 };
+void PrintTo(const AdsRun& c, std::ostream* os) {
+    *os << c.mode;
+}
 
 std::string videoLines(const std::string& log) {
     std::string lines;

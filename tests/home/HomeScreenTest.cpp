@@ -360,6 +360,8 @@ TEST_F(HomeScreenTest, TheEventButtonPreviewsAnEventNotYetOpenAndWaitsForTheEntr
 
 TEST_F(HomeScreenTest, TheEventButtonOfAnOpenEventGoesToTheLevelMapAndMarksTheFirstVisit) {
     announce(5, true, {1, 0, 0});
+    // A build without the level map: the home stays.
+    SceneManager::unregisterScreen(SCENE_LEVEL_HOME);
     HomeView* view = openHome();
     ASSERT_NE(view, nullptr);
     press(HomeView::kTagActivity);
@@ -367,8 +369,12 @@ TEST_F(HomeScreenTest, TheEventButtonOfAnOpenEventGoesToTheLevelMapAndMarksTheFi
     EXPECT_TRUE(eng::KeyValueStore::get().getBoolForKey(HomeView::kFirstEnterLevelViewKey, false));
     EXPECT_TRUE(logged("is not part of this build")) << "the level map is not registered here";
     EXPECT_TRUE(view->getButton(HomeView::kTagActivity)->isEnabled()) << "the player may try again";
+    // With the map, the next press opens it; the first visit is not sent again.
+    registerGameScreens();
     const size_t before = analytics().size();
     press(HomeView::kTagActivity);
+    advance(1.5);
+    EXPECT_EQ(sm()->getCurrentType(), SCENE_LEVEL_HOME);
     EXPECT_EQ(analytics().find("game_entry_activity", before), std::string::npos) << "only the first time";
 }
 

@@ -57,6 +57,9 @@ struct Decision {
     int expectType;
     const char* expectTitle;
 };
+void PrintTo(const Decision& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LanguageDecisionTest : public LanguageManagerTest, public ::testing::WithParamInterface<Decision> {};
 

@@ -63,6 +63,9 @@ struct ChoiceCase {
     std::string submittedTo;
     std::string opened;
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RankBoardChoiceTest : public RankBoardTest, public ::testing::WithParamInterface<ChoiceCase> {};
 

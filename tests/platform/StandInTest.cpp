@@ -418,6 +418,9 @@ struct ModeCase {
     bool connectedAfter;
     bool answersDateAndCups;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.mode;
+}
 
 class StandInModeTest : public StandInGameServiceTest, public ::testing::WithParamInterface<ModeCase> {};
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "data/GameData.h"
 #include "dialogs/RestartDialog.h"
 #include "dialogs/TipsDialog.h"
+#include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 #include "engine/InputDispatcher.h"
 #include "engine/KeyValueStore.h"
@@ -153,6 +155,9 @@ struct MilestoneCase {
     std::vector<int> logged;
     bool firstThousand;
 };
+void PrintTo(const MilestoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MilestoneTest : public ScoreBarTest, public ::testing::WithParamInterface<MilestoneCase> {};
 
@@ -243,8 +248,15 @@ TEST_F(ScoreBarTest, PauseOpensTheMenuAndClosesItAgain) {
     EXPECT_EQ(b->getRestartItem()->getPosition(), restartHome);
     EXPECT_EQ(analytics("doEventByName\tgame_pause").size(), 1u);
 
+    const auto clicks = [] {
+        size_t n = 0;
+        for (const auto& e : eng::AudioEngine::get().effectHistory()) n += e.path == "audio/click.mp3";
+        return n;
+    };
+    const size_t clicksBefore = clicks();
     tap(b->getPauseSwitch());
     advance(0.5);
+    EXPECT_EQ(clicks(), clicksBefore + 1) << "the switch's click and the menu's are one sound";
     EXPECT_FALSE(b->getIsMenuOpened());
     EXPECT_FALSE(b->getPauseSwitch()->getIsSelected());
     EXPECT_EQ(b->getChallengeButton()->getPosition(), calendarHome);
@@ -257,6 +269,9 @@ struct IgnoredCase {
     const char* name;
     bool tutorialDone, gameOver;
 };
+void PrintTo(const IgnoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PauseIgnoredTest : public ScoreBarTest, public ::testing::WithParamInterface<IgnoredCase> {};
 
@@ -367,6 +382,9 @@ struct RestartCase {
     bool cover;    // the loading cover shows first
     bool adShown;  // an interstitial played (its close stored the time)
 };
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RestartPacingTest : public ScoreBarTest, public ::testing::WithParamInterface<RestartCase> {};
 

@@ -17,6 +17,9 @@ namespace {
 
 using BoardBits::Mask;
 
+// Plain squares' colours: the jewel pictures "cells/v1/jewel_1.png" .. "jewel_7.png".
+constexpr int kJewelColours = 7;
+
 // SplitMix64: small, fast and the same on every machine.
 struct Rng {
     uint64_t s;
@@ -339,7 +342,9 @@ LevelPlan planLevel(int theme, int level, const DrawConfig& config) {
     for (int k = 0; k < 100; ++k) {
         if (!on[k])
             continue;
-        const int colour = 1 + rng.below(8);
+        // A plain square takes one of the seven jewel colours the pack draws (the eight pictures
+        // are the gems'); one draw either way, so the levels' play is the same whatever the colours.
+        const int colour = 1 + rng.below(kJewelColours);
         const int ice = rng.unit() < iceShare ? 1 + rng.below(maxIce) : 0;
         plan.codes[k] = colour * 10 + 1 + ice;
         plan.iceSquares += ice > 0 ? 1 : 0;

@@ -168,6 +168,28 @@ Pic illustration(int size, uint32_t seed) {
     return p;
 }
 
+// Snow lying along a panel's top edge: a white wavy band with a few flakes above it.
+Pic snowCap(int w, int h) {
+    auto p = std::make_unique<Picture>(w, h);
+    cairo_t* cr = p->cr();
+    const double base = h * 0.55;
+    cairo_move_to(cr, 0, base);
+    for (int x = 0; x <= w; x += 8)
+        cairo_line_to(cr, x, base + std::sin(x / 23.0) * h * 0.12 + std::sin(x / 9.0) * h * 0.05);
+    cairo_line_to(cr, w, h);
+    cairo_line_to(cr, 0, h);
+    cairo_close_path(cr);
+    fillVertical(cr, base - h * 0.2, h, hex(0xFFFFFF), hex(0xD6E6FF));
+    cairo_new_path(cr);
+    for (int k = 0; k < 14; ++k) {
+        const double fx = (k * 37 % 100) / 100.0 * w, fy = (k * 53 % 40) / 100.0 * h + 4;
+        cairo_arc(cr, fx, fy, 2.5 + (k % 3), 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+        cairo_fill(cr);
+    }
+    return p;
+}
+
 Pic line(int w, int h, const Rgb& c) {
     auto p = std::make_unique<Picture>(w, h);
     cairo_rectangle(p->cr(), 0, 0, w, h);
@@ -243,6 +265,31 @@ Pic flower(int size, const Rgb& petal, bool grey) {
     setColour(cr, grey ? hex(0xC8CAD2) : kGold);
     cairo_fill(cr);
     return p;
+}
+// A collection reward: a gold-rimmed medal with its own emblem and colour (ids 1..12).
+Pic rewardBadge(int id) {
+    static const Icon kEmblems[] = {Icon::Star, Icon::Crown, Icon::Cup, Icon::Check};
+    const int size = 110;
+    auto p = std::make_unique<Picture>(size, size);
+    cairo_t* cr = p->cr();
+    const double c = size / 2.0;
+    const Rgb face = jewelColour(1 + (id - 1) % kJewelColours);
+    cairo_arc(cr, c, c, c - 4, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, lighter(kGold, 0.35), hex(0xC07A10));
+    cairo_arc(cr, c, c, c - 14, 0, 2 * M_PI);
+    fillVertical(cr, 0, size, lighter(face, 0.35), face);
+    cairo_arc(cr, c, c, c - 14, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 3);
+    setColour(cr, hex(0xFFF2C0));
+    cairo_stroke(cr);
+    drawIcon(cr, kEmblems[(id - 1) / kJewelColours == 0 ? (id - 1) % 4 : 3 - (id - 1) % 4], c, c, size * 0.46,
+             kWhite);
+    return p;
+}
+
+// A road piece of the level map: a rounded band, lit or dim, stretched along the path.
+Pic roadPiece(int w, int h, const Rgb& c, const Rgb& edge) {
+    return panel(w, h, h / 2.0, lighter(c, 0.25), c, edge, 2);
 }
 }  // namespace
 
@@ -499,13 +546,24 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
                      iconOnly(112, Icon::Cup, mix(kGold, jewelColour(1 + (month % kJewelColours)), 0.35)));
 
     // Activity.
-    pack.add("activity_ui/level_progress.png", progressBar(420, 32, false));
-    pack.add("activity_ui/level_progress_2.png", progressBar(420, 32, true));
-    pack.add("activity_ui/level_progress_3.png", energyBar(420, 24));
+    // The progress bar: a frame stretched by its 11-pixel borders, the fill at the bar's own length
+    // and height (474 x 16), and the cursor light that rides the fill's edge.
+    pack.add("activity_ui/level_progress.png", progressBar(29, 29, false));
+    pack.add("activity_ui/level_progress_2.png", progressBar(474, 16, true));
+    pack.add("activity_ui/level_progress_3.png", radialLight(44, hex(0xFFF4C8)));
     pack.add("activity_ui/level_star.png", star(56, kGold));
-    pack.add("activity_ui/level_top_di.png", topBar(700, 170));
-    pillButtonPair(pack, "btn_activity_next.png", 300, 100, kGreen, "", bold, Icon::Play);
-    pillButtonPair(pack, "btn_restart.png", 300, 100, kOrange, "", bold, Icon::Refresh);
+    // A frame for numbers and goals, cut in nine with 16-pixel borders around a 4 x 4 centre.
+    pack.add("activity_ui/level_top_di.png",
+             panel(36, 36, 13, hex(0x1A1550), hex(0x120E3A), hex(0xB3A8FF), 2, 0.94));
+    // The ribbon of the level-start banner, widened to the window by the bar.
+    pack.add("activity_ui/level_start_bg.png",
+             panel(720, 330, 0, hex(0x4B3FA8), hex(0x2A2170), hex(0xFFD86B), 4, 0.96));
+    // The result dialog's buttons carry a language picture or the next level's number on top.
+    pillButtonPair(pack, "btn_activity_next.png", 300, 100, kGreen, "", bold, Icon::None);
+    pillButtonPair(pack, "btn_restart.png", 300, 100, kOrange, "", bold, Icon::None);
+    pack.add("activity_ui/level_over_bg.png",
+             panel(720, 640, 40, hex(0x3A2E9C), hex(0x1E1860), hex(0xB7ACFF), 5));
+    pack.add("activity_ui/level_check.png", roundButton(88, kViolet, Icon::Check, false));
     pack.add("level.png", label(160, 60, "Level", bold, 40, kWhite, hex(0xD8D0FF), hex(0x1E5A3E), 3));
     pack.add("light_down_1.png", rays(300, hex(0xFFF0B0)));
     pack.add("light_down_2.png", radialLight(300, hex(0xFFF0B0)));
@@ -515,7 +573,7 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
                                                          : k == 2 ? kGrey
                                                                   : kOrange,
                                                          Icon::None, false));
-        pack.add(fmt("level_%d.png", k), star(60, k == 1 ? kGold : kGrey));
+        pack.add(fmt("level_%d.png", k), star(60, k == 1 ? kGold : k == 3 ? kOrange : kGrey));
     }
     pack.add("level_btn_3_1.png", radialLight(120, hex(0xFFE9A0)));
     pack.add("level_hover.png", iconOnly(64, Icon::Hand, hex(0xFFE2C6)));
@@ -525,18 +583,47 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("reward_shadow.png", jewelShadow());
     pack.add("badge_stage_shadow.png", jewelShadow());
     pack.add("guanghuan.png", ring(160, 10, hex(0xFFF0B0), 0.8));
-    pack.add("flower_btn_2.png", flower(110, hex(0xFF8AC8), true));
+    pack.add("flower_btn_2.png", flower(110, hex(0xFF8AC8), false));
     pack.add("flower_btn_2_1.png", radialLight(120, hex(0xFFD0EA)));
-    pack.add("flower_btn_2_an.png", flower(110, hex(0xFF8AC8), false));
+    pack.add("flower_btn_2_an.png", flower(110, hex(0xFF8AC8), true));
     pack.add("flower_flower.png", flower(90, hex(0xFF8AC8), false));
     pack.add("flower_flower_2.png", flower(90, hex(0xFFB35C), false));
     pack.add("flower_flower_3.png", flower(90, hex(0x9A7BFF), false));
     pack.add("flower_n_road_6.png", line(300, 24, hex(0xE8D9A8)));
+    // The level map: rewards, roads, buttons, the time row and the looks' backdrops.
+    for (int id = 1; id <= 12; ++id) pack.add(fmt("reward_%d.png", id), rewardBadge(id));
+    pack.add("level_road.png", roadPiece(64, 22, hex(0x3A3F5C), hex(0x8D93B8)));
+    pack.add("level_road_on.png", roadPiece(64, 22, hex(0xFFC83A), hex(0xFFF2C0)));
+    roundButtonPair(pack, "level_home_btn_back.png", 96, kBlue, Icon::Home);
+    roundButtonPair(pack, "level_home_btn_collection.png", 110, kOrange, Icon::Cup);
+    roundButtonPair(pack, "level_home_btn_rule.png", 96, kViolet, Icon::Book);
+    pillButtonPair(pack, "level_home_btn_play.png", 340, 118, kGreen, "", bold, Icon::None);
+    pack.add("level_home_clock.png", iconOnly(44, Icon::Calendar, kWhite));
+    pack.add("level_home_top.png", panel(720, 150, 0, hex(0x2A1E70), hex(0x1A1250), hex(0x9F8CFF), 3, 0.85));
+    pack.add("level_home_time_bg.png",
+             panel(330, 60, 30, hex(0x1A1550), hex(0x120E3A), hex(0x6E5FD8), 2, 0.9));
+    pack.add("level_home_strip.png",
+             panel(720, 360, 40, hex(0x2E7D4F), hex(0x1B5234), hex(0xB8FFD8), 4, 0.55));
+    pack.add("level_home_phase_bg.png",
+             panel(300, 190, 36, hex(0x2A1E70), hex(0x1A1250), hex(0xFFC83A), 3, 0.9));
+    for (int d = 0; d <= 6; ++d) {
+        pack.add(fmt("f%d.png", d), flower(90 + 10 * d, hex(0xFF6FA8), d == 0));
+        pack.add(fmt("flower_2_%d.png", d), flower(90 + 10 * d, hex(0xFFF2F8), d == 0));
+        pack.add(fmt("%d.png", d),
+                 label(64, 64, std::to_string(d), bold, 48, kWhite, hex(0xFFE9A0), hex(0x5A2A00), 3));
+    }
+    pack.add("img/activity_bg_1.png", gameBackground(720, 1560, hex(0x9E1F2E), hex(0x16402A), 21));
+    pack.add("img/activity_bg_2.png", gameBackground(720, 1560, hex(0xFFB347), hex(0x2477B8), 22));
+    pack.add("img/activity_bg_3.png", gameBackground(720, 1560, hex(0xE2578F), hex(0x5B1F4E), 23));
+    pack.add("img/activity_bg_4.png", gameBackground(720, 1560, hex(0x7FD37A), hex(0x1F6B3A), 24));
+    pack.add("img/activity_bg_5.png", gameBackground(720, 1560, hex(0x8FD3FF), hex(0x2E8B57), 25));
     pack.add("activity_di.png", panel(220, 90, 30, hex(0x2FA57A), hex(0x1A6A4C), hex(0xB8FFD8), 3));
     pack.add("activity_enter_di_4.png", panel(220, 220, 40, hex(0x2FA57A), hex(0x1A6A4C), hex(0xB8FFD8), 4));
     pack.add("activity_lily.png", flower(140, hex(0xFF8AC8), false));
     pack.add("activity_plant.png", flower(140, hex(0x7BE07B), false));
-    pack.add("activity_time_4.png", panel(200, 50, 24, hex(0x1A1550), hex(0x120E3A), hex(0x6E5FD8), 2));
+    pack.add("activity_time_4.png", panel(240, 56, 26, hex(0x1A1550), hex(0x120E3A), hex(0x6E5FD8), 2));
+    pack.add("activity_snow.png", snowCap(600, 70));
+    pack.add("activity_time_bg.png", panel(240, 56, 26, hex(0x2A245E), hex(0x17133F), hex(0xB3A8FF), 2));
     pack.add("flowerf_1.png", flower(64, hex(0xFF8AC8), false));
     pack.add("icon6.png", star(64, kGold));
 
@@ -565,6 +652,12 @@ void buildPictures(Pack& pack, const Fonts& fonts) {
     pack.add("ani/rewardvideo/square.png", jewel(jewelColour(6)));
     pack.add("ani/rewardvideo/arrows.png", rotateArrows(120, kWhite));
     pack.add("ani/activity/skeleton.png", drape(256, 256, hex(0xC0304A)));
+    // The rules dialog's demonstration (a small board) and the result dialog's diamond.
+    pack.add("ani/activity/dia_tips0.png", boardPanel(240));
+    pack.add("ani/diamond_good/diamond.png", gem(2));
+    pack.add("ani/diamond_good/diamond_grey.png", jewelDisabled());
+    pack.add("ani/diamond_good/rays.png", rays(300, hex(0xFFF0B0)));
+    pack.add("ani/diamond_good/spark.png", spark(48, hex(0xFFE27A)));
 
     // Language pictures of every language (LanguageArt).
     buildLanguagePictures(pack, fonts.dir());
@@ -624,14 +717,19 @@ void buildSheets(Pack& pack) {
                join(all("activity_ui/"),
                     {"btn_activity_next.png", "btn_activity_next_pressed.png", "btn_restart.png",
                      "btn_restart_pressed.png", "level.png", "light_down_1.png", "light_down_2.png"}));
-    pack.sheet("plist/level_enter.plist",
-               {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png", "activity_plant.png",
-                "activity_time_4.png", "flowerf_1.png", "icon6.png"});
-    pack.sheet(
-        "img/activity_common.plist",
-        join(all("level_"), join(all("flower_"), {"reward_bg.png", "reward_light.png", "reward_shadow.png",
-                                                  "badge_stage_shadow.png", "guanghuan.png"})));
-    pack.sheet("img/activity_home_5.plist", {"flower_n_road_6.png", "flower_flower.png"});
+    pack.sheet("plist/level_enter.plist", {"activity_di.png", "activity_enter_di_4.png", "activity_lily.png",
+                                           "activity_plant.png", "activity_time_4.png", "activity_snow.png",
+                                           "activity_time_bg.png", "flowerf_1.png", "icon6.png"});
+    pack.sheet("img/activity_common.plist",
+               join(join(all("level_"), all("reward_")),
+                    join(all("flower_"), {"badge_stage_shadow.png", "guanghuan.png"})));
+    // The tulips' and lilies' growing plant: a blossom and a number per phase.
+    std::vector<std::string> phases = {"flower_n_road_6.png", "flower_flower.png"};
+    for (int d = 0; d <= 6; ++d) {
+        phases.push_back(fmt("f%d.png", d));
+        phases.push_back(fmt("%d.png", d));
+    }
+    pack.sheet("img/activity_home_5.plist", phases);
     // The sheets of the skeletal animations, loaded by the loading view beside their descriptions.
     pack.sheet("ani/starsblast/starsblast0.plist", all("ani/starsblast/"));
     pack.sheet("ani/rotate_add/Starslight0.plist", all("ani/rotate_add/"));
@@ -685,7 +783,8 @@ void buildTexts(Pack& pack, const Fonts& fonts) {
     pack.charMap("img/num_activity_off.png", digits, 30, 40, grey);
 
     // Bitmap fonts.
-    const std::string chars = " 0123456789/*.%:+-xXS";
+    // "d", "h" and "m" write the level map's time left ("3d4h").
+    const std::string chars = " 0123456789/*.%:+-xXSdhm";
     pack.bitmapFont("img/Jl_num.fnt", chars, gold);
     pack.bitmapFont("img/level_finish.fnt", chars, white);
     TextStyle day = white;

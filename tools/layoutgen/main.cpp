@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "ActivityBarLayouts.h"
+#include "ActivityDialogLayouts.h"
+#include "ActivityMapLayouts.h"
 #include "ChallengeLayouts.h"
 
 namespace {
@@ -748,6 +751,18 @@ int main(int argc, char** argv) {
     ok &= writeFile(out, "ani/rewardvideo/anim_rotatedemo.ExportJson", rotateDemo());
     std::string challengeFiles;
     for (const auto& [path, text] : layoutgen::challengeLayouts()) {
+        ok &= writeFile(out, path, text);
+        challengeFiles += path + "\n";
+    }
+    for (const auto& [path, text] : layoutgen::activityMapLayouts()) {
+        ok &= writeFile(out, path, text);
+        challengeFiles += path + "\n";
+    }
+    for (const auto& [path, text] : layoutgen::activityDialogLayouts()) {
+        ok &= writeFile(out, path, text);
+        challengeFiles += path + "\n";
+    }
+    for (const auto& [path, text] : layoutgen::activityBarLayouts()) {
         ok &= writeFile(out, path, text);
         challengeFiles += path + "\n";
     }

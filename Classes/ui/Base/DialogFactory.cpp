@@ -14,6 +14,7 @@ const char* const kFactoryNames[] = {
     DialogNames::kChallengeOver,
     DialogNames::kCupDisplay,
     DialogNames::kCollectionDisplay,
+    DialogNames::kActivityTip,
     DialogNames::kRotate,
     DialogNames::kRestart,
     DialogNames::kReward,

@@ -78,6 +78,28 @@ bool LoadingView::init() {
     return true;
 }
 
+void LoadingView::onEnter() {
+    eng::Layer::onEnter();
+    auto& input = eng::Director::getInstance()->getInputDispatcher();
+    if (backKeyGuard_)
+        input.removeKeyListener(backKeyGuard_.get());
+    backKeyGuard_ = eng::KeyListener::create();
+    // Added after the screen's own listener, so it is asked first (newest first).
+    backKeyGuard_->onKeyPressed = [this](eng::KeyCode code, eng::InputEvent* event) {
+        if (code == eng::KeyCode::Back && isVisible())
+            event->stopPropagation();
+    };
+    input.addKeyListener(backKeyGuard_.get(), this);
+}
+
+void LoadingView::onExit() {
+    if (backKeyGuard_) {
+        eng::Director::getInstance()->getInputDispatcher().removeKeyListener(backKeyGuard_.get());
+        backKeyGuard_ = nullptr;
+    }
+    eng::Layer::onExit();
+}
+
 void LoadingView::setPointLit(int index, bool lit) {
     if (index < 0 || index >= kPointCount)
         return;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/SceneType.h"
+#include "engine/InputListener.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
@@ -18,6 +19,10 @@ public:
 
     static LoadingView* create();
     bool init() override;
+    // While the cover is up it takes the back key: the screen under it is leaving, and a key that
+    // reached it could open a dialog over the next screen or start another switch.
+    void onEnter() override;
+    void onExit() override;
 
     // Starts the dots: one more lights every 0.1 s, then all go dark and it starts again.
     void doLoadAnim();
@@ -60,4 +65,5 @@ private:
     std::vector<eng::Sprite*> points_;  // owned through the child list
     eng::RefPtr<eng::SpriteFrame> pointLight_, pointGrey_;
     unsigned switchSerial_ = 0;  // stale async completions of an older switch are ignored
+    eng::RefPtr<eng::KeyListener> backKeyGuard_;
 };

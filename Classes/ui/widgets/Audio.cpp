@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/AudioEngine.h"
+#include "engine/Director.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
@@ -52,9 +53,19 @@ void Audio::setSoundCanPlay(bool on) {
 int Audio::playEffect(const std::string& path, bool loop) {
     if (!soundCanPlay)
         return -1;
+    // A tap often asks for its click twice in one frame (the button's own and its handler's); two
+    // copies started together are one sound played louder, so the second start is the first one.
+    const unsigned long frame = eng::Director::getInstance()->getFrameCount();
+    if (!loop && lastEffectHandle >= 1 && frame == lastEffectFrame && path == lastEffectPath)
+        return lastEffectHandle;
     eng::logTrace("Audio::playEffect:%s >>", path.c_str());
     int id = eng::AudioEngine::get().playEffect(path, loop, 1.0f);
     eng::logTrace("Audio::playEffect:%s, id = %d <<", path.c_str(), id);
+    if (!loop) {
+        lastEffectFrame = frame;
+        lastEffectPath = path;
+        lastEffectHandle = id;
+    }
     return id;
 }
 

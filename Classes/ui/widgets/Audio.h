@@ -15,7 +15,8 @@ public:
     void setMusicCanPlay(bool on);
     void setSoundCanPlay(bool on);
 
-    // -1 while sound effects are off; otherwise the player's handle (>= 1).
+    // -1 while sound effects are off; otherwise the player's handle (>= 1). The same effect asked
+    // again in the same frame is not started twice: the first start's handle is returned.
     int playEffect(const std::string& path, bool loop = false);
     void stopEffect(int handle);
     void stopAllEffects();
@@ -41,4 +42,7 @@ private:
     bool soundCanPlay = true;
     int explodeTime = 0;
     int explodeIndex = 0;
+    unsigned long lastEffectFrame = 0;
+    std::string lastEffectPath;
+    int lastEffectHandle = -1;
 };

@@ -55,8 +55,31 @@ float ListView::getContentHeight() const {
     return tops_.empty() ? 0.f : tops_.back();
 }
 
+float ListView::viewExtent() const {
+    return direction_ == Direction::Horizontal ? getContentSize().width : getContentSize().height;
+}
+
 float ListView::getMaxOffset() const {
-    return std::max(0.f, getContentHeight() - getContentSize().height);
+    return std::max(0.f, getContentHeight() - viewExtent());
+}
+
+void ListView::setDirection(Direction d) {
+    direction_ = d;
+    offset_ = clampOffset(offset_);
+    layoutCells();
+}
+
+void ListView::setFillBottomUp(bool on) {
+    bottomUp_ = on;
+    layoutCells();
+}
+
+float ListView::forwardDrag(const Vec2& from, const Vec2& to) const {
+    if (direction_ == Direction::Horizontal)
+        return from.x - to.x;  // a finger moving left brings later cells in from the right
+    if (bottomUp_)
+        return from.y - to.y;  // moving down brings the cells above into view
+    return to.y - from.y;
 }
 
 float ListView::clampOffset(float o) const {
@@ -123,7 +146,8 @@ std::vector<ListCell*> ListView::getShownCells() const {
 // Shows exactly the cells that overlap the view; the rest go to the pool.
 void ListView::layoutCells() {
     int n = static_cast<int>(tops_.size()) - 1;
-    float viewH = getContentSize().height;
+    const bool horizontal = direction_ == Direction::Horizontal;
+    float viewH = viewExtent();
     float top = offset_, bottom = offset_ + viewH;
     for (auto it = shown_.begin(); it != shown_.end();) {
         int i = it->first;
@@ -152,9 +176,15 @@ void ListView::layoutCells() {
             shown_[i] = c;
         }
         float h = tops_[i + 1] - tops_[i];
-        c->setContentSize(Size(getContentSize().width, h));
-        // Content y grows downward from the view's top.
-        c->setPosition(0.f, viewH - (tops_[i] - offset_) - h);
+        const float start = tops_[i] - offset_;  // from the view's start edge
+        if (horizontal) {
+            c->setContentSize(Size(h, getContentSize().height));
+            c->setPosition(start, 0.f);
+        } else {
+            c->setContentSize(Size(getContentSize().width, h));
+            // Top-down content grows downward from the view's top, bottom-up upward from its bottom.
+            c->setPosition(0.f, bottomUp_ ? start : viewH - start - h);
+        }
     }
 }
 
@@ -218,15 +248,14 @@ bool ListView::onTouchBegan(Touch* touch) {
     unschedule(kScrollKey);
     animating_ = false;
     velocity_ = 0.f;
-    lastY_ = touch->getLocation().y;
+    lastTouch_ = touch->getLocation();
     return true;
 }
 
 void ListView::onTouchMoved(Touch* touch) {
     Widget::onTouchMoved(touch);
-    float dy = touch->getLocation().y - lastY_;
-    lastY_ = touch->getLocation().y;
-    // A finger moving up scrolls the content up.
+    const float dy = forwardDrag(lastTouch_, touch->getLocation());
+    lastTouch_ = touch->getLocation();
     offset_ = clampOffset(offset_ + dy);
     velocity_ = dy * 60.f;
     layoutCells();

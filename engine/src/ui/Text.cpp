@@ -50,6 +50,10 @@ void Text::rebuild() {
         return;
     label_->retain();
     label_->setTextColor(textColor_);
+    if (areaWidth_ > 0.f)
+        label_->setMaxLineWidth(areaWidth_);
+    if (shadow_)
+        label_->enableShadow(shadowColor_, shadowOffset_);
     setContentSize(label_->getContentSize());
     placeLabel(label_, getContentSize());
 }
@@ -75,6 +79,18 @@ void Text::setTextColor(const Color4B& color) {
         label_->setTextColor(color);
 }
 
+void Text::setTextAreaWidth(float width) {
+    areaWidth_ = width > 0.f ? width : 0.f;
+    rebuild();
+}
+
+void Text::enableShadow(const Color4B& color, const Size& offset) {
+    shadow_ = true;
+    shadowColor_ = color;
+    shadowOffset_ = offset;
+    rebuild();
+}
+
 void Text::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
     drawOwnedLabel(label_, *this, queue, nodeToWorld);
 }
@@ -86,6 +102,10 @@ void Text::copySpecialProperties(const Widget* from) {
     font_ = t->font_;
     size_ = t->size_;
     textColor_ = t->textColor_;
+    areaWidth_ = t->areaWidth_;
+    shadow_ = t->shadow_;
+    shadowColor_ = t->shadowColor_;
+    shadowOffset_ = t->shadowOffset_;
     Size size = t->getContentSize();
     setString(t->text_);
     setContentSize(size);

@@ -1,10 +1,13 @@
 #pragma once
-// A vertical scrolling list that builds only the cells it shows. The data source gives the cell
-// count, each cell's height and the cell for an index; a cell that scrolls out goes to a reuse
-// pool keyed by its type, and dequeueCell(type) hands it back for another index.
+// A scrolling list that builds only the cells it shows. The data source gives the cell count, each
+// cell's extent along the scroll direction (its height in a vertical list, its width in a
+// horizontal one) and the cell for an index; a cell that scrolls out goes to a reuse pool keyed by
+// its type, and dequeueCell(type) hands it back for another index.
 //
-// The content offset is the distance the content has scrolled up from its top (0 shows the first
-// cell at the top; the largest is the content height minus the view height, never below 0).
+// Cell 0 sits at the start of the content: the top of a vertical list (or its bottom when filled
+// bottom-up, as a map that climbs), the left of a horizontal one. The content offset is how far the
+// content has scrolled from that start (0 shows cell 0 at the start edge; the largest is the
+// content extent minus the view's, never below 0). A finger drags the content along with it.
 
 #include <functional>
 #include <map>
@@ -46,12 +49,19 @@ public:
         std::function<ListCell*(ListView* view, int idx)> cellAt;
     };
     using EventCallback = std::function<void(Ref* sender, ScrollEvent type)>;
+    enum class Direction { Vertical, Horizontal };
 
     static ListView* create();
     bool init() override;
     std::string getDescription() const override { return "ListView"; }
 
     void setDataSource(DataSource source);
+    // Both re-lay the shown cells; the offset keeps its value (it counts from cell 0 either way).
+    void setDirection(Direction d);
+    Direction getDirection() const { return direction_; }
+    // Vertical lists only: cell 0 at the bottom, later cells above it.
+    void setFillBottomUp(bool on);
+    bool isFillBottomUp() const { return bottomUp_; }
     // Rebuilds the shown cells (counts or heights changed); the offset is kept inside the range.
     void reloadData();
     // A pooled cell of the type, or null (then the data source makes a new one).
@@ -61,7 +71,9 @@ public:
     std::vector<ListCell*> getShownCells() const;
     size_t getPooledCount() const;
 
+    // The sum of the cells' extents along the scroll direction (a height for a vertical list).
     float getContentHeight() const;
+    float getContentExtent() const { return getContentHeight(); }
     float getMaxOffset() const;
     void setContentOffset(float offset);
     float getContentOffset() const { return offset_; }
@@ -92,6 +104,10 @@ private:
     void fire(ScrollEvent type);
     void tickScroll(float dt);
     float clampOffset(float o) const;
+    // The view's extent along the scroll direction.
+    float viewExtent() const;
+    // The finger's movement that scrolls the content forward (towards the last cell).
+    float forwardDrag(const Vec2& from, const Vec2& to) const;
 
     DataSource source_;
     std::vector<float> tops_;                // content y of each cell's top, from the content's top
@@ -102,7 +118,9 @@ private:
     bool animating_ = false;
     float animFrom_ = 0.f, animTo_ = 0.f, animTime_ = 0.f, animDuration_ = 0.f;
     float velocity_ = 0.f;
-    float lastY_ = 0.f;
+    Vec2 lastTouch_;
+    Direction direction_ = Direction::Vertical;
+    bool bottomUp_ = false;
     EventCallback event_;
 };
 

@@ -25,6 +25,12 @@ public:
     float getFontSize() const { return size_; }
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return textColor_; }
+    // Wraps the text into lines of at most this width, centred (0: one line, as wide as the text).
+    void setTextAreaWidth(float width);
+    float getTextAreaWidth() const { return areaWidth_; }
+    // A drop shadow of the glyphs, `offset` away (y up).
+    void enableShadow(const Color4B& color, const Size& offset);
+    bool hasShadow() const { return shadow_; }
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
 
     Text() = default;
@@ -39,6 +45,10 @@ private:
     std::string text_, font_;
     float size_ = 24.f;
     Color4B textColor_{255, 255, 255, 255};
+    float areaWidth_ = 0.f;
+    bool shadow_ = false;
+    Color4B shadowColor_;
+    Size shadowOffset_;
     Label* label_ = nullptr;  // retained
 };
 

@@ -1,0 +1,37 @@
+#include "activity/LevelItemPlant.h"
+
+#include "engine/Label.h"
+#include "engine/Ref.h"
+
+namespace {
+std::string rewardPicture(int id) {
+    return "reward_" + std::to_string(id) + ".png";
+}
+}  // namespace
+
+LevelItemPlant* LevelItemPlant::create() {
+    return eng::makeAutoreleased<LevelItemPlant>();
+}
+
+void LevelItemPlant::refreshUIByLevel(int current, int count) {
+    if (!beginRefresh(current, count))
+        return;
+    Look look;
+    if (special_) {
+        look.icon = rewardPicture(rewardId_);
+        look.bg = "reward_shadow.png";
+        look.hover = state_ == State::Current;
+        look.grey = state_ != State::Won;
+    } else {
+        look.bg = "reward_bg.png";
+        look.icon = state_ == State::Won       ? "level_1.png"
+                    : state_ == State::Current ? "level_3.png"
+                                               : "level_2.png";
+        look.numberFont = state_ == State::Locked ? "img/num_activity_off.png" : "img/num_activity_on.png";
+        look.hover = state_ == State::Current;
+    }
+    apply(look);
+    // The number sits on the tile below the star.
+    if (getNumber())
+        getNumber()->setPosition(0.f, -34.f);
+}
