@@ -10,6 +10,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
+#include "engine/TextureSheet.h"
 #include "engine/Timeline.h"
 #include "ui/Base/ResourceHandler.h"
 
@@ -33,18 +34,47 @@ GameCache::~GameCache() {
 }
 
 void GameCache::init() {
+    // The colours not loaded yet; their pictures go into one sheet, so the falling jewels of a blast,
+    // seven colours side by side, draw in one batch instead of one per run of a colour.
+    std::vector<int> colours;
+    std::vector<const eng::Texture2D*> pictures;
     for (int c = 1; c <= 7; ++c) {
-        if (jewelFallTextures.count(c))
+        if (jewelFalls.count(c))
             continue;
         const std::string path = "particle/jewel_fall_" + std::to_string(c) + ".png";
         if (!eng::FileUtils::get().isFileExist(path)) {
             eng::logWarning("GameCache: %s not found, no falling jewels in colour %d", path.c_str(), c);
             continue;
         }
-        if (eng::Texture2D* t = eng::TextureCache::get().addImage(path)) {
+        eng::Texture2D* t = eng::TextureCache::get().addImage(path);
+        if (!t)
+            continue;
+        if (t->isPlaceholder()) {
+            // A picture that does not decode keeps its stand-in's own look.
             t->retain();
-            jewelFallTextures[c] = t;
+            jewelFalls[c] = JewelFall{t, eng::Rect(0, 0, static_cast<float>(t->getPixelsWide()),
+                                                   static_cast<float>(t->getPixelsHigh()))};
+            continue;
         }
+        colours.push_back(c);
+        pictures.push_back(t);
+    }
+    if (colours.empty())
+        return;
+    std::vector<eng::Rect> rects;
+    if (eng::Texture2D* sheet = eng::TextureSheet::pack(pictures, "particle/jewel_fall sheet", rects)) {
+        for (size_t i = 0; i < colours.size(); ++i) {
+            if (i > 0)
+                sheet->retain();  // one reference per colour, as releaseAll lets go of them
+            jewelFalls[colours[i]] = JewelFall{sheet, rects[i]};
+        }
+        return;
+    }
+    for (size_t i = 0; i < colours.size(); ++i) {
+        eng::Texture2D* t = const_cast<eng::Texture2D*>(pictures[i]);
+        t->retain();
+        jewelFalls[colours[i]] = JewelFall{t, eng::Rect(0, 0, static_cast<float>(t->getPixelsWide()),
+                                                        static_cast<float>(t->getPixelsHigh()))};
     }
 }
 
@@ -101,8 +131,13 @@ void GameCache::pushGrid(Grid* grid) {
 }
 
 eng::Texture2D* GameCache::getJewelfall(int colour) const {
-    auto it = jewelFallTextures.find(colour);
-    return it == jewelFallTextures.end() ? nullptr : it->second;
+    auto it = jewelFalls.find(colour);
+    return it == jewelFalls.end() ? nullptr : it->second.texture;
+}
+
+eng::Rect GameCache::getJewelfallRect(int colour) const {
+    auto it = jewelFalls.find(colour);
+    return it == jewelFalls.end() ? eng::Rect() : it->second.rect;
 }
 
 void GameCache::releaseAll() {
@@ -117,8 +152,8 @@ void GameCache::releaseAll() {
             g->release();
     usedGirds.clear();
     idleGirds.clear();
-    for (auto& kv : jewelFallTextures) kv.second->release();
-    jewelFallTextures.clear();
+    for (auto& kv : jewelFalls) kv.second.texture->release();
+    jewelFalls.clear();
     for (auto* lists : {&usedParticles, &idleParticles}) {
         for (auto& kv : *lists)
             for (eng::ParticleSystem* p : kv.second) {

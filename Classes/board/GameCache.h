@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/Pos.h"
+#include "engine/Geometry.h"
 
 namespace eng {
 class Node;
@@ -21,7 +22,8 @@ public:
     // Drops the instance (and everything pooled); the next getInstance starts empty.
     static void destroyInstance();
 
-    // Loads the seven jewel-fall textures; the game screens call it when they start.
+    // Loads the seven jewel-fall pictures into one sheet (so a blast's falling jewels of every colour
+    // draw in one batch); the game screens call it when they start.
     void init();
     // A square from the pool, set up as asked, or a new one when none is free.
     Grid* getGrid(int fileNum, bool isStar, int retainTimes, CELL_TYPE kind, int activityCode);
@@ -37,8 +39,10 @@ public:
     eng::Node* getGameCsbParticleByName(const std::string& name);
     // Makes a timeline effect idle again under its name.
     void pushToUnusedMap(eng::Node* node);
-    // The jewel-fall texture for colour 1..7, or null.
+    // The texture holding the jewel-fall picture of colour 1..7 (the shared sheet), or null.
     eng::Texture2D* getJewelfall(int colour) const;
+    // That picture's rectangle in it, in texels from the top-left (empty when there is none).
+    eng::Rect getJewelfallRect(int colour) const;
     // Lets go of everything pooled (the game screen does it when it leaves): idle squares and
     // effects are freed, ones still shown by a node stay with that node, effects on screen are
     // taken off. The pool starts empty afterwards; init() loads the jewel-fall textures again.
@@ -53,9 +57,13 @@ private:
     GameCache() = default;
     ~GameCache();
 
-    std::vector<Grid*> usedGirds;                                            // retained
-    std::vector<Grid*> idleGirds;                                            // retained
-    std::map<int, eng::Texture2D*> jewelFallTextures;                        // retained
+    std::vector<Grid*> usedGirds;  // retained
+    std::vector<Grid*> idleGirds;  // retained
+    struct JewelFall {
+        eng::Texture2D* texture;  // retained
+        eng::Rect rect;
+    };
+    std::map<int, JewelFall> jewelFalls;
     std::map<std::string, std::vector<eng::ParticleSystem*>> usedParticles;  // retained
     std::map<std::string, std::vector<eng::ParticleSystem*>> idleParticles;  // retained
     std::map<std::string, std::vector<eng::Node*>> idleCsbEffects;           // retained

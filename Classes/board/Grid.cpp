@@ -311,7 +311,7 @@ void Grid::doPlayJewelBlastEffect(eng::Ref* sender) {
     if (eng::Texture2D* fall = pool->getJewelfall(tempoFileNum_)) {
         if (eng::ParticleSystem* jewels = pool->getGameParticleByName("particle/jewel_fall_1.plist")) {
             jewels->resetSystem();
-            jewels->setTexture(fall);
+            jewels->setTexture(fall, pool->getJewelfallRect(tempoFileNum_));
             jewels->setPosition(scene->convertToNodeSpace(at));
             scene->addChild(jewels, 101);
         }

@@ -9,7 +9,7 @@
 // CLEAR_FRAME_DRAW=0 skips the GL drawing; CLEAR_FRAME_STORE=memory keeps the store off the disk.
 // For finding where a frame's time goes: CLEAR_FRAME_BATCHES=1 (with CLEAR_FRAME_DRAW=0) prints each
 // batch with its picture and fill; CLEAR_FRAME_PROFILE=1 the cost of each batch of frames 0 and 26;
-// CLEAR_FRAME_SHOTS=PREFIX writes frames 0, 13 and 26 of the first drop as pictures.
+// CLEAR_FRAME_SHOTS=PREFIX writes frames 0, 13, 26, 60 and 80 of the first drop as pictures.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -113,20 +113,25 @@ struct ClearScene {
         });
         // Through the splash, as the app starts: its preload puts the squares' sheet in the cache, so
         // the board's squares draw from one texture.
+        // When profiling, the frames before the measured ones are only ticked but for each screen's
+        // last (which uploads its pictures): under valgrind, drawing them takes most of the run.
+        const bool quick = std::getenv("CLEAR_FRAME_PROFILE") != nullptr;
         SceneManager::getInstance()->replaceScene("SplashLayer");
-        for (int i = 0; i < 240; ++i) frame();
+        for (int i = 0; i < 240; ++i) frame(!quick || i == 239);
         SceneManager::getInstance()->replaceScene("GameLayer");
-        for (int i = 0; i < 150; ++i) frame();
+        for (int i = 0; i < 150; ++i) frame(!quick || i == 149);
         layer = dynamic_cast<GameLayer*>(SceneManager::getInstance()->getCurrentLayer());
     }
 
     // One frame as the app runs it: the tick, then the drawing to completion.
     double lastTickCpu = 0;
-    void frame() {
+    void frame(bool draw = true) {
         eng::Director* d = eng::Director::getInstance();
         const double c0 = threadCpuMs();
         d->tick(eng::Director::kFixedStep);
         lastTickCpu = threadCpuMs() - c0;
+        if (!draw)
+            return;
         if (gl) {
             eng::OffscreenView::shared()->makeCurrent();
             renderer.render(d->getRunningScene(), kWidth, kHeight);
@@ -331,7 +336,16 @@ void BM_SixLineClearFrames(benchmark::State& state) {
         clearCpuSum += clearCpu;
         ++iterations;
         // The stars land, the banner goes and the light sweep ends its pass before the next drop.
-        for (int i = 0; i < 150; ++i) s.frame();
+        for (int i = 0; i < 150; ++i) {
+            s.frame(!std::getenv("CLEAR_FRAME_PROFILE"));
+            // Frames 60 and 80 of the first drop: the light sweeping over the board's squares.
+            const char* shots = std::getenv("CLEAR_FRAME_SHOTS");
+            std::vector<uint8_t> rgba;
+            if (shots && s.gl && iterations == 1 && (i == 24 || i == 44) &&
+                s.renderer.readPixels(kWidth, kHeight, rgba))
+                eng::Image::writePng(std::string(shots) + std::to_string(i + kMeasuredFrames) + ".png",
+                                     kWidth, kHeight, rgba);
+        }
     }
     state.counters["worst_frame_cpu_ms"] = iterations ? worstCpuSum / iterations : 0;
     state.counters["clear_frame_cpu_ms"] = iterations ? clearCpuSum / iterations : 0;

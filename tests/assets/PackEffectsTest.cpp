@@ -10,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 #include "engine/TextureCache.h"
 #include "support/TestEnv.h"
 #include "ui/Base/DataDecode.h"
@@ -53,6 +54,19 @@ TEST_F(PackEffects, AClearedSquareDropsShardsOfItsOwnColour) {
                 fall = dynamic_cast<eng::ParticleSystem*>(n);
         ASSERT_NE(fall, nullptr) << "colour " << colour << ": no falling jewels";
         EXPECT_EQ(fall->getTexture(), pool->getJewelfall(colour)) << colour;
+        // All seven share one sheet (one batch for a blast's shards), each showing its own picture.
+        EXPECT_EQ(pool->getJewelfall(colour), pool->getJewelfall(1)) << colour;
+        const eng::Rect rect = fall->getTextureRect();
+        EXPECT_EQ(rect, pool->getJewelfallRect(colour)) << colour;
+        const eng::Texture2D* own =
+            eng::TextureCache::get().addImage("particle/jewel_fall_" + std::to_string(colour) + ".png");
+        ASSERT_EQ(rect.size, own->getContentSize()) << colour;
+        for (int y = 0; y < own->getPixelsHigh(); ++y)
+            for (int x = 0; x < own->getPixelsWide(); ++x)
+                ASSERT_EQ(fall->getTexture()->getPixel(static_cast<int>(rect.origin.x) + x,
+                                                       static_cast<int>(rect.origin.y) + y),
+                          own->getPixel(x, y))
+                    << "colour " << colour << " at " << x << "," << y;
         frames(6);
         EXPECT_GT(fall->getParticleCount(), 0) << colour;
         advance(2.0);  // the shards fall and the effect goes back to the pool

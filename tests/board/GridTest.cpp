@@ -9,9 +9,13 @@
 #include "app/GameNotify.h"
 #include "data/GameData.h"
 #include "engine/Actions.h"
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 
 namespace {
 
@@ -170,6 +174,58 @@ TEST_F(GridTest, BlastEffectsComeFromThePoolAndGoBackWhenDone) {
     EXPECT_EQ(pool->getIdleParticleCount(burst), 0u) << "the idle effect is reused";
     EXPECT_EQ(pool->getUsedParticleCount(burst), 1u);
     EXPECT_EQ(pool->getUsedParticleCount("particle/starsblast.plist"), 0u) << "no file, no effect";
+}
+
+TEST_F(GridTest, ShardPicturesShareOneSheetAndABadOneKeepsItsStandIn) {
+    ::mkdir((dataDir() + "/particle").c_str(), 0755);
+    std::ofstream(dataDir() + "/particle/jewel_fall_1.plist")
+        << R"({"version": 1, "texture": "particle/jewel_fall_1.png", "maxParticles": 5, "duration": 0.1, "life": 0.2})";
+    for (int c = 1; c <= 7; ++c) {
+        const std::string path = dataDir() + "/particle/jewel_fall_" + std::to_string(c) + ".png";
+        if (c == 3) {
+            std::ofstream(path) << "not a picture";  // a damaged file
+        } else if (c != 5) {                         // colour 5's is missing
+            std::vector<uint8_t> px(6 * 4 * 4, static_cast<uint8_t>(c * 30));
+            ASSERT_TRUE(eng::Image::writePng(path, 6, 4, px));
+        }
+    }
+    eng::FileUtils::get().setAssetRoots({dataDir()});
+    GameCache* pool = GameCache::getInstance();
+    for (int round = 0; round < 2; ++round) {  // and again after the pool let go of everything
+        pool->init();
+        eng::Texture2D* sheet = pool->getJewelfall(1);
+        ASSERT_NE(sheet, nullptr);
+        for (int c : {2, 4, 6, 7}) {
+            EXPECT_EQ(pool->getJewelfall(c), sheet) << c;
+            const eng::Rect r = pool->getJewelfallRect(c);
+            EXPECT_EQ(r.size, eng::Size(6, 4)) << c;
+            EXPECT_EQ(sheet->getPixel(static_cast<int>(r.origin.x) + 2, static_cast<int>(r.origin.y) + 1),
+                      eng::Color4B(c * 30, c * 30, c * 30, c * 30))
+                << c;
+        }
+        EXPECT_EQ(pool->getJewelfall(5), nullptr);
+        EXPECT_TRUE(logged("jewel_fall_5.png not found"));
+        eng::Texture2D* stub = pool->getJewelfall(3);
+        ASSERT_NE(stub, nullptr);
+        EXPECT_TRUE(stub->isPlaceholder());
+        EXPECT_EQ(pool->getJewelfallRect(3), eng::Rect(0, 0, stub->getPixelsWide(), stub->getPixelsHigh()));
+
+        // A blast shows its own colour's shards.
+        Grid* g = put(2, 2 + round, false, 0, 4);
+        g->playJewelBlastEffect();
+        eng::ParticleSystem* fall = nullptr;
+        for (eng::Node* n : eng::Director::getInstance()->getRunningScene()->getChildren())
+            if (n->getName() == "particle/jewel_fall_1.plist")
+                fall = dynamic_cast<eng::ParticleSystem*>(n);
+        ASSERT_NE(fall, nullptr);
+        EXPECT_EQ(fall->getTexture(), sheet);
+        EXPECT_EQ(fall->getTextureRect(), pool->getJewelfallRect(4));
+        advance(1.0);
+        board->setGird(2, 2 + round, nullptr);
+        pool->pushGrid(g);
+        pool->releaseAll();
+        EXPECT_EQ(pool->getJewelfall(1), nullptr);
+    }
 }
 
 TEST_F(GridTest, IceBreakEffectPlaysOnceAndGoesBackToThePool) {

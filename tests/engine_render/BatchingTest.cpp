@@ -86,5 +86,36 @@ TEST_F(RendererBatchTest, ARunOfSameTextureSpritesIsOneDrawCall) {
     EXPECT_GT(pixel(30, 32).b, 200);
 }
 
+TEST_F(RendererBatchTest, BatchesPastTheSixteenBitIndexListStillDrawTheirOwnQuads) {
+    // 10,000 red quads, then 8,000 green ones (past the 16,383 quads one index list reaches from the
+    // first), then one blue, then 20,000 white ones: a batch that long is two draws.
+    struct Run {
+        int count;
+        eng::Color4B colour;
+        float x, y;
+    };
+    const Run runs[] = {{10000, eng::Color4B(255, 0, 0, 255), 12, 44},
+                        {8000, eng::Color4B(0, 255, 0, 255), 52, 44},
+                        {1, eng::Color4B(0, 0, 255, 255), 32, 12},
+                        {20000, eng::Color4B(255, 255, 255, 255), 12, 12}};
+    for (const Run& r : runs) {
+        eng::Texture2D* tex = solidTexture(4, 4, r.colour);
+        for (int i = 0; i < r.count; ++i) {
+            eng::Sprite* s = eng::Sprite::createWithTexture(tex);
+            s->setPosition(r.x + static_cast<float>(i % 3), r.y);
+            scene()->addChild(s);
+        }
+    }
+    renderFrame();
+    EXPECT_EQ(renderer().getLastQuadCount(), 38001u);
+    EXPECT_EQ(renderer().getLastDrawCalls(), 5u);
+    for (const Run& r : runs) {
+        EXPECT_TRUE(near(pixel(static_cast<int>(r.x) + 1, static_cast<int>(r.y)), r.colour, 0)) << r.count;
+        EXPECT_TRUE(
+            near(pixel(static_cast<int>(r.x) - 6, static_cast<int>(r.y)), eng::Color4B(0, 0, 0, 255), 0))
+            << "nothing strays left of run " << r.count;
+    }
+}
+
 }  // namespace
 }  // namespace test

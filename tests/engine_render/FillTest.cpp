@@ -115,6 +115,31 @@ TEST_F(TrimRulesTest, TransparentQuadsAreDroppedOpaqueAndStencilQuadsStayWhole) 
     EXPECT_FLOAT_EQ(boundsOf(q).x1, 16.f);
 }
 
+TEST_F(TrimRulesTest, QuadsOfAlphaZeroAreDroppedButNotFromAStencil) {
+    eng::RefPtr<eng::Texture2D> opaque(solidTexture(8, 8, kBlue));
+    const eng::QuadSource whole8{eng::Rect(0, 0, 8, 8)};
+    const eng::Rect area(0, 0, 8, 8);
+    eng::RenderQueue q;
+    q.addQuad(opaque.get(), eng::AffineTransform::IDENTITY, area, whole8, Color4B());
+    // Faded out, plain colour or picture, alpha or additive: nothing of it shows.
+    q.addColorQuad(eng::AffineTransform::IDENTITY, area, Color4B(255, 0, 0, 0));
+    q.addQuad(opaque.get(), eng::AffineTransform::IDENTITY, area, whole8, Color4B(255, 255, 255, 0),
+              eng::ShaderKind::Normal, eng::BlendMode::Additive);
+    q.addQuad(opaque.get(), eng::AffineTransform::IDENTITY, area, whole8, Color4B());
+    EXPECT_EQ(q.getQuadCount(), 2u);
+    EXPECT_EQ(q.getDrawCallCount(), 1u) << "the pictures on either side share a batch";
+    // One corner with some alpha keeps the quad: the colour is interpolated over it.
+    eng::QuadVertex corners[4];
+    for (eng::QuadVertex& v : corners) v.a = 0;
+    corners[3].a = 1;
+    q.addQuad(nullptr, corners);
+    EXPECT_EQ(q.getQuadCount(), 3u);
+    q.beginClip(0.f, false);
+    q.addColorQuad(eng::AffineTransform::IDENTITY, area, Color4B(255, 0, 0, 0));
+    q.endClip();
+    EXPECT_EQ(q.getQuadCount(), 4u) << "a stencil's quads shape the clip whatever their alpha";
+}
+
 class FillRenderTest : public RenderTest {
 protected:
     std::vector<Color4B> frame() const {
@@ -229,6 +254,63 @@ INSTANTIATE_TEST_SUITE_P(Clips, NestedClipTest,
                          [](const ::testing::TestParamInfo<NestedCase>& i) {
                              return std::string(i.param.name);
                          });
+
+struct ReachCase {
+    const char* name;
+    bool inverted;
+    float contentX, contentY;  // a 12 x 12 square of blue
+    size_t clipDraws;          // the clip's stencil and content draws (0: it can show nothing)
+    std::vector<std::pair<int, int>> blue, red;  // pixels that show the content, and that do not
+};
+
+class ClipReachTest : public RenderTest, public ::testing::WithParamInterface<ReachCase> {};
+
+TEST_P(ClipReachTest, AClipDrawsItsStencilOnlyWhereItsContentCanShow) {
+    const ReachCase& k = GetParam();
+    scene()->addChild(eng::LayerColor::create(kRed, kWidth, kHeight));
+    // The shape: two 10 x 10 squares at the bottom, x 0-10 and 14-24, as a board's squares are.
+    eng::Node* shape = eng::Node::create();
+    shape->addChild(eng::LayerColor::create(Color4B(255, 255, 255, 255), 10, 10));
+    eng::LayerColor* next = eng::LayerColor::create(Color4B(255, 255, 255, 255), 10, 10);
+    next->setPosition(14, 0);
+    shape->addChild(next);
+    eng::ClippingNode* clip = eng::ClippingNode::create(shape);
+    clip->setInverted(k.inverted);
+    eng::LayerColor* content = eng::LayerColor::create(kBlue, 12, 12);
+    content->setPosition(k.contentX, k.contentY);
+    clip->addChild(content);
+    scene()->addChild(clip);
+    // Then a clip that shows its green outside a far corner: the first left no stencil behind.
+    eng::LayerColor* corner = eng::LayerColor::create(Color4B(255, 255, 255, 255), 2, 2);
+    corner->setPosition(62, 0);
+    eng::ClippingNode* later = eng::ClippingNode::create(corner);
+    later->setInverted(true);
+    eng::LayerColor* mark = eng::LayerColor::create(kGreen, 3, 3);
+    mark->setPosition(1, 1);
+    later->addChild(mark);
+    scene()->addChild(later);
+
+    renderFrame();
+    dump(std::string("reach_") + k.name);
+    EXPECT_EQ(renderer().getLastDrawCalls(), 1u + k.clipDraws + 2u);
+    for (const auto& p : k.blue)
+        EXPECT_TRUE(near(pixel(p.first, p.second), kBlue)) << p.first << "," << p.second;
+    for (const auto& p : k.red)
+        EXPECT_TRUE(near(pixel(p.first, p.second), kRed)) << p.first << "," << p.second;
+    EXPECT_TRUE(near(pixel(2, 2), kGreen)) << "the stencil is clean after the first clip";
+    EXPECT_TRUE(near(pixel(63, 1), kRed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, ClipReachTest,
+    ::testing::Values(
+        ReachCase{"clearOfTheShape", false, 26, 26, 0, {}, {{31, 31}, {5, 5}, {18, 5}}},
+        ReachCase{"overACorner", false, 4, 4, 2, {{7, 7}, {9, 9}, {15, 5}}, {{13, 13}, {12, 5}, {2, 8}}},
+        ReachCase{"offTheFrame", false, -40, 20, 0, {}, {{5, 5}, {2, 26}}},
+        ReachCase{"invertedClearOfTheShape", true, 26, 26, 2, {{31, 31}, {27, 37}}, {{5, 5}}},
+        ReachCase{"invertedOverACorner", true, 4, 4, 2, {{13, 13}, {12, 5}}, {{7, 7}, {15, 5}}},
+        ReachCase{"invertedOffTheFrame", true, -40, 20, 0, {}, {{5, 5}, {31, 31}}}),
+    [](const ::testing::TestParamInfo<ReachCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace test

@@ -7,4 +7,5 @@ corvanta_test_suite(tests_engine_render unit
   ${MODULE_DIR}/ShapeTest.cpp
   ${MODULE_DIR}/SheetTest.cpp
   ${MODULE_DIR}/TextureCacheTest.cpp
+  ${MODULE_DIR}/TextureSheetTest.cpp
 )

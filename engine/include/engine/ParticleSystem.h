@@ -57,9 +57,15 @@ public:
     bool init() override;
 
     const ParticleConfig& getConfig() const { return config_; }
+    // The whole picture is each particle's face.
     void setTexture(Texture2D* texture);
     void setTexture(const std::string& picturePath);
+    // One rectangle of a texture (texels from the top-left), e.g. a picture of a TextureSheet: systems
+    // showing different pictures of one sheet draw in one batch.
+    void setTexture(Texture2D* texture, const Rect& texRect);
     Texture2D* getTexture() const { return texture_; }
+    // The face's rectangle in the texture; the whole texture unless set.
+    Rect getTextureRect() const;
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
     // Starts over: no particles, emission from the beginning.
@@ -87,6 +93,7 @@ private:
     ParticleConfig config_;
     std::vector<Particle> particles_;
     Texture2D* texture_ = nullptr;  // retained
+    Rect texRect_;                  // empty: the whole texture
     bool active_ = true;
     bool autoRemove_ = false;
     float elapsed_ = 0.f;

@@ -70,6 +70,8 @@ private:
     Color4B clear_{0, 0, 0, 255};
     size_t lastDrawCalls_ = 0, lastQuads_ = 0;
     RenderQueue queue_;
+    // Per command of the frame drawn: where a clip begun there ends, and where its content starts.
+    std::vector<uint32_t> clipEnds_, clipContents_;
 };
 
 }  // namespace eng

@@ -51,11 +51,24 @@ void ParticleSystem::onEnter() {
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
+    setTexture(texture, Rect());
+}
+
+void ParticleSystem::setTexture(Texture2D* texture, const Rect& texRect) {
     if (texture)
         texture->retain();
     if (texture_)
         texture_->release();
     texture_ = texture;
+    texRect_ = texRect;
+}
+
+Rect ParticleSystem::getTextureRect() const {
+    if (texRect_.size.width > 0.f && texRect_.size.height > 0.f)
+        return texRect_;
+    return texture_ ? Rect(0, 0, static_cast<float>(texture_->getPixelsWide()),
+                           static_cast<float>(texture_->getPixelsHigh()))
+                    : Rect(0, 0, 1, 1);
 }
 
 void ParticleSystem::setTexture(const std::string& picturePath) {
@@ -172,12 +185,22 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& nodeToWorld
     if (particles_.empty())
         return;
     float opacity = getDisplayedOpacity() / 255.f;
+    // The face's texture coordinates: corners bl, br, tl, tr (v down from the top row).
+    float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
+    if (texture_ && texRect_.size.width > 0.f && texRect_.size.height > 0.f) {
+        const float tw = static_cast<float>(texture_->getPixelsWide()),
+                    th = static_cast<float>(texture_->getPixelsHigh());
+        u0 = texRect_.getMinX() / tw;
+        u1 = texRect_.getMaxX() / tw;
+        v0 = texRect_.getMinY() / th;
+        v1 = texRect_.getMaxY() / th;
+    }
+    const float uv[4][2] = {{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}};
     for (const Particle& p : particles_) {
         float h = p.size / 2.f;
         float rad = -p.rotation * kDegToRad;  // clockwise on screen
         float cr = std::cos(rad), sr = std::sin(rad);
         const float corner[4][2] = {{-h, -h}, {h, -h}, {-h, h}, {h, h}};
-        const float uv[4][2] = {{0.f, 1.f}, {1.f, 1.f}, {0.f, 0.f}, {1.f, 0.f}};
         QuadVertex v[4];
         for (int k = 0; k < 4; ++k) {
             Vec2 local(p.pos.x + corner[k][0] * cr - corner[k][1] * sr,

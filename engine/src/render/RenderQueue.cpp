@@ -73,6 +73,11 @@ bool trimToVisible(const Texture2D& tex, QuadVertex q[4]) {
 void RenderQueue::addQuad(Texture2D* texture, const QuadVertex corners[4], ShaderKind shader,
                           BlendMode blend) {
     const uint32_t index = static_cast<uint32_t>(vertices_.size() / 4);
+    // Corners all of alpha 0 (a particle at the end of its fade, a node faded out): every pixel of
+    // the quad is drawn with alpha 0, which changes nothing in either blend mode, so it is dropped —
+    // outside a clip's stencil, whose threshold may count whole quads.
+    if (!inStencil_ && corners[0].a == 0 && corners[1].a == 0 && corners[2].a == 0 && corners[3].a == 0)
+        return;
     // A clip's stencil keeps its whole quads when its threshold counts every pixel: not cut.
     if (texture && !inStencil_ && !texture->isOpaque()) {
         QuadVertex q[4] = {corners[0], corners[1], corners[2], corners[3]};

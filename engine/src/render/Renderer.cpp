@@ -306,7 +306,10 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
 
     const std::vector<DrawCommand>& cmds = queue.getCommands();
     // A clip's content is drawn with the scissor on its stencil's bounds (the outer clip's, when
-    // inverted): on a software rasteriser the pixels a stencil rejects still cost their fill.
+    // inverted): on a software rasteriser the pixels a stencil rejects still cost their fill. Its
+    // stencil is drawn with the scissor on its content's bounds: outside them the stencil decides
+    // nothing (a light sweeping over a board's squares shapes its clip with every square, but only
+    // those under the light matter), and a clip whose content lies wholly outside draws no stencil.
     struct Box {
         int x0, y0, x1, y1;  // framebuffer pixels, GL's origin
     };
@@ -314,11 +317,12 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
     const float vpY = static_cast<float>(fbHeight) - viewport.origin.y - viewport.size.height;
     const float sx = viewport.size.width / designSize.width, sy = viewport.size.height / designSize.height;
     const Box whole{0, 0, fbWidth, fbHeight};
-    auto stencilBox = [&](size_t begin, size_t end) {
+    // Bounds of the stencil quads (or of the showing ones) between two commands.
+    auto quadsBox = [&](size_t begin, size_t end, bool stencil) {
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (size_t j = begin + 1; j < end; ++j) {
             const DrawCommand& s = cmds[j];
-            if (s.kind != DrawCommand::Kind::Quads || !s.stencilPass)
+            if (s.kind != DrawCommand::Kind::Quads || s.stencilPass != stencil)
                 continue;
             for (size_t v = s.firstQuad * 4u; v < (s.firstQuad + s.quadCount) * 4u; ++v) {
                 x0 = std::min(x0, verts[v].x);
@@ -350,39 +354,80 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
         glEnable(GL_SCISSOR_TEST);
         glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     };
+    auto empty = [](const Box& b) { return b.x1 <= b.x0 || b.y1 <= b.y0; };
     struct Level {
         int contentRef;
         float threshold;
         Box stencil;  // bounds of the clip's stencil quads
         Box content;  // where its content may draw
+        Box reach;    // where its stencil was drawn
     };
     std::vector<Level> clips;
-    int ref = 0;  // stencil value inside every open clip
+    // Where each clip ends. A clip opened inside another's stencil pass (no use of it is known) turns
+    // the stencil's scissor off for the frame.
+    clipEnds_.assign(cmds.size(), 0);
+    clipContents_.assign(cmds.size(), 0);
+    bool plainClips = true;
+    {
+        int shaping = 0;
+        for (size_t i = 0; i < cmds.size(); ++i) {
+            if (cmds[i].kind == DrawCommand::Kind::ClipBegin) {
+                plainClips = plainClips && shaping == 0;
+                ++shaping;
+            } else if (cmds[i].kind == DrawCommand::Kind::ClipContent) {
+                --shaping;
+                clipContents_[cmds[i].clipBegin] = static_cast<uint32_t>(i);
+            } else if (cmds[i].kind == DrawCommand::Kind::ClipEnd) {
+                clipEnds_[cmds[i].clipBegin] = static_cast<uint32_t>(i);
+            }
+        }
+    }
+    std::vector<Box> reaches;  // of the clips whose stencil is being drawn
+    int ref = 0;               // stencil value inside every open clip
     const bool haveStencil = stencilBits_ > 0;
     float threshold = 1.f;
     for (size_t i = 0; i < cmds.size(); ++i) {
         const DrawCommand& c = cmds[i];
         switch (c.kind) {
             case DrawCommand::Kind::Quads:
+                // Nothing of the clip's content can show: neither its stencil nor its content is drawn.
+                if (haveStencil && (c.stencilPass ? !reaches.empty() && empty(reaches.back())
+                                                  : !clips.empty() && empty(clips.back().reach)))
+                    break;
                 drawBatch(queue, c, threshold);
                 break;
-            case DrawCommand::Kind::ClipBegin:
+            case DrawCommand::Kind::ClipBegin: {
                 threshold = c.alphaThreshold;
                 if (!haveStencil)
                     break;
+                Box reach = clips.empty() ? whole : clips.back().content;
+                // Where the content can show: inside its own bounds and, unless inverted, the shape's.
+                if (plainClips && clipContents_[i] > i && clipEnds_[i] > clipContents_[i]) {
+                    reach = meet(reach, quadsBox(clipContents_[i], clipEnds_[i], false));
+                    if (!c.inverted)
+                        reach = meet(reach, quadsBox(i, clipContents_[i], true));
+                }
+                reaches.push_back(reach);
+                scissor(reach);
                 glEnable(GL_STENCIL_TEST);
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                 glStencilFunc(GL_EQUAL, ref, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
                 break;
+            }
             case DrawCommand::Kind::ClipContent: {
                 if (!haveStencil)
                     break;
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                 const Box outer = clips.empty() ? whole : clips.back().content;
-                const Box shape = stencilBox(c.clipBegin, i);
+                const Box shape = quadsBox(c.clipBegin, i, true);
+                Box reach = outer;
+                if (!reaches.empty()) {
+                    reach = reaches.back();
+                    reaches.pop_back();
+                }
                 clips.push_back({c.inverted ? ref : ref + 1, c.alphaThreshold, shape,
-                                 c.inverted ? outer : meet(outer, shape)});
+                                 c.inverted ? outer : meet(outer, shape), reach});
                 ref = clips.back().contentRef;
                 scissor(clips.back().content);
                 glStencilFunc(GL_EQUAL, ref, 0xFF);
@@ -399,8 +444,9 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
                     // The outermost clip: every stencil value it set lies in its shape's bounds and
                     // goes back to 0, which a scissored clear does without drawing the shape again.
                     glDisable(GL_STENCIL_TEST);
-                    scissor(meet(level.stencil, whole));
-                    if (level.stencil.x1 > level.stencil.x0 && level.stencil.y1 > level.stencil.y0)
+                    const Box drawn = meet(meet(level.stencil, whole), level.reach);
+                    scissor(drawn);
+                    if (!empty(drawn))
                         glClear(GL_STENCIL_BUFFER_BIT);
                     glDisable(GL_SCISSOR_TEST);
                     ref = 0;
@@ -410,14 +456,15 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                 glStencilFunc(GL_EQUAL, outer + 1, 0xFF);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
-                scissor(clips.back().content);
-                for (size_t j = c.clipBegin + 1; j < i; ++j) {
+                scissor(level.reach);
+                for (size_t j = c.clipBegin + 1; j < i && !empty(level.reach); ++j) {
                     const DrawCommand& s = cmds[j];
                     if (s.kind == DrawCommand::Kind::ClipContent && s.clipBegin == c.clipBegin)
                         break;
                     if (s.kind == DrawCommand::Kind::Quads && s.stencilPass)
                         drawBatch(queue, s, level.threshold);
                 }
+                scissor(clips.back().content);
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                 ref = outer;
                 {

@@ -17,6 +17,7 @@ list(APPEND ENGINE_SOURCES
   ${MODULE_DIR}/TextRuns.cpp
   ${MODULE_DIR}/Texture2D.cpp
   ${MODULE_DIR}/TextureCache.cpp
+  ${MODULE_DIR}/TextureSheet.cpp
 )
 pkg_check_modules(CORVANTA_RENDER_DEPS REQUIRED IMPORTED_TARGET egl glesv2 sdl2 SDL2_image SDL2_ttf fribidi)
 list(APPEND ENGINE_PRIVATE_LIBS PkgConfig::CORVANTA_RENDER_DEPS)
