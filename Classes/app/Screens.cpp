@@ -1,6 +1,9 @@
 #include "app/Screens.h"
 
+#include "activity/ActivityDialogParams.h"
+#include "activity/ActivityEnterView.h"
 #include "activity/ActivityGameLayer.h"
+#include "activity/ActivityOverDialog.h"
 #include "activity/ActivityTipView.h"
 #include "activity/CollectionDisplayDialog.h"
 #include "activity/LevelHomeView.h"
@@ -38,6 +41,18 @@ void provideDialog(const char* name, DialogFactory::Builder builder) {
 void provideDialog(const char* name, DialogFactory::ParamsBuilder builder) {
     if (!DialogFactory::hasDialog(name))
         DialogFactory::registerDialog(name, std::move(builder));
+}
+
+// The activity's result and preview are opened by name with their params (ActivityDialogParams.h);
+// without them, a lost level's result and no season's preview.
+BasicDialog* activityOverFor(void* params) {
+    const auto* p = static_cast<const ActivityOverParams*>(params);
+    return ActivityOverDialog::create(p && p->isSuccess);
+}
+
+BasicDialog* activityEnterFor(void* params) {
+    const auto* p = static_cast<const ActivityEnterParams*>(params);
+    return ActivityEnterView::create(p ? p->activityId : 0);
 }
 
 // The one video-offer name opens the offer of the item it is opened for.
@@ -85,4 +100,6 @@ void registerGameDialogs() {
                   [] { return static_cast<BasicDialog*>(ActivityTipView::create()); });
     provideDialog(DialogNames::kCollectionDisplay,
                   [] { return static_cast<BasicDialog*>(CollectionDisplayDialog::create()); });
+    provideDialog(DialogNames::kActivityOver, DialogFactory::ParamsBuilder(activityOverFor));
+    provideDialog(DialogNames::kActivityEnter, DialogFactory::ParamsBuilder(activityEnterFor));
 }

@@ -13,6 +13,9 @@ constexpr const char* kCollectionDisplay = "collection_display";
 // (ActivityTipView, also by name).
 constexpr const char* kActivityOver = "activity_over";
 constexpr const char* kActivityTip = "activity_tip";
+// The season's preview (ActivityEnterView), opened by the home screen; by name with
+// ActivityEnterParams.
+constexpr const char* kActivityEnter = "activity_enter_view";
 constexpr const char* kRevive = "dialog_revive";
 constexpr const char* kOver = "dialog_over";
 constexpr const char* kRate = "dialog_rate";

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/SceneType.h"
+#include "dialogs/DialogNames.h"
 #include "ui/Base/BasicLayer.h"
 
 namespace eng::ui {
@@ -59,7 +60,7 @@ public:
     static constexpr const char* kDefaultPrivacyUrl = "pages/privacy_policy.txt";
     // The event's sprite sheet, loaded before its preview opens.
     static constexpr const char* kLevelEnterSheet = "plist/level_enter.plist";
-    static constexpr const char* kActivityEnterDialog = "activity_enter_view";
+    static constexpr const char* kActivityEnterDialog = DialogNames::kActivityEnter;
 
     // The event queries the screen asks. Remaining times are {days, hours, minutes}.
     struct ActivitySource {

@@ -9,6 +9,8 @@
 #include "ActivityDialogsSupport.h"
 #include "activity/ActivityConfigInfo.h"
 #include "activity/ActivityConfigMgr.h"
+#include "activity/ActivityDialogParams.h"
+#include "activity/ActivityEnterView.h"
 #include "activity/ActivityOverDialog.h"
 #include "activity/ActivityTipView.h"
 #include "activity/ProgressNode.h"
@@ -58,6 +60,28 @@ protected:
     }
     int season() { return ActivityConfigMgr::getInstance()->getCurActivityId(); }
 };
+
+TEST_F(ActivityOverDialogTest, TheResultAndThePreviewOpenByNameWithTheirParams) {
+    GameData::getInstance()->setCurActivityLevel(4);
+    for (const bool won : {true, false}) {
+        ActivityOverParams params;
+        params.isSuccess = won;
+        auto* d = dynamic_cast<ActivityOverDialog*>(
+            DialogMgr::getInstance()->show(DialogNames::kActivityOver, &params));
+        ASSERT_NE(nullptr, d) << won;
+        EXPECT_EQ(won, d->getIsSuccess());
+        EXPECT_EQ(DialogNames::kActivityOver, d->getName());
+        DialogMgr::getInstance()->close(d);
+        advance(1.0);
+    }
+    ActivityEnterParams season;
+    season.activityId = 5;
+    auto* preview = dynamic_cast<ActivityEnterView*>(
+        DialogMgr::getInstance()->show(DialogNames::kActivityEnter, &season));
+    ASSERT_NE(nullptr, preview);
+    EXPECT_EQ(5, preview->getActivityId());
+    EXPECT_EQ(DialogNames::kActivityEnter, preview->getName());
+}
 
 TEST_F(ActivityOverDialogTest, TheSeasonOfTheClockIsTheOneShown) {
     EXPECT_EQ(5, season());

@@ -15,6 +15,8 @@ const char* const kFactoryNames[] = {
     DialogNames::kCupDisplay,
     DialogNames::kCollectionDisplay,
     DialogNames::kActivityTip,
+    DialogNames::kActivityOver,
+    DialogNames::kActivityEnter,
     DialogNames::kRotate,
     DialogNames::kRestart,
     DialogNames::kReward,
