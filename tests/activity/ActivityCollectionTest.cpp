@@ -146,8 +146,8 @@ TEST_F(CollectionRoomTest, AReusedRowShowsOnlyItsOwnRewards) {
 }
 
 TEST_F(CollectionRoomTest, CloseRunsTheCallbackOnce) {
-    CollectionDisplayDialog* room = openRoom();
-    ASSERT_NE(nullptr, room);
+    const eng::RefPtr<CollectionDisplayDialog> room(openRoom());  // pressed again after it has gone
+    ASSERT_NE(nullptr, room.get());
     int closed = 0;
     room->setCloseCallback([&closed] { ++closed; });
     eng::Node* close = room->getNodeByPath("top/btn_close");

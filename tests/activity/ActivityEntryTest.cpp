@@ -10,6 +10,7 @@
 #include "activity/ActivityTheme.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -86,6 +87,8 @@ TEST_P(PreviewLookTest, TheSeasonsLookSetsItsNodes) {
     auto* plainText = dynamic_cast<eng::ui::Text*>(node(plain, "root/time_bg/txt_time"));
     ASSERT_NE(nullptr, plainText);
     const float fontSize = plainText->getFontSize();
+    // Kept by value: the plain preview is gone once closed.
+    const eng::RefPtr<eng::SpriteFrame> plainPanel(frameOf(plain, "root/time_bg"));
     closeAll();
 
     ActivityEnterView* v = showPreview(c.id);
@@ -98,8 +101,7 @@ TEST_P(PreviewLookTest, TheSeasonsLookSetsItsNodes) {
     EXPECT_EQ(c.description, node(v, "root/describe_txt")->isVisible());
     EXPECT_FLOAT_EQ(c.tipX, node(v, "root/tip_img")->getPositionX());
     EXPECT_EQ(sheetFrame(c.tip), frameOf(v, "root/tip_img"));
-    EXPECT_EQ(c.panelA ? sheetFrame("activity_time_4.png") : frameOf(plain, "root/time_bg"),
-              frameOf(v, "root/time_bg"));
+    EXPECT_EQ(c.panelA ? sheetFrame("activity_time_4.png") : plainPanel.get(), frameOf(v, "root/time_bg"));
     EXPECT_FLOAT_EQ(panelY - (c.panelA ? 16.f : 0.f), node(v, "root/time_bg")->getPositionY());
     EXPECT_FLOAT_EQ(textAt.x + c.textDx, node(v, "root/time_bg/txt_time")->getPositionX());
     EXPECT_FLOAT_EQ(textAt.y + c.textDy, node(v, "root/time_bg/txt_time")->getPositionY());
