@@ -268,19 +268,24 @@ void answerBackKey(const std::function<bool()>& blocked, std::function<void()> l
     askBeforeHome(std::move(leave));
 }
 
-void askBeforeHome(std::function<void()> leave) {
-    if (GameData::getInstance()->getCurScoreNum() < 1) {
-        goHome();
+void confirmLeave(const char* tipKey, bool ask, std::function<void()> leaveNow,
+                  std::function<void()> leaveConfirmed) {
+    if (!ask) {
+        leaveNow();
         return;
     }
     auto* tips = dynamic_cast<TipsDialog*>(DialogFactory::getDialogByName(DialogNames::kTips));
     if (!tips) {
-        goHome();
+        leaveNow();
         return;
     }
-    tips->setContent(getLocalString("back_home_tip"));
-    tips->setOkCallback(std::move(leave));
+    tips->setContent(getLocalString(tipKey));
+    tips->setOkCallback(std::move(leaveConfirmed));
     DialogMgr::getInstance()->show(tips);
+}
+
+void askBeforeHome(std::function<void()> leave) {
+    confirmLeave("back_home_tip", GameData::getInstance()->getCurScoreNum() >= 1, goHome, std::move(leave));
 }
 
 void goHome() {

@@ -94,9 +94,12 @@ void showAfterInterstitial(eng::Node* keep, bool allowInterstitial, const char* 
 // `blocked` answers true (asked after those two posts): an open dialog closes ("quit_ignore"), or
 // the player is asked before going home (askBeforeHome with `leave`).
 void answerBackKey(const std::function<bool()>& blocked, std::function<void()> leave);
-// Without points there is nothing to confirm and without a question dialog nothing to ask with
-// (the game is saved after every move): home at once. Otherwise "dialog_tips" asks, and `leave`
-// runs on its confirm.
+// Leaving a game with something to lose (`ask`) asks first: "dialog_tips" with the text of
+// `tipKey`, and `leaveConfirmed` on its confirm. Nothing to lose, or no dialog to ask with (the
+// game is saved after every move, so leaving loses nothing): `leaveNow` at once.
+void confirmLeave(const char* tipKey, bool ask, std::function<void()> leaveNow,
+                  std::function<void()> leaveConfirmed);
+// Home, asked once there are points ("back_home_tip"); `leave` runs on the confirm.
 void askBeforeHome(std::function<void()> leave);
 // Home ("HomeLayer").
 void goHome();

@@ -5,4 +5,5 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/InterstitialPacing.cpp
   ${MODULE_DIR}/NewGameOverLayer.cpp
   ${MODULE_DIR}/NewGameTopLayer.cpp
+  ${MODULE_DIR}/PauseMenu.cpp
 )
