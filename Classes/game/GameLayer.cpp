@@ -1,7 +1,6 @@
 #include "game/GameLayer.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "app/GameEvents.h"
