@@ -14,29 +14,17 @@
 #include "board/GameCache.h"
 #include "board/Grid.h"
 #include "data/GameData.h"
-#include "dialogs/CollectDialog.h"
-#include "dialogs/DialogNames.h"
-#include "dialogs/TipsDialog.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
-#include "game/GameLayer.h"
-#include "platform/CAdsDelegate.h"
+#include "game/GameScreenParts.h"
 #include "platform/CPlatformDelegate.h"
-#include "ui/Base/DialogFactory.h"
-#include "ui/Base/DialogMgr.h"
 #include "ui/Base/ScreenBackground.h"
-#include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
-#include "ui/widgets/ShakeAction.h"
 
 namespace {
-constexpr int kShakeTag = 20001;
-constexpr const char* kStarTrail = "particle/starsmove.plist";
+constexpr const char* kScreenName = "ActivityGameLayer";
 // Above the top decoration frame (102), as the classic score bar: the frame's fog would wash the
 // goal out. The board and the tray come above the bar, so a collected gem is seen all the way to
 // the bar's target, and a dragged piece above the board.
@@ -44,6 +32,8 @@ constexpr int kFramesZ = 102;
 constexpr int kBarZ = 103;
 constexpr int kBoardZ = 104;
 constexpr int kTrayZ = 105;
+// Stars and trails fly above the tray, under the rotate gift strip's dialogs.
+constexpr int kStarZ = 1001;
 
 int currentLevel() {
     return GameData::getInstance()->getCurActivityLevel(0);
@@ -106,8 +96,7 @@ void ActivityGameLayer::onExit() {
             GameCache::getInstance()->releaseAll();
         return;
     }
-    CPlatformDelegate::onPageEnd("GameLayer");
-    Audio::getInstance()->resumeBackgroundMusic();
+    GameScreenParts::endPage();
     // A won level keeps no snapshot, whatever the last save wrote.
     if (won)
         ActivityConfigMgr::getInstance()->setGameChallengeInfo(nullptr);
@@ -152,11 +141,8 @@ void ActivityGameLayer::initData() {
     isGameOver = false;
     gameOverPosted = false;
     setKeyboardEnabled(true);
+    useReviveTimes = GameScreenParts::resetPlayState();
     GameData* data = GameData::getInstance();
-    useReviveTimes = data->getUseReviveTimes();
-    data->setCurScoreNum(0);
-    data->setIsDisableTouchState(false);
-    data->setIsCellTouching(false);
     GameNotify::observe(this, GameEvents::kOver, [this](eng::Ref* p) { onGameOverNotified(p); });
     // The level's points so far are the game's current score: the back key asks before points are
     // left, and the activity generator reads the running score (through the board's revive
@@ -192,12 +178,7 @@ void ActivityGameLayer::initView() {
         return;
     }
     data->setGameMode(GameMode::Activity);
-    const eng::Size frame = eng::Director::getInstance()->getFrameSize();
-    if (frame.height > 0) {
-        const float bannerDesign = CPlatformDelegate::getBannerHeight() * 1280.f / frame.height;
-        if (bannerDesign > data->getTouchBoardMarginBottom())
-            data->setTouchBoardMarginBottom(bannerDesign);
-    }
+    GameScreenParts::reserveBannerRoom();
 
     // 2. A level in progress goes on with its score; a fresh one starts the play clock and the
     // per-level counters.
@@ -209,13 +190,7 @@ void ActivityGameLayer::initView() {
     } else {
         play->setSavedGameScore(0);
         play->cleanGameInfo();
-        data->setUseReviveTimes(0);
-        data->setReviveBeforeScore(0);
-        data->setReviveLaterAddScore(0);
-        data->setCurGameSpinUseTimes(0);
-        data->setCurGameMagnetUseTimes(0);
-        data->setCurGameMagnetGetTimes(0);
-        data->setRotatePackShowTimes(0);
+        GameScreenParts::resetPerGameCounters();
         useReviveTimes = 0;
     }
     play->setIsGameOver(false);
@@ -297,27 +272,17 @@ void ActivityGameLayer::initView() {
     play->setGameTopBaseDialog(gameTopBaseDialog);
 
     // The entry: the bar drops in from the top, the tray and its background rise from below.
-    auto twoStep = [](const eng::Vec2& overshoot, const eng::Vec2& final) {
-        return eng::Sequence::create(eng::DelayTime::create(0.2f), eng::MoveTo::create(0.3f, overshoot),
-                                     eng::MoveTo::create(0.3f, final));
-    };
+    using GameScreenParts::entrySlide;
     if (gameTopBaseDialog)
-        gameTopBaseDialog->runAction(twoStep(l.bar - eng::Vec2(0, 20), l.bar));
+        gameTopBaseDialog->runAction(entrySlide(l.bar - eng::Vec2(0, 20), l.bar));
     if (activityTouchBoard)
-        activityTouchBoard->runAction(twoStep(l.tray + eng::Vec2(0, 10), l.tray));
+        activityTouchBoard->runAction(entrySlide(l.tray + eng::Vec2(0, 10), l.tray));
     if (touchBgSprite)
-        touchBgSprite->runAction(twoStep(l.tray + eng::Vec2(0, 10), l.tray));
+        touchBgSprite->runAction(entrySlide(l.tray + eng::Vec2(0, 10), l.tray));
 
     // The tracking prompt, once, after the first finished game.
-    scheduleOnce(
-        [data](float) {
-            if (!data->getIsAlradyATT() && data->getGamePlayedTimes() >= 1) {
-                data->setIsAlradyATT(true);
-                CPlatformDelegate::requestATT();
-            }
-        },
-        1.f, "att");
-    GameLayer::advanceDayCounter();
+    GameScreenParts::scheduleTrackingPrompt(this);
+    GameScreenParts::advanceDayCounter();
 }
 
 void ActivityGameLayer::leaveUndefinedLevel(int level) {
@@ -340,7 +305,7 @@ void ActivityGameLayer::leaveUndefinedLevel(int level) {
 }
 
 void ActivityGameLayer::loadAds() {
-    GameLayer::loadAdsOn(this);
+    GameScreenParts::loadAdsOn(this);
 }
 
 bool ActivityGameLayer::isLevelWon() const {
@@ -379,19 +344,7 @@ void ActivityGameLayer::gameOver(bool showInterstitial) {
 }
 
 void ActivityGameLayer::onGameOverShow(float) {
-    if (interstitialAllowed && CPlatformDelegate::isFullAdFinished()) {
-        eng::RefPtr<ActivityGameLayer> keep(this);
-        CPlatformDelegate::getInstance()->setFullAdClosedCallback([keep] {
-            if (keep->getParent())
-                keep->postGameOver();
-        });
-        CPlatformDelegate::setGameInfo("activity", "gameover", "");
-        CPlatformDelegate::doShowInterstitialAd();
-        return;
-    }
-    CPlatformDelegate::doEventByName("ad_fullscreen_blank");
-    CPlatformDelegate::doEventByName("ad_fullscreen_blank_not_ready");
-    postGameOver();
+    GameScreenParts::showAfterInterstitial(this, interstitialAllowed, "activity", [this] { postGameOver(); });
 }
 
 void ActivityGameLayer::postGameOver() {
@@ -403,90 +356,25 @@ void ActivityGameLayer::postGameOver() {
 }
 
 void ActivityGameLayer::onkeyBack() {
-    GameNotify::post(GameEvents::kStopLight);
-    GameNotify::post(GameEvents::kStartOutTimer);
-    if (leavingUndefined || isGameOver || BasicLayer::btnTouching)
-        return;
-    if (activityTouchBoard && activityTouchBoard->getTouching())
-        return;
-    if (DialogMgr::getInstance()->closeTop()) {
-        CPlatformDelegate::doEventByName("quit_ignore");
-        return;
-    }
-    // Nothing scored yet: nothing to confirm. The snapshot, if any, stays for the next visit.
-    if (GameData::getInstance()->getCurScoreNum() < 1) {
-        SceneManager::getInstance()->replaceScene("HomeLayer");
-        return;
-    }
-    auto* tips = dynamic_cast<TipsDialog*>(DialogFactory::getDialogByName(DialogNames::kTips));
-    if (!tips) {
-        // No dialog to ask with: the level is saved after every move, so leaving loses nothing.
-        SceneManager::getInstance()->replaceScene("HomeLayer");
-        return;
-    }
-    tips->setContent(getLocalString("back_home_tip"));
-    tips->setOkCallback([] { SceneManager::getInstance()->replaceScene("HomeLayer"); });
-    DialogMgr::getInstance()->show(tips);
+    // Home without a point scored asks nothing; the snapshot, if any, stays for the next visit.
+    GameScreenParts::answerBackKey(
+        [this] {
+            return leavingUndefined || isGameOver || BasicLayer::btnTouching ||
+                   (activityTouchBoard && activityTouchBoard->getTouching());
+        },
+        GameScreenParts::goHome);
 }
 
 void ActivityGameLayer::onGameCleanLine(eng::Ref*) {
-    const int lines = ActivityGameData::getIntance()->getCleanLine();
-    stopAllActionsByTag(kShakeTag);
-    setPosition(0, 0);
-    ShakeAction* shake =
-        ShakeAction::create(0.1f * static_cast<float>(lines + 1), static_cast<float>(lines + 5));
-    if (!shake)
-        return;
-    shake->setTag(kShakeTag);
-    runAction(shake);
-}
-
-eng::FiniteTimeAction* ActivityGameLayer::starFlight(const eng::Vec2& from, float seconds) const {
-    eng::BezierConfig c;
-    c.controlPoint1 = eng::Vec2(from.x - 200, from.y + 250);
-    c.controlPoint2 = eng::Vec2(from.x + 500, from.y + 250);
-    c.endPosition = convertToNodeSpace(ActivityGameData::getIntance()->getRotateBtnPos());
-    return eng::Spawn::create(eng::EaseInOut::create(eng::BezierTo::create(seconds, c), 0.8f),
-                              eng::RotateBy::create(seconds, 365.f));
-}
-
-bool ActivityGameLayer::launchStar(eng::FiniteTimeAction* flight, const char* landedEvent,
-                                   const char* trailName, const char* starName) {
-    // As on the classic screen: a pack without the trail is broken, and the app ends the orderly way.
-    if (!eng::FileUtils::get().isFileExist(kStarTrail)) {
-        eng::logError(
-            "ActivityGameLayer: %s is missing; the star cannot fly to the rotate button, "
-            "ending the app",
-            kStarTrail);
-        eng::Director::getInstance()->end();
-        return false;
-    }
-    const eng::Vec2 from = convertToNodeSpace(ActivityGameData::getIntance()->getAniStartPos());
-    if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kStarTrail)) {
-        trail->setName(trailName);
-        trail->setAutoRemoveOnFinish(true);
-        trail->setPosition(from);
-        addChild(trail, 1001);
-        trail->runAction(flight->clone());
-    }
-    eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("rotate/stars.png");
-    if (!star)
-        return false;
-    star->setName(starName);
-    star->setPosition(from);
-    addChild(star, 1001);
-    const std::string landed = landedEvent;
-    star->runAction(eng::Sequence::create(
-        flight->clone(), eng::CallFunc::create([landed] { GameNotify::post(landed.c_str()); }),
-        eng::RemoveSelf::create()));
-    return true;
+    GameScreenParts::shakeForLines(this, ActivityGameData::getIntance()->getCleanLine());
 }
 
 void ActivityGameLayer::doStarFlyAni(const eng::Vec2& start) {
     // The tray answers with its rotate button's screen position.
     GameNotify::post(GameEvents::kRotateGlobelPos);
-    ActivityGameData::getIntance()->setAniStartPos(start);
-    starMoveAct = starFlight(convertToNodeSpace(start), 1.5f);
+    ActivityGameData* d = ActivityGameData::getIntance();
+    d->setAniStartPos(start);
+    starMoveAct = GameScreenParts::starFlight(this, convertToNodeSpace(start), d->getRotateBtnPos(), 1.5f);
     GameNotify::post(GameEvents::kGameStarAction);
 }
 
@@ -494,35 +382,23 @@ void ActivityGameLayer::doStarMoveAction(eng::Ref*) {
     eng::RefPtr<eng::FiniteTimeAction> flight = starMoveAct;
     starMoveAct.reset();
     if (flight)
-        launchStar(flight.get(), GameEvents::kFlyStarFinish, "star_trail", "flying_star");
+        GameScreenParts::launchStar(this, flight.get(), ActivityGameData::getIntance()->getAniStartPos(),
+                                    GameScreenParts::flyingStar(kStarZ, kScreenName));
 }
 
 void ActivityGameLayer::onFullRewardFlyAni(float) {
-    eng::KeyValueStore::get().setBoolForKey(CAdsDelegate::kFullRewardCanShowKey, false);
-    CAdsDelegate::getInstance()->setFullVideoDelayTimer();
-    GameNotify::post(GameEvents::kRotateGlobelPos);
+    GameScreenParts::markFullRewardUsed();
     const eng::Vec2 centre(winWidth_ / 2, winHeight_ / 2);
-    eng::RefPtr<eng::FiniteTimeAction> flight(starFlight(convertToNodeSpace(centre), 1.0f));
-    ActivityGameData::getIntance()->setAniStartPos(centre);
-    onRemoveFullRewardLayer(nullptr);
-    launchStar(flight.get(), GameEvents::kFullRewardGetRotate, "full_reward_trail", "full_reward_star");
+    ActivityGameData* d = ActivityGameData::getIntance();
+    d->setAniStartPos(centre);
+    GameScreenParts::flyFullRewardStar(this, centre, d->getRotateBtnPos(),
+                                       GameScreenParts::fullRewardStar(kStarZ, kScreenName));
 }
 
 void ActivityGameLayer::onShowRotatePackage(eng::Ref* amount) {
-    if (!amount || getChildByTag(CollectDialog::kTag))
-        return;
-    CollectDialog* gift = CollectDialog::create(GameNotify::intOf(amount));
-    if (!gift)
-        return;
-    const float boardY = activityGameBoard ? activityGameBoard->getPositionY() : winHeight_ / 2;
-    const float boardH = activityGameBoard ? activityGameBoard->getContentSize().height : 0.f;
-    gift->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    gift->setPositionY(boardY + boardH / 2 + 76.f);
-    addChild(gift, 1000);
-    gift->showWithAni();
+    GameScreenParts::showRotateGift(this, activityGameBoard, amount, winHeight_);
 }
 
 void ActivityGameLayer::onRemoveFullRewardLayer(eng::Ref*) {
-    if (eng::Node* n = getChildByName(DialogNames::kFullRewardLayer))
-        n->removeFromParent();
+    GameScreenParts::removeFullRewardLayer(this);
 }

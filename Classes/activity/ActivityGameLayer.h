@@ -1,9 +1,9 @@
 #pragma once
 // The screen on which one activity level is played. It works as the classic game screen (the same
 // backdrop, ad pacing, day counter, star and full-reward flights, rotate gift strip, screen shake
-// and back key) but builds the activity board, the activity tray and the level's top bar (the score
-// bar for a score level, the collection bar otherwise), plays in game mode 2, and has no tutorial
-// and no revive: a game over saves (which drops the snapshot), waits 3.5 s, reports the failure and
+// and back key, all from GameScreenParts) but builds the activity board, the activity tray and the level's
+// top bar (the score bar for a score level, the collection bar otherwise), plays in game mode 2, and has no
+// tutorial and no revive: a game over saves (which drops the snapshot), waits 3.5 s, reports the failure and
 // 0.3 s later (after an interstitial when one is ready) posts "activity_game_over", which the bar
 // answers with the result dialog. A win is the bar's business; once the bar reports success, "over"
 // is ignored, so a winning move never also runs the failure flow.
@@ -85,9 +85,6 @@ private:
     bool isLevelWon() const;
     void onGameCleanLine(eng::Ref*);
     void doStarMoveAction(eng::Ref*);
-    eng::FiniteTimeAction* starFlight(const eng::Vec2& from, float seconds) const;
-    bool launchStar(eng::FiniteTimeAction* flight, const char* landedEvent, const char* trailName,
-                    const char* starName);
     void onFullRewardFlyAni(float);
     void onShowRotatePackage(eng::Ref*);
     void onRemoveFullRewardLayer(eng::Ref*);

@@ -13,7 +13,6 @@
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/RestartDialog.h"
-#include "dialogs/TipsDialog.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
@@ -24,11 +23,11 @@
 #include "engine/WallClock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/GameScreenParts.h"
+#include "game/PauseMenu.h"
 #include "platform/CPlatformDelegate.h"
-#include "ui/Base/DialogFactory.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
-#include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
 #include "ui/widgets/ScreenFit.h"
 #include "ui/widgets/SelectSwitcher.h"
@@ -126,14 +125,8 @@ bool GameTopBaseDialog::bindBar(const std::string& layout) {
     }
     container = pausePlace->getParent();
 
-    pauseSwitch = SelectSwitcher::create(
-        "game/menu_resume.png", "game/menu_pause.png", [this](SelectSwitcher*) { return isMenuOpened; },
-        [this](eng::Ref* sender) {
-            onPauseCallback(sender);
-            if (pauseSwitch)
-                pauseSwitch->updateSelectView();
-        },
-        CLICK_EFFECT_SCALE);
+    pauseSwitch = PauseMenu::createPauseSwitch([this] { return isMenuOpened; },
+                                               [this](eng::Ref* sender) { onPauseCallback(sender); });
     if (!pauseSwitch) {
         eng::logError("GameTopBaseDialog: no pause switch; the top bar stays inert");
         return false;
@@ -159,16 +152,7 @@ bool GameTopBaseDialog::bindBar(const std::string& layout) {
         eng::logWarning("GameTopBaseDialog: %s lacks \"btn_home\" or \"btn_restart\"; the menu is short",
                         layout.c_str());
 
-    soundSwitch = SelectSwitcher::create(
-        "game/btn_violet.png", "game/btn_voice_on.png", "game/btn_voice_off.png",
-        [](SelectSwitcher*) { return Audio::getInstance()->getMusicCanPlay(); },
-        [this](eng::Ref*) {
-            Audio* audio = Audio::getInstance();
-            audio->setMusicCanPlay(!audio->getMusicCanPlay());
-            audio->setSoundCanPlay(!audio->getSoundCanPlay());
-            if (soundSwitch)
-                soundSwitch->updateSignSelectView();
-        });
+    soundSwitch = PauseMenu::createSoundSwitch();
     if (soundSwitch) {
         soundSwitch->setName("btn_sound");
         soundSwitch->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -199,19 +183,10 @@ void GameTopBaseDialog::onBtnClicked(eng::Ref* sender) {
 // ---- leaving and restarting ----------------------------------------------------------------------
 
 void GameTopBaseDialog::onBtnHome() {
-    if (!ActivityConfigMgr::getInstance()->getActivitySaveGame()) {
-        backToLevelHome();
-        return;
-    }
-    auto* tips = dynamic_cast<TipsDialog*>(DialogFactory::getDialogByName(DialogNames::kTips));
-    if (!tips) {
-        // The snapshot and the progress keys stay stored: leaving without asking loses nothing.
-        backToLevelHome();
-        return;
-    }
-    tips->setContent(getLocalString("back_home_tip"));
-    tips->setOkCallback(backToLevelHome);
-    DialogMgr::getInstance()->show(tips);
+    // Only a level in progress asks; its snapshot and progress keys stay stored either way.
+    GameScreenParts::confirmLeave("back_home_tip",
+                                  ActivityConfigMgr::getInstance()->getActivitySaveGame() != nullptr,
+                                  backToLevelHome, backToLevelHome);
 }
 
 void GameTopBaseDialog::onBtnRestart() {
@@ -282,23 +257,14 @@ void GameTopBaseDialog::openMenu() {
         shift = -w / 2 - x;  // the anchor display ends just off the left edge of the screen
     }
     onMenuSliding(true);
-    for (const Display& d : displays) {
-        eng::Action* slide = eng::MoveTo::create(0.1f, eng::Vec2(d.rest.x + shift, d.rest.y));
-        slide->setTag(kMenuActionTag);
-        d.node->runAction(slide);
-    }
+    for (const Display& d : displays)
+        d.node->runAction(PauseMenu::slideAway(eng::Vec2(d.rest.x + shift, d.rest.y), kMenuActionTag));
     auto grow = [](eng::Node* item, const eng::Vec2& rest) {
         if (!item)
             return;
         item->setScale(0.01f);
         item->setVisible(true);
-        eng::Action* a = eng::Sequence::create(
-            eng::DelayTime::create(0.01f),
-            eng::Spawn::create(eng::ScaleTo::create(0.1f, 1.f),
-                               eng::MoveTo::create(0.1f, eng::Vec2(rest.x - 15.f, rest.y))),
-            eng::MoveTo::create(0.2f, rest));
-        a->setTag(kMenuActionTag);
-        item->runAction(a);
+        item->runAction(PauseMenu::growIn(rest, 15.f, kMenuActionTag));
     };
     grow(restartButton, restartRest);
     grow(soundSwitch, soundRest);
@@ -314,22 +280,13 @@ void GameTopBaseDialog::openMenu() {
 
 void GameTopBaseDialog::closeMenu() {
     onMenuSliding(false);
-    for (const Display& d : displays) {
-        eng::Action* back =
-            eng::Sequence::create(eng::DelayTime::create(0.05f), eng::MoveTo::create(0.1f, d.rest));
-        back->setTag(kMenuActionTag);
-        d.node->runAction(back);
-    }
+    for (const Display& d : displays) d.node->runAction(PauseMenu::slideBack(d.rest, kMenuActionTag));
     eng::ui::Button* home = homeButton;
     eng::ui::Button* restart = restartButton;
     SelectSwitcher* sound = soundSwitch;
     auto shrinkThen = [](eng::Node* item, std::function<void()> after) {
-        if (!item)
-            return;
-        eng::Action* a =
-            eng::Sequence::create(eng::ScaleTo::create(0.1f, 0.01f), eng::CallFunc::create(after));
-        a->setTag(kMenuActionTag);
-        item->runAction(a);
+        if (item)
+            item->runAction(PauseMenu::shrinkAway(std::move(after), kMenuActionTag));
     };
     // A tap on an item that is shrinking away must not restart or leave the level: their touch
     // goes off at once; the shrink then hides them.
@@ -380,19 +337,7 @@ void GameTopBaseDialog::playCelebration() {
 }
 
 void GameTopBaseDialog::runWinDialogStep(std::function<void()> showResult) {
-    if (CPlatformDelegate::isFullAdFinished()) {
-        eng::RefPtr<GameTopBaseDialog> keep(this);
-        CPlatformDelegate::getInstance()->setFullAdClosedCallback([keep, showResult] {
-            if (keep->getParent())
-                showResult();
-        });
-        CPlatformDelegate::setGameInfo("activity", "gameover", "");
-        CPlatformDelegate::doShowInterstitialAd();
-        return;
-    }
-    CPlatformDelegate::doEventByName("ad_fullscreen_blank");
-    CPlatformDelegate::doEventByName("ad_fullscreen_blank_not_ready");
-    showResult();
+    GameScreenParts::showAfterInterstitial(this, true, "activity", std::move(showResult));
 }
 
 void GameTopBaseDialog::startLevel() {

@@ -1,7 +1,6 @@
 #include "game/GameLayer.h"
 
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "app/GameEvents.h"
@@ -11,39 +10,30 @@
 #include "board/GameCache.h"
 #include "board/MagnetButton.h"
 #include "board/TouchBoard.h"
-#include "challenge/DailyChallengeMgr.h"
 #include "data/GameData.h"
-#include "dialogs/CollectDialog.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/ReviveDialog.h"
 #include "dialogs/RewardDialog.h"
-#include "dialogs/TipsDialog.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/WallClock.h"
 #include "game/GameLayerData.h"
+#include "game/GameScreenParts.h"
 #include "game/NewGameOverLayer.h"
 #include "game/NewGameTopLayer.h"
 #include "platform/CAdsDelegate.h"
 #include "platform/CPlatformDelegate.h"
-#include "ui/Base/DialogFactory.h"
-#include "ui/Base/DialogMgr.h"
 #include "ui/Base/ScreenBackground.h"
-#include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
-#include "ui/widgets/ShakeAction.h"
 
 namespace {
-// The line-clear shake, so a new one replaces one still running.
-constexpr int kShakeTag = 20001;
-constexpr int kAdsSequenceTag = 10001;
-constexpr const char* kStarTrail = "particle/starsmove.plist";
+// Stars and trails fly above the board and the bars, under the dialogs.
+constexpr int kStarZ = 101;
+constexpr const char* kScreenName = "GameLayer";
 constexpr float kBarW = 700.f, kBarH = 155.f;
 constexpr float kTrayW = 700.f, kTrayH = 214.f;
 }  // namespace
@@ -67,8 +57,7 @@ GameLayer::GameLayer() {
 }
 
 GameLayer::~GameLayer() {
-    CPlatformDelegate::onPageEnd("GameLayer");
-    Audio::getInstance()->resumeBackgroundMusic();
+    GameScreenParts::endPage();
     GameNotify::forgetAll(this);
     GameLayerData* d = GameLayerData::getIntance();
     if (d->getGameBoard() == gameBoard)
@@ -117,12 +106,7 @@ GameLayer::Layout GameLayer::layoutFor(float W, float H) {
 void GameLayer::initData() {
     isGameOver = false;
     setKeyboardEnabled(true);
-    GameData* data = GameData::getInstance();
-    useReviveTimes = data->getUseReviveTimes();
-    data->setCurScoreNum(0);
-    // The last game's end locked input (game over); a new game screen starts with it free.
-    data->setIsDisableTouchState(false);
-    data->setIsCellTouching(false);
+    useReviveTimes = GameScreenParts::resetPlayState();
     GameNotify::observe(this, GameEvents::kOver, [this](eng::Ref* p) { onGameOverNotified(p); });
     GameNotify::observe(this, GameEvents::kNewBest, [this](eng::Ref* p) { onGameNewBestNotified(p); });
     GameNotify::observe(this, GameEvents::kToturialFinish, [this](eng::Ref*) { loadAds(); });
@@ -149,12 +133,7 @@ void GameLayer::initView() {
     addScreenBackground(this, eng::Size(W, H), 102);
 
     // 2. Room for the banner below the tray.
-    const eng::Size frame = eng::Director::getInstance()->getFrameSize();
-    if (frame.height > 0) {
-        const float bannerDesign = CPlatformDelegate::getBannerHeight() * 1280.f / frame.height;
-        if (bannerDesign > data->getTouchBoardMarginBottom())
-            data->setTouchBoardMarginBottom(bannerDesign);
-    }
+    GameScreenParts::reserveBannerRoom();
 
     // 3. The saved game, or a fresh one with fresh per-game counters. A challenge's finished flag
     // belongs to the game that set it: left over, it would win this day at its first game over.
@@ -163,13 +142,7 @@ void GameLayer::initView() {
         data->setCurScoreNum(layerData->getSavedGameScore());
     } else {
         layerData->cleanGameInfo();
-        data->setUseReviveTimes(0);
-        data->setReviveBeforeScore(0);
-        data->setReviveLaterAddScore(0);
-        data->setCurGameSpinUseTimes(0);
-        data->setCurGameMagnetUseTimes(0);
-        data->setCurGameMagnetGetTimes(0);
-        data->setRotatePackShowTimes(0);
+        GameScreenParts::resetPerGameCounters();
         useReviveTimes = 0;
     }
     // 4.
@@ -214,41 +187,31 @@ void GameLayer::initView() {
     }
 
     // 7. Entry: the bar drops in from the top, the tray and its background rise from below.
-    auto twoStep = [](const eng::Vec2& overshoot, const eng::Vec2& final) {
-        return eng::Sequence::create(eng::DelayTime::create(0.2f), eng::MoveTo::create(0.3f, overshoot),
-                                     eng::MoveTo::create(0.3f, final));
-    };
+    using GameScreenParts::entrySlide;
     if (newGameTopLayer)
         newGameTopLayer->runAction(
-            twoStep(eng::Vec2(W / 2 - kBarW / 2, l.barY - 20), eng::Vec2(W / 2 - kBarW / 2, l.barY)));
+            entrySlide(eng::Vec2(W / 2 - kBarW / 2, l.barY - 20), eng::Vec2(W / 2 - kBarW / 2, l.barY)));
     if (touchBoard) {
         // The lesson's hand waits for the tray to be in place: it points at the tray's piece.
         TouchBoard* tray = touchBoard;
-        touchBoard->runAction(
-            eng::Sequence::create(twoStep(l.tray + eng::Vec2(0, 10), l.tray), eng::CallFunc::create([tray] {
-                                      if (!GameLayerData::getIntance()->getIsToturialGuided())
-                                          tray->showTutorialHand(0.f);
-                                  })));
+        touchBoard->runAction(eng::Sequence::create(
+            entrySlide(l.tray + eng::Vec2(0, 10), l.tray), eng::CallFunc::create([tray] {
+                if (!GameLayerData::getIntance()->getIsToturialGuided())
+                    tray->showTutorialHand(0.f);
+            })));
     }
     if (touchBgSprite)
-        touchBgSprite->runAction(twoStep(l.tray + eng::Vec2(0, 10), l.tray));
+        touchBgSprite->runAction(entrySlide(l.tray + eng::Vec2(0, 10), l.tray));
 
     // 8.
     layerData->setGameBoard(gameBoard);
     layerData->setTouchBoard(touchBoard);
 
     // 9. The tracking prompt, once, after the first finished game.
-    scheduleOnce(
-        [data](float) {
-            if (!data->getIsAlradyATT() && data->getGamePlayedTimes() >= 1) {
-                data->setIsAlradyATT(true);
-                CPlatformDelegate::requestATT();
-            }
-        },
-        1.f, "att");
+    GameScreenParts::scheduleTrackingPrompt(this);
 
     // 10.
-    advanceDayCounter();
+    GameScreenParts::advanceDayCounter();
     // 11. The daily challenge: the tray's first-placement hint, the start event and the full-reward
     // offer (not on the first challenge opened from home).
     if (data->getGameMode() == GameMode::DailyChallenge) {
@@ -274,62 +237,15 @@ void GameLayer::initView() {
 }
 
 void GameLayer::advanceDayCounter() {
-    eng::KeyValueStore& store = eng::KeyValueStore::get();
-    const std::tm t = eng::WallClock::localTime();
-    const int y = t.tm_year + 1900, m = t.tm_mon + 1, d = t.tm_mday;
-    if (store.getIntegerForKey("today_year", 0) == y && store.getIntegerForKey("today_month", 0) == m &&
-        store.getIntegerForKey("today_day", 0) == d)
-        return;
-    const int days = store.getIntegerForKey("total_anthor_day", 0) + 1;
-    store.setIntegerForKey("total_anthor_day", days);
-    store.setIntegerForKey("today_year", y);
-    store.setIntegerForKey("today_month", m);
-    store.setIntegerForKey("today_day", d);
-    CPlatformDelegate::doEventVaule2Int("game_days", "game_day", days, "game_now_challenge",
-                                        DailyChallengeMgr::getInstance()->getPlayedChallengeCount());
+    GameScreenParts::advanceDayCounter();
 }
 
 void GameLayer::loadAds() {
-    loadAdsOn(this);
+    GameScreenParts::loadAdsOn(this);
 }
 
 void GameLayer::loadAdsOn(eng::Node* host) {
-    // The day's ad clicks decide which kinds stay on, before anything is requested.
-    CAdsDelegate::installClickLimiter();
-    GameData* data = GameData::getInstance();
-    const int state = data->getPreAdsState();
-    if (state == 3 || !GameLayerData::getIntance()->getIsToturialGuided())
-        return;
-    std::vector<eng::FiniteTimeAction*> steps;
-    auto request = [&steps](std::function<void()> fn) {
-        steps.push_back(eng::DelayTime::create(5.f));
-        steps.push_back(eng::CallFunc::create(std::move(fn)));
-    };
-    if (!(state & 1))
-        request([data] {
-            eng::logTrace("GameLayer::loadAds => startLoadBannerAd %d", data->getPreAdsState());
-            CPlatformDelegate::startLoadBannerAd();
-            data->setPreAdsState(data->getPreAdsState() | 1);
-        });
-    if (!(state & 2))
-        request([data] {
-            eng::logTrace("GameLayer::loadAds => doRequestFullAd %d", data->getPreAdsState());
-            CPlatformDelegate::doRequestFullAd();
-            data->setPreAdsState(data->getPreAdsState() | 2);
-        });
-    if (!(state & 4))
-        request([host, data] {
-            eng::logTrace("GameLayer::loadAds => requestAds %d", data->getPreAdsState());
-            CAdsDelegate::requestAds();
-            data->setPreAdsState(data->getPreAdsState() | 4);
-            host->stopAllActionsByTag(kAdsSequenceTag);
-        });
-    if (steps.empty())
-        return;
-    host->stopAllActionsByTag(kAdsSequenceTag);
-    eng::Action* seq = eng::Sequence::create(steps);
-    seq->setTag(kAdsSequenceTag);
-    host->runAction(seq);
+    GameScreenParts::loadAdsOn(host);
 }
 
 void GameLayer::onGameOverNotified(eng::Ref*) {
@@ -455,19 +371,8 @@ void GameLayer::gameOver(bool allowInterstitial) {
 }
 
 void GameLayer::onGameOverShow(float) {
-    if (interstitialAllowed && CPlatformDelegate::isFullAdFinished()) {
-        eng::RefPtr<GameLayer> keep(this);
-        CPlatformDelegate::getInstance()->setFullAdClosedCallback([keep] {
-            if (keep->getParent())
-                keep->showResult();
-        });
-        CPlatformDelegate::setGameInfo("classicmode", "gameover", "");
-        CPlatformDelegate::doShowInterstitialAd();
-        return;
-    }
-    CPlatformDelegate::doEventByName("ad_fullscreen_blank");
-    CPlatformDelegate::doEventByName("ad_fullscreen_blank_not_ready");
-    showResult();
+    GameScreenParts::showAfterInterstitial(this, interstitialAllowed, "classicmode",
+                                           [this] { showResult(); });
 }
 
 void GameLayer::showResult() {
@@ -480,55 +385,29 @@ void GameLayer::showResult() {
 }
 
 void GameLayer::onkeyBack() {
-    GameNotify::post(GameEvents::kStopLight);
-    GameNotify::post(GameEvents::kStartOutTimer);
-    if (isGameOver || BasicLayer::btnTouching || !GameLayerData::getIntance()->getIsToturialGuided())
-        return;
-    if (touchBoard && touchBoard->getTouching())
-        return;
-    if (DialogMgr::getInstance()->closeTop()) {
-        CPlatformDelegate::doEventByName("quit_ignore");
-        return;
-    }
-    // Nothing placed yet: nothing to confirm.
-    if (GameData::getInstance()->getCurScoreNum() < 1) {
-        SceneManager::getInstance()->replaceScene("HomeLayer");
-        return;
-    }
-    auto* tips = dynamic_cast<TipsDialog*>(DialogFactory::getDialogByName(DialogNames::kTips));
-    if (!tips) {
-        // No dialog to ask with: the game is saved after every move, so going home loses nothing.
-        SceneManager::getInstance()->replaceScene("HomeLayer");
-        return;
-    }
-    tips->setContent(getLocalString("back_home_tip"));
-    tips->setOkCallback([] {
-        if (GameData::getInstance()->isGameMode(GameMode::DailyChallenge)) {
-            if (CPlatformDelegate::isFullAdFinished()) {
-                CPlatformDelegate::getInstance()->setFullAdClosedCallback(
-                    [] { SceneManager::getInstance()->replaceScene("HomeLayer"); });
-                CPlatformDelegate::setGameInfo("challengemode", "others", "");
-                CPlatformDelegate::doShowInterstitialAd();
-                return;
+    GameScreenParts::answerBackKey(
+        [this] {
+            return isGameOver || BasicLayer::btnTouching ||
+                   !GameLayerData::getIntance()->getIsToturialGuided() ||
+                   (touchBoard && touchBoard->getTouching());
+        },
+        [] {
+            // A daily challenge left for home may show an interstitial first.
+            if (GameData::getInstance()->isGameMode(GameMode::DailyChallenge)) {
+                if (CPlatformDelegate::isFullAdFinished()) {
+                    CPlatformDelegate::getInstance()->setFullAdClosedCallback(GameScreenParts::goHome);
+                    CPlatformDelegate::setGameInfo("challengemode", "others", "");
+                    CPlatformDelegate::doShowInterstitialAd();
+                    return;
+                }
+                CPlatformDelegate::doEventByName("ad_fullscreen_blank");
             }
-            CPlatformDelegate::doEventByName("ad_fullscreen_blank");
-        }
-        SceneManager::getInstance()->replaceScene("HomeLayer");
-    });
-    DialogMgr::getInstance()->show(tips);
+            GameScreenParts::goHome();
+        });
 }
 
 void GameLayer::onGameCleanLine(eng::Ref*) {
-    const int lines = GameLayerData::getIntance()->getCleanLine();
-    // The whole screen shakes, longer and harder with the lines cleared, and ends where it started.
-    stopAllActionsByTag(kShakeTag);
-    setPosition(0, 0);
-    ShakeAction* shake =
-        ShakeAction::create(0.1f * static_cast<float>(lines + 1), static_cast<float>(lines + 5));
-    if (!shake)
-        return;
-    shake->setTag(kShakeTag);
-    runAction(shake);
+    GameScreenParts::shakeForLines(this, GameLayerData::getIntance()->getCleanLine());
 }
 
 void GameLayer::onGameNewBestNotified(eng::Ref*) {
@@ -576,51 +455,14 @@ void GameLayer::onGameNewBestNotified(eng::Ref*) {
                                          eng::ScaleTo::create(0.3f, 0.01f), eng::RemoveSelf::create()));
 }
 
-eng::FiniteTimeAction* GameLayer::starFlight(const eng::Vec2& from, float seconds) const {
-    eng::BezierConfig c;
-    c.controlPoint1 = eng::Vec2(from.x - 200, from.y + 250);
-    c.controlPoint2 = eng::Vec2(from.x + 500, from.y + 250);
-    c.endPosition = convertToNodeSpace(GameLayerData::getIntance()->getRotateBtnPos());
-    return eng::Spawn::create(eng::EaseInOut::create(eng::BezierTo::create(seconds, c), 0.8f),
-                              eng::RotateBy::create(seconds, 365.f));
-}
-
-bool GameLayer::launchStar(eng::FiniteTimeAction* flight, const char* landedEvent, const char* trailName,
-                           const char* starName) {
-    // The game has no star flight without its trail: a pack without it is broken, and the app ends
-    // the orderly way rather than carrying on with a power-up that can never be earned.
-    if (!eng::FileUtils::get().isFileExist(kStarTrail)) {
-        eng::logError("GameLayer: %s is missing; the star cannot fly to the rotate button, ending the app",
-                      kStarTrail);
-        eng::Director::getInstance()->end();
-        return false;
-    }
-    const eng::Vec2 from = convertToNodeSpace(GameLayerData::getIntance()->getAniStartPos());
-    if (eng::ParticleSystem* trail = eng::ParticleSystem::create(kStarTrail)) {
-        trail->setName(trailName);
-        trail->setAutoRemoveOnFinish(true);
-        trail->setPosition(from);
-        addChild(trail, 101);
-        trail->runAction(flight->clone());
-    }
-    eng::Sprite* star = eng::Sprite::createWithSpriteFrameName("rotate/stars.png");
-    star->setName(starName);
-    star->setPosition(from);
-    addChild(star, 101);
-    const std::string landed = landedEvent;
-    star->runAction(eng::Sequence::create(
-        flight->clone(), eng::CallFunc::create([landed] { GameNotify::post(landed.c_str()); }),
-        eng::RemoveSelf::create()));
-    return true;
-}
-
 void GameLayer::doStarFlyAni(const eng::Vec2& start) {
     // The tray answers with the rotate button's screen position.
     GameNotify::post(GameEvents::kRotateGlobelPos);
     GameLayerData* d = GameLayerData::getIntance();
     // The flight runs on children of this layer, which a line clear shakes: layer space, so the star
     // shakes with the board it left.
-    eng::Action* fly = starFlight(convertToNodeSpace(start), 1.5f);
+    eng::Action* fly =
+        GameScreenParts::starFlight(this, convertToNodeSpace(start), d->getRotateBtnPos(), 1.5f);
     // The holder keeps the flight alive until the trail has copied it.
     fly->retain();
     if (eng::Action* old = d->getStarMoveAct())
@@ -639,38 +481,24 @@ void GameLayer::doStarMoveAction(eng::Ref*) {
     eng::RefPtr<eng::Action> hold(act);
     act->release();
     if (auto* flight = dynamic_cast<eng::FiniteTimeAction*>(act))
-        launchStar(flight, GameEvents::kFlyStarFinish, "star_trail", "flying_star");
+        GameScreenParts::launchStar(this, flight, d->getAniStartPos(),
+                                    GameScreenParts::flyingStar(kStarZ, kScreenName));
 }
 
 void GameLayer::onFullRewardFlyAni(float) {
-    // The full-screen reward was used: it may be offered again once its pacing timer has run.
-    eng::KeyValueStore::get().setBoolForKey(CAdsDelegate::kFullRewardCanShowKey, false);
-    CAdsDelegate::getInstance()->setFullVideoDelayTimer();
-    GameNotify::post(GameEvents::kRotateGlobelPos);
+    GameScreenParts::markFullRewardUsed();
     // The star leaves from where the offer stood: the window's centre.
     const eng::Vec2 centre(winWidth_ / 2, winHeight_ / 2);
-    eng::RefPtr<eng::FiniteTimeAction> flight(starFlight(convertToNodeSpace(centre), 1.0f));
-    GameLayerData::getIntance()->setAniStartPos(centre);
-    onRemoveFullRewardLayer(nullptr);
-    launchStar(flight.get(), GameEvents::kFullRewardGetRotate, "full_reward_trail", "full_reward_star");
+    GameLayerData* d = GameLayerData::getIntance();
+    d->setAniStartPos(centre);
+    GameScreenParts::flyFullRewardStar(this, centre, d->getRotateBtnPos(),
+                                       GameScreenParts::fullRewardStar(kStarZ, kScreenName));
 }
 
 void GameLayer::onShowRotatePackage(eng::Ref* amount) {
-    // One gift at a time.
-    if (!amount || getChildByTag(CollectDialog::kTag))
-        return;
-    CollectDialog* gift = CollectDialog::create(GameNotify::intOf(amount));
-    if (!gift)
-        return;
-    const float boardY = gameBoard ? gameBoard->getPositionY() : winHeight_ / 2;
-    const float boardH = gameBoard ? gameBoard->getContentSize().height : 0.f;
-    gift->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    gift->setPositionY(boardY + boardH / 2 + 76.f);
-    addChild(gift, 1000);
-    gift->showWithAni();
+    GameScreenParts::showRotateGift(this, gameBoard, amount, winHeight_);
 }
 
 void GameLayer::onRemoveFullRewardLayer(eng::Ref*) {
-    if (eng::Node* n = getChildByName("fullRewardLayer"))
-        n->removeFromParent();
+    GameScreenParts::removeFullRewardLayer(this);
 }

@@ -33,10 +33,8 @@ public:
     void initView() override;
     void onkeyBack() override;
     void loadAds();
-    // The ad requests still missing, 5 s apart, as one sequence run by `host` (tag 10001): a screen
-    // left earlier cancels the rest, and the next entry asks for what is still missing.
+    // The ad requests and the day counter, as every game screen has them (GameScreenParts).
     static void loadAdsOn(eng::Node* host);
-    // Counts a new calendar day of play ("total_anthor_day") at the first game screen of that day.
     static void advanceDayCounter();
     // Ends the game: the result screen follows 0.3 s later (after an interstitial when one may show).
     void gameOver(bool allowInterstitial);
@@ -79,12 +77,6 @@ private:
     void onGameNewBestNotified(eng::Ref*);
     void onGameCleanLine(eng::Ref*);
     void doStarMoveAction(eng::Ref*);
-    // A star's flight from `from` (layer space) to the rotate button: a Bezier arc with a turn.
-    eng::FiniteTimeAction* starFlight(const eng::Vec2& from, float seconds) const;
-    // A trail and a star from the stored start position run copies of `flight`; the star posts
-    // `landedEvent` as it lands. False (and the app ends) when the pack has no trail.
-    bool launchStar(eng::FiniteTimeAction* flight, const char* landedEvent, const char* trailName,
-                    const char* starName);
     // The watched full-screen reward: one rotation flies from the window centre to the rotate button.
     void onFullRewardFlyAni(float);
     void onShowRotatePackage(eng::Ref*);

@@ -12,7 +12,6 @@
 #include "data/GameData.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/RestartDialog.h"
-#include "dialogs/TipsDialog.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -22,11 +21,11 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "game/GameLayerData.h"
+#include "game/GameScreenParts.h"
 #include "game/InterstitialPacing.h"
+#include "game/PauseMenu.h"
 #include "platform/CPlatformDelegate.h"
-#include "ui/Base/DialogFactory.h"
 #include "ui/Base/DialogMgr.h"
-#include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
 #include "ui/widgets/SelectSwitcher.h"
 
@@ -158,13 +157,8 @@ void NewGameTopLayer::initView() {
     addChild(background, 0);
 
     // 2. The pause switch shows "pause" while the menu is closed and "resume" while it is open.
-    pauseSwitch = SelectSwitcher::create(
-        "game/menu_resume.png", "game/menu_pause.png", [this](SelectSwitcher*) { return isMenuOpened; },
-        [this](eng::Ref* sender) {
-            onPauseCallback(sender);
-            if (pauseSwitch)
-                pauseSwitch->updateSelectView();
-        });
+    pauseSwitch = PauseMenu::createPauseSwitch([this] { return isMenuOpened; },
+                                               [this](eng::Ref* sender) { onPauseCallback(sender); });
     if (!pauseSwitch) {
         eng::logError("NewGameTopLayer: no pause switch; ending the app");
         eng::Director::getInstance()->end();
@@ -200,18 +194,7 @@ void NewGameTopLayer::initView() {
         MySprite::createWithSpriteFrameName("game/btn_violet.png", "game/btn_refresh.png",
                                             [this](eng::Ref* sender) { onClickRestart(sender); }),
         "btn_restart", eng::Vec2(kMenuX[0], midY));
-    soundItem = SelectSwitcher::create(
-        "game/btn_violet.png", "game/btn_voice_on.png", "game/btn_voice_off.png",
-        [](SelectSwitcher*) { return Audio::getInstance()->getMusicCanPlay(); },
-        [this](eng::Ref*) {
-            // One switch for both: music and effects are turned on or off together.
-            Audio* audio = Audio::getInstance();
-            const bool on = !audio->getMusicCanPlay();
-            audio->setMusicCanPlay(on);
-            audio->setSoundCanPlay(on);
-            if (soundItem)
-                soundItem->updateSignSelectView();
-        });
+    soundItem = PauseMenu::createSoundSwitch();
     buildMenuItem(soundItem, "btn_sound", eng::Vec2(kMenuX[1], midY));
     homeItem =
         buildMenuItem(MySprite::createWithSpriteFrameName("game/btn_violet.png", "game/btn_home.png",
@@ -386,43 +369,26 @@ void NewGameTopLayer::onPauseCallback(eng::Ref*) {
 
 void NewGameTopLayer::openMenu() {
     const float out = getContentSize().width;
-    for (const Moving& m : slidingParts) {
-        eng::Action* slide = eng::MoveTo::create(0.1f, eng::Vec2(m.home.x - out, m.home.y));
-        slide->setTag(kMenuActionTag);
-        m.node->runAction(slide);
-    }
+    for (const Moving& m : slidingParts)
+        m.node->runAction(PauseMenu::slideAway(eng::Vec2(m.home.x - out, m.home.y), kMenuActionTag));
     const float overshoot = 15.f / kMenuScale;  // 15 in the bar, whatever the menu's scale
     for (const Moving& m : menuItems) {
         auto* item = static_cast<MySprite*>(m.node);
         item->setPosition(m.home);
         item->setScale(0.01f);
         item->setVisible(true);  // and so enabled
-        eng::Action* grow = eng::Sequence::create(
-            eng::DelayTime::create(0.01f),
-            eng::Spawn::create(eng::ScaleTo::create(0.1f, 1.f),
-                               eng::MoveTo::create(0.1f, eng::Vec2(m.home.x - overshoot, m.home.y))),
-            eng::MoveTo::create(0.2f, m.home));
-        grow->setTag(kMenuActionTag);
-        item->runAction(grow);
+        item->runAction(PauseMenu::growIn(m.home, overshoot, kMenuActionTag));
     }
     CPlatformDelegate::doEventByName("game_pause");
 }
 
 void NewGameTopLayer::closeMenu() {
-    for (const Moving& m : slidingParts) {
-        eng::Action* back =
-            eng::Sequence::create(eng::DelayTime::create(0.05f), eng::MoveTo::create(0.1f, m.home));
-        back->setTag(kMenuActionTag);
-        m.node->runAction(back);
-    }
+    for (const Moving& m : slidingParts) m.node->runAction(PauseMenu::slideBack(m.home, kMenuActionTag));
     for (const Moving& m : menuItems) {
         auto* item = static_cast<MySprite*>(m.node);
         // Off at once: a tap on an item that is shrinking away must not restart or leave the game.
         item->setEnabled(false);
-        eng::Action* shrink = eng::Sequence::create(
-            eng::ScaleTo::create(0.1f, 0.01f), eng::CallFunc::create([item] { item->setVisible(false); }));
-        shrink->setTag(kMenuActionTag);
-        item->runAction(shrink);
+        item->runAction(PauseMenu::shrinkAway([item] { item->setVisible(false); }, kMenuActionTag));
     }
 }
 
@@ -462,28 +428,16 @@ void NewGameTopLayer::onClickRestart(eng::Ref*) {
 }
 
 void NewGameTopLayer::onClickHome(eng::Ref*) {
-    if (GameData::getInstance()->getCurScoreNum() < 1) {
-        SceneManager::getInstance()->replaceScene("HomeLayer");
-        return;
-    }
-    auto* tips = dynamic_cast<TipsDialog*>(DialogFactory::getDialogByName(DialogNames::kTips));
-    if (!tips) {
-        // No dialog to ask with: the game is saved after every move, so going home loses nothing.
-        SceneManager::getInstance()->replaceScene("HomeLayer");
-        return;
-    }
-    tips->setContent(getLocalString("back_home_tip"));
     const GameMode mode = gameMode;
-    tips->setOkCallback([mode] {
+    GameScreenParts::askBeforeHome([mode] {
         InterstitialPacing::Leave leave;
         leave.mode = mode;
         // The home action names the classic mode so, unlike the others.
         leave.adMode = mode == GameMode::DailyChallenge ? "challengemode" : "classicemode";
         leave.logBlank = true;
-        leave.action = [] { SceneManager::getInstance()->replaceScene("HomeLayer"); };
+        leave.action = GameScreenParts::goHome;
         InterstitialPacing::leave(std::move(leave));
     });
-    DialogMgr::getInstance()->show(tips);
 }
 
 bool NewGameTopLayer::challengeCalendarExists() {
@@ -502,17 +456,7 @@ void NewGameTopLayer::onChallengeCallback(eng::Ref*) {
     // Switching to a screen nobody can build would leave the player on an empty scene.
     if (!challengeCalendarExists())
         return;
-    if (score < 1) {
-        backToChallengeHome();
-        return;
-    }
-    auto* tips = dynamic_cast<TipsDialog*>(DialogFactory::getDialogByName(DialogNames::kTips));
-    if (!tips) {
-        backToChallengeHome();
-        return;
-    }
-    tips->setContent(getLocalString("back_challenge_tip"));
-    tips->setOkCallback([] {
+    GameScreenParts::confirmLeave("back_challenge_tip", score >= 1, backToChallengeHome, [] {
         eng::logTrace("NewGameTopLayer::onChallengeCallback onFullAdsClosedCallback 111");
         InterstitialPacing::Leave leave;
         leave.mode = GameMode::DailyChallenge;
@@ -521,7 +465,6 @@ void NewGameTopLayer::onChallengeCallback(eng::Ref*) {
         leave.action = backToChallengeHome;
         InterstitialPacing::leave(std::move(leave));
     });
-    DialogMgr::getInstance()->show(tips);
 }
 
 void NewGameTopLayer::onGameRestart(eng::Ref*) {

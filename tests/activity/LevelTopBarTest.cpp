@@ -584,6 +584,29 @@ TEST_F(LevelTopBarTest, PauseSlidesTheGoalAwayAndAfterOverOnlyClicks) {
     EXPECT_NEAR(70.f, anchor->getPositionX(), 0.01f) << "back at rest";
 }
 
+TEST_F(LevelTopBarTest, TheSoundSwitchBringsMusicAndEffectsTogetherWhenTheyDiffer) {
+    // Effects off, music on (the settings switch them apart): one tap turns both off, as the
+    // classic bar's switch does, rather than swapping which of the two plays.
+    Audio::getInstance()->setMusicCanPlay(true);
+    Audio::getInstance()->setSoundCanPlay(false);
+    auto* bar = openBar<LevelGameScoreTopDialog>(1);
+    ASSERT_NE(nullptr, bar);
+    advance(4.0);
+    tapNode(bar->getPauseSwitch());
+    advance(0.5);
+    SelectSwitcher* sound = bar->getSoundSwitch();
+    ASSERT_TRUE(sound->isVisible());
+    tapNode(sound);
+    EXPECT_FALSE(Audio::getInstance()->getMusicCanPlay());
+    EXPECT_FALSE(Audio::getInstance()->getSoundCanPlay());
+    EXPECT_FALSE(sound->getIsSelected());
+    advance(0.2);
+    tapNode(sound);
+    EXPECT_TRUE(Audio::getInstance()->getMusicCanPlay());
+    EXPECT_TRUE(Audio::getInstance()->getSoundCanPlay());
+    EXPECT_TRUE(sound->getIsSelected());
+}
+
 TEST_F(LevelTopBarTest, HomeAsksOnlyWithASnapshotAndKeepsTheProgress) {
     store().setIntegerForKey(ActivityConfigMgr::kScoreKey, 120);
     saveSnapshot(1);
