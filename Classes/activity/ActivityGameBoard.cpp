@@ -40,21 +40,7 @@ const ActivityConfigInfo* currentDefinition() {
 }  // namespace
 
 ActivityGameBoard* ActivityGameBoard::create(const eng::Size& size, const std::string& bgFileName) {
-    auto* b = new ActivityGameBoard();
-    if (!b->init()) {
-        b->release();
-        return nullptr;
-    }
-    b->setContentSize(size);
-    b->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    b->setBgFileName(bgFileName);
-    b->initData();
-    eng::Sprite* bg = eng::Sprite::create(bgFileName);
-    bg->setPosition(size.width / 2, size.height / 2);
-    b->addChild(bg, -1);
-    b->initView();
-    b->autorelease();
-    return b;
+    return createBoard<ActivityGameBoard>(size, bgFileName);
 }
 
 void ActivityGameBoard::initData() {

@@ -27,21 +27,14 @@ bool onBoard(int r, int c) {
 }  // namespace
 
 GameBoard* GameBoard::create(const eng::Size& size, const std::string& bgFileName) {
-    auto* b = new GameBoard();
-    if (!b->init()) {
-        b->release();
-        return nullptr;
-    }
-    b->setContentSize(size);
-    b->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    b->bgFileName = bgFileName;
-    b->initData();
-    eng::Sprite* bg = eng::Sprite::create(bgFileName);
+    return createBoard<GameBoard>(size, bgFileName);
+}
+
+void GameBoard::addBackgroundPicture(const std::string& picture) {
+    eng::Sprite* bg = eng::Sprite::create(picture);
+    const eng::Size size = getContentSize();
     bg->setPosition(size.width / 2, size.height / 2);
-    b->addChild(bg, -1);
-    b->initView();
-    b->autorelease();
-    return b;
+    addChild(bg, -1);
 }
 
 GameBoard::~GameBoard() {

@@ -148,6 +148,12 @@ public:
 protected:
     ~GameBoard() override;
 
+    // The usual create of a board and of a derived one: size, centre anchor, background picture,
+    // then the Board's own initData and initView (the picture lies between them, under the squares).
+    template <class Board>
+    static Board* createBoard(const eng::Size& size, const std::string& bgFileName);
+    void addBackgroundPicture(const std::string& picture);
+
     // ---- what a derived board says ----
     // The tray whose pieces the fit tests go through: the classic game's.
     virtual PieceTray* feedingTray() const;
@@ -217,3 +223,20 @@ private:
     bool finishedTutorialThisMove_ = false;
     bool magnetRunning_ = false;
 };
+
+template <class Board>
+Board* GameBoard::createBoard(const eng::Size& size, const std::string& bgFileName) {
+    auto* b = new Board();
+    if (!b->init()) {
+        b->release();
+        return nullptr;
+    }
+    b->setContentSize(size);
+    b->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    b->setBgFileName(bgFileName);
+    b->initData();
+    b->addBackgroundPicture(bgFileName);
+    b->initView();
+    b->autorelease();
+    return b;
+}
