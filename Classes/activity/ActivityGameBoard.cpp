@@ -37,31 +37,10 @@ const ActivityConfigInfo* currentDefinition() {
     return ActivityConfigMgr::getInstance()->getActivityConfigInfo(currentLevel());
 }
 
-bool sortByRow(const Pos& a, const Pos& b) {
-    return a.row != b.row ? a.row < b.row : a.col < b.col;
-}
-bool sortByCol(const Pos& a, const Pos& b) {
-    return a.col != b.col ? a.col < b.col : a.row < b.row;
-}
-
 }  // namespace
 
 ActivityGameBoard* ActivityGameBoard::create(const eng::Size& size, const std::string& bgFileName) {
-    auto* b = new ActivityGameBoard();
-    if (!b->init()) {
-        b->release();
-        return nullptr;
-    }
-    b->setContentSize(size);
-    b->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    b->setBgFileName(bgFileName);
-    b->initData();
-    eng::Sprite* bg = eng::Sprite::create(bgFileName);
-    bg->setPosition(size.width / 2, size.height / 2);
-    b->addChild(bg, -1);
-    b->initView();
-    b->autorelease();
-    return b;
+    return createBoard<ActivityGameBoard>(size, bgFileName);
 }
 
 void ActivityGameBoard::initData() {
@@ -151,58 +130,22 @@ bool ActivityGameBoard::testCanPlayCell(Cell* piece, bool withRotate) const {
     return testCanPlay_erraticCell(piece, rotate);
 }
 
-bool ActivityGameBoard::testHasLoactionToPlayCells(bool withRotate) const {
-    ActivityTouchBoard* t = tray();
-    if (!t)
-        return false;
-    for (Cell* c : t->getNextCellsVec())
-        if (c && testCanPlayCell(c, withRotate))
-            return true;
-    return false;
+PieceTray* ActivityGameBoard::feedingTray() const {
+    return tray();
 }
 
 // ---- the drop ------------------------------------------------------------------------------------------
-
-bool ActivityGameBoard::headCell(const Cell* piece, int& row, int& col) const {
-    const eng::Vec2 world = piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition())
-                                               : piece->getPosition();
-    const eng::Vec2 p = convertToNodeSpace(world);
-    const eng::Size s = getContentSize();
-    if (!eng::Rect(0, 0, s.width, s.height).containsPoint(p))
-        return false;
-    const eng::Vec2 h = piece->getHeadPosition();
-    row = static_cast<int>((p.y + h.y) / kPitch);
-    col = static_cast<int>((p.x + h.x) / kPitch);
-    return true;
-}
 
 bool ActivityGameBoard::addCell(Cell* piece) {
     if (!piece)
         return false;
     int row = 0, col = 0;
-    if (!headCell(piece, row, col) || !testCanPlayCellAtRowCol(piece, row, col))
+    if (!headCellFor(piece, row, col) || !testCanPlayCellAtRowCol(piece, row, col))
         return false;
-    lastDropPos = piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition())
-                                     : piece->getPosition();
+    lastDropPos = worldPositionOf(piece);
     setEffectPos(lastDropPos);
     Audio::getInstance()->playEffect("audio/blockplace.mp3");
-    for (const Pos& p : getPlaceCoods()) {
-        auto* g = reinterpret_cast<Grid*>(p.grid);
-        if (!g)
-            continue;
-        const eng::Vec2 world =
-            g->getParent() ? g->getParent()->convertToWorldSpace(g->getPosition()) : g->getPosition();
-        g->retain();
-        g->removeFromParent();
-        addChild(g, 1);
-        g->release();
-        g->setPosition(convertToNodeSpace(world));
-        g->setRow(p.row);
-        g->setCol(p.col);
-        setGird(p.row, p.col, g);
-        g->runAction(eng::Sequence::create(eng::MoveTo::create(0.1f, getPositionByRowCol(p.row, p.col)),
-                                           eng::ScaleTo::create(0.1f, 1.f)));
-    }
+    settleDroppedSquares();
     dropCoods = getPlaceCoods();
     placeScore = piece->getGirdCount() * 10;
     GameData::getInstance()->setIsDisableTouchState(true);
@@ -223,45 +166,28 @@ void ActivityGameBoard::clearBoard(float) {
     collectCount = 0;
     data->setIsDisableTouchState(false);
 
-    std::vector<Pos> rows, cols;
-    for (const Pos& p : dropCoods) {
-        if (canClearRow(p.row))
-            rows.push_back(p);
-        if (canClearCol(p.col))
-            cols.push_back(p);
-    }
+    const FullLines full = fullLinesThrough(dropCoods);
     dropCoods.clear();
-    std::sort(rows.begin(), rows.end(), sortByRow);
-    std::sort(cols.begin(), cols.end(), sortByCol);
     eng::Vec2 effect = getEffectPos();
     const eng::Vec2 origin =
         getPosition() - eng::Vec2(getContentSize().width / 2, getContentSize().height / 2);
     int lines = 0;
-    for (size_t i = 0; i < rows.size();) {
-        size_t j = i;
-        while (j < rows.size() && rows[j].row == rows[i].row) ++j;
-        clearRow(std::vector<Pos>(rows.begin() + i, rows.begin() + j));
+    for (const std::vector<Pos>& row : full.rows) {
+        clearRow(row);
         ++lines;
-        effect.y = 32.f + kPitch * rows[i].row + origin.y;
-        i = j;
+        effect.y = 32.f + kPitch * row.front().row + origin.y;
     }
-    for (size_t i = 0; i < cols.size();) {
-        size_t j = i;
-        while (j < cols.size() && cols[j].col == cols[i].col) ++j;
-        clearCol(std::vector<Pos>(cols.begin() + i, cols.begin() + j));
+    for (const std::vector<Pos>& col : full.cols) {
+        clearCol(col);
         ++lines;
-        effect.x = 32.f + kPitch * cols[i].col + origin.x;
-        i = j;
+        effect.x = 32.f + kPitch * col.front().col + origin.x;
     }
     setEffectPos(effect);
     GameNotify::post(GameEvents::kRefreshCell);
 
     const int bonus = getScoreAddToClearLines(lines);
     placeScore += bonus;
-    if (data->getUseReviveTimes() < 1)
-        data->setReviveBeforeScore(GameData::addScore(data->getCurScoreNum(), placeScore));
-    else
-        data->setReviveLaterAddScore(GameData::addScore(data->getReviveLaterAddScore(), placeScore));
+    creditMovePoints(placeScore);
     if (ActivityTouchBoard* t = tray())
         t->createNextCells(false);
     const bool fits = testHasLoactionToPlayCells(true);
@@ -306,35 +232,15 @@ void ActivityGameBoard::clearBoard(float) {
 }
 
 void ActivityGameBoard::clearRow(const std::vector<Pos>& entries) {
-    if (entries.empty())
-        return;
-    const int r = entries.front().row;
-    const int first = entries.front().col, last = entries.back().col;
-    int k = 1;
-    for (int c = first - 1; c >= 0; --c)
-        if (clearSquare(r, c, c, 0.03f * k, true))
-            ++k;
-    for (int c = first; c <= last; ++c) clearSquare(r, c, c, 0.f, false);
-    k = 1;
-    for (int c = last + 1; c < kSide; ++c)
-        if (clearSquare(r, c, c, 0.03f * k, true))
-            ++k;
+    sweepLine(entries, true, [this](int r, int c, int lock, float delay, bool outer) {
+        return clearSquare(r, c, lock, delay, outer);
+    });
 }
 
 void ActivityGameBoard::clearCol(const std::vector<Pos>& entries) {
-    if (entries.empty())
-        return;
-    const int c = entries.front().col;
-    const int first = entries.front().row, last = entries.back().row;
-    int k = 1;
-    for (int r = first - 1; r >= 0; --r)
-        if (clearSquare(r, c, r, 0.03f * k, true))
-            ++k;
-    for (int r = first; r <= last; ++r) clearSquare(r, c, r, 0.f, false);
-    k = 1;
-    for (int r = last + 1; r < kSide; ++r)
-        if (clearSquare(r, c, r, 0.03f * k, true))
-            ++k;
+    sweepLine(entries, false, [this](int r, int c, int lock, float delay, bool outer) {
+        return clearSquare(r, c, lock, delay, outer);
+    });
 }
 
 bool ActivityGameBoard::clearSquare(int r, int c, int lockArg, float delay, bool outer) {
@@ -348,28 +254,13 @@ bool ActivityGameBoard::clearSquare(int r, int c, int lockArg, float delay, bool
         playCollectTargetAni(g, outer ? delay : 0.f);
         return true;
     }
-    std::vector<eng::FiniteTimeAction*> steps;
-    if (delay > 0.f)
-        steps.push_back(eng::DelayTime::create(delay));
-    steps.push_back(eng::CallFunc::create([this, g]() { doJewelBlastEffect(g); }));
-    steps.push_back(eng::ScaleTo::create(0.15f, 0.2f));
-    showGridAniAndRecycle(g, eng::Sequence::create(steps));
+    blastSquare(g, delay);
     return true;
 }
 
-void ActivityGameBoard::doJewelBlastEffect(eng::Node* square) {
-    auto* g = dynamic_cast<Grid*>(square);
-    if (!g)
-        return;
-    g->playJewelBlastEffect();
-    // Activity squares are dealt without stars; one that has one flies it to the rotate button as
-    // on the classic board.
-    if (!g->getIsStarGrid())
-        return;
-    if (ActivityGameLayer* screen = ActivityGameData::getIntance()->getActivityGameLayer()) {
-        const eng::Size s = g->getContentSize();
-        screen->doStarFlyAni(g->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2)));
-    }
+void ActivityGameBoard::flyStarToRotateButton(const eng::Vec2& world) {
+    if (ActivityGameLayer* screen = ActivityGameData::getIntance()->getActivityGameLayer())
+        screen->doStarFlyAni(world);
 }
 
 void ActivityGameBoard::playCollectTargetAni(Grid* square, float delay) {

@@ -1,11 +1,12 @@
 #pragma once
 // The 10 x 10 board of an activity level. It places, clears and scores as the classic board (whose
-// placement tests, drag shadow, place hints, line effects and game-over greying it reuses) and adds
-// what a level needs: the start layout or the saved snapshot, gems that are collected when their
-// line clears and fly to the target bar, the goal's remaining counts, and the activity's rotate
-// rule (only owned rotate uses let a turned piece count). It has no tutorial, revive, idle light or
-// magnet. The activity code holds it as an ActivityGameBoard: the operations below hide the classic
-// ones of the same name.
+// placement tests, drag shadow, place hints, line effects, game-over greying and the pieces of the
+// drop and the clearing it reuses) and adds what a level needs: the start layout or the saved
+// snapshot, gems that are collected when their line clears and fly to the target bar, the goal's
+// remaining counts, and the activity's rotate rule (only owned rotate uses let a turned piece
+// count). It has no tutorial, revive, idle light or magnet. The drop and the one-piece fit test
+// override the classic ones, so the shared tray core holds it as a GameBoard; set-up, the move's
+// resolution and the line clearing below still hide the classic operations of the same name.
 
 #include <functional>
 #include <map>
@@ -22,16 +23,14 @@ public:
     void initView();
 
     // ---- moves ----
-    bool addCell(Cell* piece);
+    bool addCell(Cell* piece) override;
     void clearBoard(float = 0.f);
     void clearRow(const std::vector<Pos>& entries);
     void clearCol(const std::vector<Pos>& entries);
     void playCollectTargetAni(Grid* square, float delay);
-    void doJewelBlastEffect(eng::Node* square);
 
-    // ---- fit tests with the activity's rotate rule ----
-    bool testCanPlayCell(Cell* piece, bool withRotate) const;
-    bool testHasLoactionToPlayCells(bool withRotate) const;
+    // ---- the fit test with the activity's rotate rule (testHasLoactionToPlayCells goes through it) ----
+    bool testCanPlayCell(Cell* piece, bool withRotate) const override;
 
     // ---- the goal ----
     // Gems now on the board, by picture number.
@@ -62,8 +61,12 @@ public:
 protected:
     ~ActivityGameBoard() override = default;
 
+    // The activity tray.
+    PieceTray* feedingTray() const override;
+    // Through the level screen (activity squares are dealt without stars, but one that has one flies).
+    void flyStarToRotateButton(const eng::Vec2& world) override;
+
 private:
-    bool headCell(const Cell* piece, int& row, int& col) const;
     bool clearSquare(int r, int c, int lockArg, float delay, bool outer);
     void placeLayout();
 

@@ -20,10 +20,6 @@
 
 namespace {
 
-TouchBoard* tray() {
-    return GameLayerData::getIntance()->getTouchBoard();
-}
-
 bool onBoard(int r, int c) {
     return r >= 0 && r < GameBoard::kSide && c >= 0 && c < GameBoard::kSide;
 }
@@ -31,21 +27,14 @@ bool onBoard(int r, int c) {
 }  // namespace
 
 GameBoard* GameBoard::create(const eng::Size& size, const std::string& bgFileName) {
-    auto* b = new GameBoard();
-    if (!b->init()) {
-        b->release();
-        return nullptr;
-    }
-    b->setContentSize(size);
-    b->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-    b->bgFileName = bgFileName;
-    b->initData();
-    eng::Sprite* bg = eng::Sprite::create(bgFileName);
+    return createBoard<GameBoard>(size, bgFileName);
+}
+
+void GameBoard::addBackgroundPicture(const std::string& picture) {
+    eng::Sprite* bg = eng::Sprite::create(picture);
+    const eng::Size size = getContentSize();
     bg->setPosition(size.width / 2, size.height / 2);
-    b->addChild(bg, -1);
-    b->initView();
-    b->autorelease();
-    return b;
+    addChild(bg, -1);
 }
 
 GameBoard::~GameBoard() {
@@ -63,6 +52,10 @@ int GameBoard::getScoreAddToClearLines(int lines) {
     if (lines > 5)
         return 2100;
     return kBonus[lines];
+}
+
+PieceTray* GameBoard::feedingTray() const {
+    return GameLayerData::getIntance()->getTouchBoard();
 }
 
 // ---- squares ---------------------------------------------------------------------------------------
@@ -161,7 +154,7 @@ bool GameBoard::testCanPlay_erraticCell(Cell* piece, bool withRotate) const {
 }
 
 bool GameBoard::rotationCounts() const {
-    TouchBoard* t = tray();
+    PieceTray* t = feedingTray();
     RotateButton* rb = t ? t->getRotateButton() : nullptr;
     if (!rb)
         return false;
@@ -176,13 +169,13 @@ bool GameBoard::testCanPlayCell(Cell* piece, bool withRotate) const {
 }
 
 bool GameBoard::testCanPlayCell(Cell* piece, int, int, bool withRotate) const {
-    if (!piece || !tray())
+    if (!piece || !feedingTray())
         return false;
     return testCanPlay_erraticCell(piece, withRotate && rotationCounts());
 }
 
 bool GameBoard::testHasLoactionToPlayCells(bool withRotate) const {
-    TouchBoard* t = tray();
+    PieceTray* t = feedingTray();
     if (!t)
         return false;
     for (Cell* c : t->getNextCellsVec())
@@ -192,7 +185,7 @@ bool GameBoard::testHasLoactionToPlayCells(bool withRotate) const {
 }
 
 bool GameBoard::testHasTwoDisabledCell() const {
-    TouchBoard* t = tray();
+    PieceTray* t = feedingTray();
     if (!t)
         return false;
     int failing = 0;
@@ -241,10 +234,13 @@ bool GameBoard::testGetFirstAvailablePosForCellByRotate(Cell* piece, eng::Vec2& 
 
 // ---- the drop ------------------------------------------------------------------------------------------
 
+eng::Vec2 GameBoard::worldPositionOf(const eng::Node* node) {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
+}
+
 eng::Vec2 GameBoard::toBoardSpace(const Cell* piece) const {
-    const eng::Vec2 world = piece->getParent() ? piece->getParent()->convertToWorldSpace(piece->getPosition())
-                                               : piece->getPosition();
-    return convertToNodeSpace(world);
+    return convertToNodeSpace(worldPositionOf(piece));
 }
 
 bool GameBoard::headCellFor(const Cell* piece, int& row, int& col) const {
@@ -273,17 +269,24 @@ bool GameBoard::addCell(Cell* piece) {
     if (!testCanPlayCellAtRowCol(piece, row, col))
         return false;
 
-    const eng::Vec2 piecePos = piece->getParent()
-                                   ? piece->getParent()->convertToWorldSpace(piece->getPosition())
-                                   : piece->getPosition();
-    effectPos = piecePos;
+    effectPos = worldPositionOf(piece);
     Audio::getInstance()->playEffect("audio/blockplace.mp3");
+    settleDroppedSquares();
+    // The drop's cells are kept apart from placeCoods: a preview during the 0.1 s gap would
+    // otherwise change which lines clearBoard looks at.
+    dropCoods_ = placeCoods;
+    addScore = piece->getGirdCount() * 10;
+    GameData::getInstance()->setIsDisableTouchState(true);
+    scheduleOnce([this](float) { clearBoard(); }, 0.1f, "clearBoard");
+    return true;
+}
+
+void GameBoard::settleDroppedSquares() {
     for (const Pos& p : placeCoods) {
         auto* g = reinterpret_cast<Grid*>(p.grid);
         if (!g)
             continue;
-        const eng::Vec2 world =
-            g->getParent() ? g->getParent()->convertToWorldSpace(g->getPosition()) : g->getPosition();
+        const eng::Vec2 world = worldPositionOf(g);
         g->retain();
         g->removeFromParent();
         addChild(g, 1);
@@ -295,45 +298,65 @@ bool GameBoard::addCell(Cell* piece) {
         g->runAction(eng::Sequence::create(eng::MoveTo::create(0.1f, getPositionByRowCol(p.row, p.col)),
                                            eng::ScaleTo::create(0.1f, 1.f)));
     }
-    // The drop's cells are kept apart from placeCoods: a preview during the 0.1 s gap would
-    // otherwise change which lines clearBoard looks at.
-    dropCoods_ = placeCoods;
-    addScore = piece->getGirdCount() * 10;
-    GameData::getInstance()->setIsDisableTouchState(true);
-    scheduleOnce([this](float) { clearBoard(); }, 0.1f, "clearBoard");
-    return true;
+}
+
+GameBoard::FullLines GameBoard::fullLinesThrough(const std::vector<Pos>& drop) const {
+    std::vector<Pos> rows, cols;
+    for (const Pos& p : drop) {
+        if (canClearRow(p.row))
+            rows.push_back(p);
+        if (canClearCol(p.col))
+            cols.push_back(p);
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const Pos& a, const Pos& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    std::sort(cols.begin(), cols.end(),
+              [](const Pos& a, const Pos& b) { return a.col != b.col ? a.col < b.col : a.row < b.row; });
+    FullLines out;
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j < rows.size() && rows[j].row == rows[i].row) ++j;
+        out.rows.emplace_back(rows.begin() + i, rows.begin() + j);
+        i = j;
+    }
+    for (size_t i = 0; i < cols.size();) {
+        size_t j = i;
+        while (j < cols.size() && cols[j].col == cols[i].col) ++j;
+        out.cols.emplace_back(cols.begin() + i, cols.begin() + j);
+        i = j;
+    }
+    return out;
+}
+
+void GameBoard::sweepLine(const std::vector<Pos>& entries, bool isRow, const SquareClear& clear) {
+    if (entries.empty())
+        return;
+    // Along a row the column moves and the lock argument is the column; along a column, the row.
+    const int fixed = isRow ? entries.front().row : entries.front().col;
+    const int first = isRow ? entries.front().col : entries.front().row;
+    const int last = isRow ? entries.back().col : entries.back().row;
+    auto at = [&](int i, float delay, bool outer) {
+        return isRow ? clear(fixed, i, i, delay, outer) : clear(i, fixed, i, delay, outer);
+    };
+    int k = 1;
+    for (int i = first - 1; i >= 0; --i)
+        if (at(i, 0.03f * k, true))
+            ++k;
+    for (int i = first; i <= last; ++i) at(i, 0.f, false);
+    k = 1;
+    for (int i = last + 1; i < kSide; ++i)
+        if (at(i, 0.03f * k, true))
+            ++k;
 }
 
 void GameBoard::clearRow(const std::vector<Pos>& entries) {
-    if (entries.empty())
-        return;
-    const int r = entries.front().row;
-    const int first = entries.front().col, last = entries.back().col;
-    int k = 1;
-    for (int c = first - 1; c >= 0; --c)
-        if (clearSquare(r, c, c, 0.03f * k))
-            ++k;
-    for (int c = first; c <= last; ++c) clearSquare(r, c, c, 0.f);
-    k = 1;
-    for (int c = last + 1; c < kSide; ++c)
-        if (clearSquare(r, c, c, 0.03f * k))
-            ++k;
+    sweepLine(entries, true,
+              [this](int r, int c, int lock, float delay, bool) { return clearSquare(r, c, lock, delay); });
 }
 
 void GameBoard::clearCol(const std::vector<Pos>& entries) {
-    if (entries.empty())
-        return;
-    const int c = entries.front().col;
-    const int first = entries.front().row, last = entries.back().row;
-    int k = 1;
-    for (int r = first - 1; r >= 0; --r)
-        if (clearSquare(r, c, r, 0.03f * k))
-            ++k;
-    for (int r = first; r <= last; ++r) clearSquare(r, c, r, 0.f);
-    k = 1;
-    for (int r = last + 1; r < kSide; ++r)
-        if (clearSquare(r, c, r, 0.03f * k))
-            ++k;
+    sweepLine(entries, false,
+              [this](int r, int c, int lock, float delay, bool) { return clearSquare(r, c, lock, delay); });
 }
 
 bool GameBoard::clearSquare(int r, int c, int lockArg, float delay) {
@@ -344,14 +367,27 @@ bool GameBoard::clearSquare(int r, int c, int lockArg, float delay) {
         return false;
     if (g->getIsStarGrid())
         ++starGirdsNum;
+    blastSquare(g, delay);
+    setGird(r, c, nullptr);
+    return true;
+}
+
+void GameBoard::blastSquare(Grid* g, float delay) {
     std::vector<eng::FiniteTimeAction*> steps;
     if (delay > 0.f)
         steps.push_back(eng::DelayTime::create(delay));
     steps.push_back(eng::CallFunc::create([this, g]() { doJewelBlastEffect(g); }));
     steps.push_back(eng::ScaleTo::create(0.15f, 0.2f));
     showGridAniAndRecycle(g, eng::Sequence::create(steps));
-    setGird(r, c, nullptr);
-    return true;
+}
+
+void GameBoard::creditMovePoints(int points) {
+    // Scores come from the store too: the sums are held to the score range, never overflowed.
+    GameData* data = GameData::getInstance();
+    if (data->getUseReviveTimes() < 1)
+        data->setReviveBeforeScore(GameData::addScore(data->getCurScoreNum(), points));
+    else
+        data->setReviveLaterAddScore(GameData::addScore(data->getReviveLaterAddScore(), points));
 }
 
 void GameBoard::showGridAniAndRecycle(Grid* square, eng::FiniteTimeAction* action) {
@@ -368,34 +404,17 @@ void GameBoard::clearBoard() {
     starGirdsNum = 0;
     finishedTutorialThisMove_ = false;
 
-    // Rows and columns are collected before either is cleared, so a crossing square goes once.
-    std::vector<Pos> rows, cols;
-    for (const Pos& p : dropCoods_) {
-        if (canClearRow(p.row))
-            rows.push_back(p);
-        if (canClearCol(p.col))
-            cols.push_back(p);
-    }
-    std::sort(rows.begin(), rows.end(),
-              [](const Pos& a, const Pos& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
-    std::sort(cols.begin(), cols.end(),
-              [](const Pos& a, const Pos& b) { return a.col != b.col ? a.col < b.col : a.row < b.row; });
+    const FullLines full = fullLinesThrough(dropCoods_);
     int lines = 0;
-    for (size_t i = 0; i < rows.size();) {
-        size_t j = i;
-        while (j < rows.size() && rows[j].row == rows[i].row) ++j;
-        clearRow(std::vector<Pos>(rows.begin() + i, rows.begin() + j));
+    for (const std::vector<Pos>& row : full.rows) {
+        clearRow(row);
         ++lines;
-        effectPos.y = convertToWorldSpace(getPositionByRowCol(rows[i].row, 0)).y;
-        i = j;
+        effectPos.y = convertToWorldSpace(getPositionByRowCol(row.front().row, 0)).y;
     }
-    for (size_t i = 0; i < cols.size();) {
-        size_t j = i;
-        while (j < cols.size() && cols[j].col == cols[i].col) ++j;
-        clearCol(std::vector<Pos>(cols.begin() + i, cols.begin() + j));
+    for (const std::vector<Pos>& col : full.cols) {
+        clearCol(col);
         ++lines;
-        effectPos.x = convertToWorldSpace(getPositionByRowCol(0, cols[i].col)).x;
-        i = j;
+        effectPos.x = convertToWorldSpace(getPositionByRowCol(0, col.front().col)).x;
     }
     dropCoods_.clear();
     GameNotify::post(GameEvents::kRefreshCell);
@@ -419,13 +438,9 @@ void GameBoard::clearBoard() {
 
     const int bonus = getScoreAddToClearLines(lines);
     addScore += bonus;
-    // Scores come from the store too: the sums are held to the score range, never overflowed.
-    if (data->getUseReviveTimes() < 1)
-        data->setReviveBeforeScore(GameData::addScore(data->getCurScoreNum(), addScore));
-    else
-        data->setReviveLaterAddScore(GameData::addScore(data->getReviveLaterAddScore(), addScore));
+    creditMovePoints(addScore);
 
-    if (TouchBoard* t = tray())
+    if (PieceTray* t = feedingTray())
         t->createNextCells(false);
     const bool canPlay = testHasLoactionToPlayCells(true);
 

@@ -3,9 +3,14 @@
 // placement tests, the drop and its resolution (clearing, points, game over) and the board-side
 // effects. It talks to the rest of the game through broadcast events.
 //
+// The activity board derives from it. What differs there is virtual (the drop, the fit test of one
+// piece, the tray the tests read, where a cleared star flies), so a tray holds either board as a
+// GameBoard; the pieces both boards' drops and clears share are the protected helpers below.
+//
 // The placement tests run on a 100-bit occupancy mask kept beside `boardGirds` and on the shift
 // lists each piece builds with its squares, so the scans allocate nothing.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +21,7 @@
 
 class Cell;
 class Grid;
+class PieceTray;
 namespace eng {
 class ClippingNode;
 class FiniteTimeAction;
@@ -42,8 +48,10 @@ public:
     bool testCanPlayCellAtRowCol(Cell* piece, int row, int col);
     bool isBoardEmptyForCell(Cell* piece, Pos head, bool withRotate) const;
     bool testCanPlay_erraticCell(Cell* piece, bool withRotate) const;
-    bool testCanPlayCell(Cell* piece, bool withRotate) const;
+    // The piece fits somewhere; turned too when withRotate and a rotation counts (the board's rule).
+    virtual bool testCanPlayCell(Cell* piece, bool withRotate) const;
     bool testCanPlayCell(Cell* piece, int, int, bool withRotate) const;
+    // Some piece of the feeding tray fits (by testCanPlayCell).
     bool testHasLoactionToPlayCells(bool withRotate) const;
     bool testHasTwoDisabledCell() const;
     // pos.x = row, pos.y = column of the only fitting head.
@@ -56,7 +64,8 @@ public:
     void resetGirdsAndClearStones(int r, int c);
 
     // ---- moves ----
-    bool addCell(Cell* piece);
+    // Takes the piece where it is held over the board, or refuses it (false).
+    virtual bool addCell(Cell* piece);
     void clearBoard();
     void clearRow(const std::vector<Pos>& entries);
     void clearCol(const std::vector<Pos>& entries);
@@ -139,9 +148,44 @@ public:
 protected:
     ~GameBoard() override;
 
+    // The usual create of a board and of a derived one: size, centre anchor, background picture,
+    // then the Board's own initData and initView (the picture lies between them, under the squares).
+    template <class Board>
+    static Board* createBoard(const eng::Size& size, const std::string& bgFileName);
+    void addBackgroundPicture(const std::string& picture);
+
+    // ---- what a derived board says ----
+    // The tray whose pieces the fit tests go through: the classic game's.
+    virtual PieceTray* feedingTray() const;
+    // A cleared star square flies from `world` to the rotate button (through the game screen).
+    virtual void flyStarToRotateButton(const eng::Vec2& world);
+
+    // ---- pieces of the drop and the clearing ----
+    static eng::Vec2 worldPositionOf(const eng::Node* node);
+    // The board cell under the piece's head square; false when the piece is off the board.
+    bool headCellFor(const Cell* piece, int& row, int& col) const;
+    // Moves the squares of `placeCoods` from the held piece onto the board, each sliding into its
+    // cell and growing back to full size.
+    void settleDroppedSquares();
+    // The full rows and columns through the drop's cells, each line's entries in order (rows by row
+    // then column, columns by column then row). Both are collected before either is cleared, so a
+    // square where they cross goes once.
+    struct FullLines {
+        std::vector<std::vector<Pos>> rows;
+        std::vector<std::vector<Pos>> cols;
+    };
+    FullLines fullLinesThrough(const std::vector<Pos>& drop) const;
+    // Clears one full line: its entries at once, then the squares beyond them outward, 0.03 s apart.
+    // `clear(r, c, lockArg, delay, outer)` clears one square and says whether it went.
+    using SquareClear = std::function<bool(int r, int c, int lockArg, float delay, bool outer)>;
+    void sweepLine(const std::vector<Pos>& entries, bool isRow, const SquareClear& clear);
+    // A cleared square's blast after `delay`: its effect, a shrink, then back to the pool.
+    void blastSquare(Grid* square, float delay);
+    // A move's points go to the score before the first revive and to the revive's sum after it.
+    static void creditMovePoints(int points);
+
 private:
     eng::Vec2 toBoardSpace(const Cell* piece) const;
-    bool headCellFor(const Cell* piece, int& row, int& col) const;
     BoardBits::Mask freeCells() const { return ~occupied_ & BoardBits::allCells(); }
     bool rotationCounts() const;
     void placeBackgroundSquares(bool visible);
@@ -179,3 +223,20 @@ private:
     bool finishedTutorialThisMove_ = false;
     bool magnetRunning_ = false;
 };
+
+template <class Board>
+Board* GameBoard::createBoard(const eng::Size& size, const std::string& bgFileName) {
+    auto* b = new Board();
+    if (!b->init()) {
+        b->release();
+        return nullptr;
+    }
+    b->setContentSize(size);
+    b->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    b->setBgFileName(bgFileName);
+    b->initData();
+    b->addBackgroundPicture(bgFileName);
+    b->initView();
+    b->autorelease();
+    return b;
+}

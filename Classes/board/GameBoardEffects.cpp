@@ -340,11 +340,14 @@ void GameBoard::doJewelBlastEffect(eng::Node* square) {
     if (!g->getIsStarGrid())
         return;
     // The star flies from the square's centre to the rotate button, which gains a step when it lands;
-    // the board has already counted it in starGirdsNum for this move's game-over test.
-    if (GameLayer* screen = GameLayerData::getIntance()->getGameLayer()) {
-        const eng::Size s = g->getContentSize();
-        screen->doStarFlyAni(g->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2)));
-    }
+    // the classic board has already counted it in starGirdsNum for this move's game-over test.
+    const eng::Size s = g->getContentSize();
+    flyStarToRotateButton(g->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2)));
+}
+
+void GameBoard::flyStarToRotateButton(const eng::Vec2& world) {
+    if (GameLayer* screen = GameLayerData::getIntance()->getGameLayer())
+        screen->doStarFlyAni(world);
 }
 
 // ---- game over and revive ----------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
-// The tray: the slots of pieces waiting to be dragged onto the board, and the rotate button.
+// The tray of the classic game and the daily challenge: the slots of pieces waiting to be dragged
+// onto the board, and the rotate button.
 //
 // A touch that starts on a slot picks its piece up (lifted above the finger so the finger does not
 // hide it, and shown at the board's size), the piece follows the finger with a live preview on the
@@ -7,81 +8,28 @@
 // nowhere are greyed and cannot be picked up. In rotate mode (bought with the rotate button) a tap
 // turns a piece a quarter turn and a drag still places it; placing a piece ends rotate mode.
 //
-// Touches arrive through an eng::TouchListener on the tray node, in design coordinates, so a finger,
-// the --autoplay bot and an input script all take the same path.
+// All of that is the shared tray core (PieceTray). What is the classic game's own lives here: the
+// classic singletons (GameLayerData's board and screen), the piece generators of the classic game
+// and of the daily challenge, the restored tray of a saved game or challenge, the first-run
+// lesson's piece and hand, revive, and the magnet's highlight.
 
-#include <map>
-#include <vector>
+#include "board/PieceTray.h"
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
-
-class Cell;
-class RotateButton;
-namespace eng {
-class Armature;
-class Touch;
-class TouchListener;
-}  // namespace eng
-
-// A slot's touch band and piece position in the tray: the band is (touchEdgeX - width, touchEdgeX).
-struct PosInfo {
-    float touchEdgeX = 0.f;
-    float width = 0.f;
-    float x = 0.f;
-    float y = 0.f;
-};
-
-class TouchBoard : public eng::Node {
+class TouchBoard : public PieceTray {
 public:
     static TouchBoard* create(const eng::Size& size, float rotateBtnBaseY);
 
-    bool init() override;
-    void initData();
-    void initView();
+    void initView() override;
     // The start of a game: a restored tray (daily challenge or saved classic game) or new pieces.
     // initView runs it when a game screen is registered; a tray on its own starts empty.
     void initSlots();
 
-    // Refills every slot when all are empty; slot 0 gets the single square when forceSingleFirst.
-    void createNextCells(bool forceSingleFirst);
-    int getNextCellKind() const;
-    const std::vector<Cell*>& getNextCellsVec() const { return nextCellsVec; }
-    const std::vector<int>& getNextCellsFileNum() const { return nextCellsFileNum; }
-    const std::vector<int>& getNextCellsType() const { return nextCellsType; }
-    const std::map<int, PosInfo>& getSlotPos() const { return slotPos; }
-    // Puts a piece into a slot (restoring a saved tray); the slot's previous piece is removed.
-    void setCellAt(int slot, Cell* cell);
-    // Empties a slot, as a drop does once the board has taken the piece.
-    void removeCellAt(int slot);
-    // Slot m's piece position in the tray.
-    eng::Vec2 slotPosition(int slot) const;
-
-    // Design-space point of the piece in slot `slot`: where a finger goes down to pick it up.
-    // False for an empty or unknown slot.
-    bool getSlotTouchPoint(int slot, eng::Vec2& out) const;
-    // Design-space point where a finger that picked up the piece of `slot` must let go so that the
-    // piece's head square lands on board cell (row, col) (the lift above the finger included).
-    // False without a board, for an empty slot or a cell off the board.
-    bool getDropTouchPoint(int slot, int row, int col, eng::Vec2& out) const;
+    int getNextCellKind() const override;
 
     // Greys the pieces that fit nowhere, shows the hint when one move is left, posts
     // "magnet_highlight".
-    void refreshCellsPlaceStatus();
-    void delayRefreshCells();
-    // Picks up the piece of the slot under `point` (tray space).
-    void setSelectCell(const eng::Vec2& point);
-    // Drops the held piece: the board takes it, or it slides back to its slot.
-    void placeCell();
-    void selMoveEnd_callBack();
-    void moveEnd_callBack();
-
-    bool getRotateEnable() const { return rotateEnable; }
-    void setRotateEnable(bool on);
-    void showRotateAnimes();
-    void hideRotateAnimes();
-    const std::vector<eng::Armature*>& getRotateAnimes() const { return rotateAnimes; }
-    eng::Vec2 getRotateButtonGlobalPos() const;
+    void refreshCellsPlaceStatus() override;
+    void setRotateEnable(bool on) override;
 
     // ---- the first-run lesson (while GameLayerData::getIsToturialGuided() is false) ----
     // Deals the current step's piece into the middle slot; it can be lifted only when it has the
@@ -97,74 +45,34 @@ public:
     // The slot the lesson deals into: the middle one.
     int getTutorialSlot() const { return nextCellsNum > 1 ? 1 : 0; }
 
-    bool onTouchBegan(eng::Touch* touch);
-    void onTouchMoved(eng::Touch* touch);
-    void onTouchEnded(eng::Touch* touch);
-    void onTouchCancelled(eng::Touch* touch);
-
-    void onGameOverNotified(eng::Ref*);
     void onGameReviveNotified(eng::Ref*);
     void onToturialFinishNotified(eng::Ref*);
-    void doPlayStarAddEffect(eng::Ref*);
     void onRotateButtonGlobalPos(eng::Ref*);
     void onNextCellsVec(eng::Ref*);
-    void onEnter() override;
-    void onExit() override;
-
-    bool getIsSelSellMoving() const { return isSelSellMoving; }
-    void setIsSelSellMoving(bool v) { isSelSellMoving = v; }
-    bool getIsGameOver() const { return isGameOver; }
-    void setIsGameOver(bool v) { isGameOver = v; }
-    RotateButton* getRotateButton() const { return rotateButton; }
-    void setRotateButton(RotateButton* b) { rotateButton = b; }
-    bool getTouching() const { return touching; }
-    void setTouching(bool v) { touching = v; }
-    bool getIsRefilling() const { return isRefilling; }
-    bool getIsRotateDrag() const { return isRotateDrag; }
-    Cell* getSelectCell() const { return selectCell; }
-    float getLiftOffsetY() const { return liftOffsetY; }
 
     TouchBoard() = default;
 
 protected:
-    ~TouchBoard() override;
+    ~TouchBoard() override = default;
+
+    GameBoard* dropBoard() const override;
+    Cell* makePiece(int slot, int type, ROTATE_DIRECTION_TYPE dir) override;
+    void observeGameEvents() override;
+    void onPieceLifted() override;
+    void onPiecePlaced() override;
+    void onPieceTurned(Cell* piece) override;
+    void onTouchFinished() override;
 
 private:
-    void fillSlots(bool forceSingleFirst);
     // Restores one slot from stored type, colour and star flags; false for an empty stored slot.
     bool restoreSlot(int slot, int type, int fileNum, const std::vector<bool>& stars);
     void restoreRotateButton(int num, int steps);
     // 0.1 s after the first deal: the pieces' place status and, for a resumed game, its game-over test.
     void afterRestore(bool resumed);
-    void computeSlotLayout();
-    int slotAt(float x) const;
-    // Where the held piece sits for a finger at `fingerInTray`.
-    eng::Vec2 heldPiecePosition(const eng::Vec2& fingerInTray, const Cell* piece) const;
-    void followFinger(const eng::Vec2& fingerInTray);
-    void turnSelectedPiece();
     void onRotateUsed();
     void removeTutorialHand();
     // Shows the hand after `delay`, replacing a showing still pending.
     void scheduleTutorialHand(float delay);
 
-    bool isSelSellMoving = false;
-    bool isGameOver = false;
-    RotateButton* rotateButton = nullptr;
-    bool rotateEnable = false;
-    bool touching = false;
-    std::vector<Cell*> nextCellsVec;  // children of the tray, null for an empty slot
-    std::vector<int> nextCellsFileNum;
-    std::vector<int> nextCellsType;
-    std::map<int, PosInfo> slotPos;
-    int nextCellsNum = 3;
-    Cell* selectCell = nullptr;
-    float dragOffsetX = 0.f;
-    float liftOffsetY = 0.f;
-    bool isRefilling = false;
     eng::Node* tutorialHand = nullptr;
-    eng::Vec2 touchStart;
-    bool isRotateDrag = false;
-    float rotateBtnBaseY = 0.f;
-    std::vector<eng::Armature*> rotateAnimes;
-    eng::TouchListener* listener_ = nullptr;
 };

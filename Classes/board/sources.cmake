@@ -9,6 +9,7 @@ list(APPEND GAME_SOURCES
   ${MODULE_DIR}/GameCache.cpp
   ${MODULE_DIR}/Grid.cpp
   ${MODULE_DIR}/MagnetButton.cpp
+  ${MODULE_DIR}/PieceTray.cpp
   ${MODULE_DIR}/RotateButton.cpp
   ${MODULE_DIR}/TouchBoard.cpp
   ${MODULE_DIR}/TouchBoardTutorial.cpp

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ActivityBoardSupport.h"
+#include "engine/InputDispatcher.h"
 #include "engine/Random.h"
 
 namespace {
@@ -153,6 +154,40 @@ TEST_F(ActivityTray, ASnapshotBringsItsPiecesBack) {
     build();
     EXPECT_TRUE(logged("the saved tray lists 3 types and 2 colours"));
     for (Cell* c : tray->getNextCellsVec()) EXPECT_NE(c, nullptr) << "a new tray is dealt";
+}
+
+TEST_F(ActivityTray, AFingerDragsAPieceOntoAGemLineAndTheActivityBoardTakesIt) {
+    // The drag runs through the shared tray core, which holds the board as a plain board: the drop
+    // must still be the activity board's (the gem counted at once) and the refill the activity's.
+    start("1|2|65,2|;");
+    fillRowExcept(0, {9});
+    board->setGird(0, 3, nullptr);
+    put(0, 3, 65);
+    emptyTray();
+    tray->setCellAt(0, Cell::createActivityType(0, 3, -1, ROTATE_DIRECTION_0, false));
+    tray->refreshCellsPlaceStatus();
+    eng::Vec2 from, to;
+    ASSERT_TRUE(tray->getSlotTouchPoint(0, from));
+    ASSERT_TRUE(tray->getDropTouchPoint(0, 0, 9, to));
+    auto& input = director()->getInputDispatcher();
+    input.touchBegan(1, from);
+    advance(0.2);
+    input.touchMoved(1, to);
+    EXPECT_NE(board->getShadowCell(), nullptr) << "the preview on the board";
+    input.touchEnded(1, to);
+    EXPECT_EQ(board->getShadowCell(), nullptr);
+    advance(0.2);
+    EXPECT_EQ(board->getGird(0, 3), nullptr) << "the row cleared with its gem";
+    EXPECT_EQ(ActivityConfigMgr::getStoredTarget(6), 1);
+    EXPECT_EQ(board->getTargetRemainMap().at(6), 1);
+    const std::vector<int> gems = gemsPerSlot();
+    ASSERT_EQ(gems.size(), 3u);
+    int carried = 0;
+    for (int n : gems) {
+        ASSERT_GE(n, 0) << "the emptied tray is dealt again";
+        carried += n;
+    }
+    EXPECT_EQ(carried, 1) << "the goal still lacks a gem: one new piece carries it";
 }
 
 }  // namespace
