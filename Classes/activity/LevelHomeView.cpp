@@ -141,16 +141,8 @@ void LevelHomeView::setLanguageSprite(const std::string& path, const std::string
     auto* sprite = dynamic_cast<eng::Sprite*>(getNodeByPath(path));
     if (!sprite)
         return;
-    eng::SpriteFrame* frame = getLanguageFrame(prefix);
-    if (!frame) {
-        const std::string sheet = getLanguagePlistFilePath();
-        eng::SpriteFrameCache& frames = eng::SpriteFrameCache::get();
-        if (!frames.isSpriteFramesWithFileLoaded(sheet))
-            frames.addSpriteFramesWithFile(sheet);
-        frame = getLanguageFrame(prefix);
-    }
     // A missing language picture leaves the layout's own.
-    if (frame)
+    if (eng::SpriteFrame* frame = loadLanguageFrame(prefix))
         sprite->setSpriteFrame(frame);
 }
 

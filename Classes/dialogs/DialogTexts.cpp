@@ -28,15 +28,7 @@ const std::string& font() {
 }
 
 eng::Sprite* languageSprite(const std::string& prefix) {
-    eng::SpriteFrame* frame = getLanguageFrame(prefix);
-    if (!frame) {
-        // A dialog may open before the splash loaded the sheet (tests, tools): load it now.
-        const std::string sheet = getLanguagePlistFilePath();
-        eng::SpriteFrameCache& frames = eng::SpriteFrameCache::get();
-        if (!frames.isSpriteFramesWithFileLoaded(sheet))
-            frames.addSpriteFramesWithFile(sheet);
-        frame = getLanguageFrame(prefix);
-    }
+    eng::SpriteFrame* frame = loadLanguageFrame(prefix);
     if (!frame) {
         if (firstMiss(prefix))
             eng::logWarning("DialogTexts: no language picture for %s in %s", prefix.c_str(),

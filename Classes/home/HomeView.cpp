@@ -261,16 +261,8 @@ void HomeView::setSignFrame(const char* button, const std::string& prefix) {
     auto* sign = dynamic_cast<eng::Sprite*>(getNodeByPath(std::string(button) + "/sign"));
     if (!sign)
         return;
-    eng::SpriteFrame* frame = getLanguageFrame(prefix);
-    if (!frame) {
-        const std::string sheet = getLanguagePlistFilePath();
-        eng::SpriteFrameCache& frames = eng::SpriteFrameCache::get();
-        if (!frames.isSpriteFramesWithFileLoaded(sheet))
-            frames.addSpriteFramesWithFile(sheet);
-        frame = getLanguageFrame(prefix);
-    }
     // A missing language picture leaves the layout's own.
-    if (frame)
+    if (eng::SpriteFrame* frame = loadLanguageFrame(prefix))
         sign->setSpriteFrame(frame);
 }
 

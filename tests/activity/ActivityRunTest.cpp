@@ -9,25 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "support/kit/BuildPaths.h"
-#include "support/kit/Files.h"
-#include "support/kit/Process.h"
-#include "support/kit/TempDir.h"
+#include "ActivityRunSupport.h"
 
 namespace {
 
-constexpr const char* kInSeason = "1770724800";  // 2026-02-10, season 5
-constexpr const char* kSnapshotKey = "game_activity_infos_5";
-constexpr const char* kLevelKey = "activity_level_5";
-
-// The value of a key as --dump-store prints it ("key<TAB>type<TAB>value"), or "(absent)".
-std::string storedValue(const std::string& dump, const std::string& key) {
-    std::istringstream lines(dump);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(key + "\t", 0) == 0)
-            return line.substr(line.find('\t', key.size() + 1) + 1);
-    return "(absent)";
-}
+using activity_run::kInSeason;
+using activity_run::kLevelKey;
+using activity_run::kSnapshotKey;
+using activity_run::storedValue;
 
 std::vector<std::string> fields(const std::string& text, char sep) {
     std::vector<std::string> out;
@@ -39,47 +28,7 @@ std::vector<std::string> fields(const std::string& text, char sep) {
     return out;
 }
 
-class ActivityRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (kit::builtAssetsDir().empty())
-            GTEST_SKIP() << "no built asset pack";
-        // No interstitial before a result: the stand-in would close it in wall time.
-        kit::makeDirs(data());
-        ASSERT_TRUE(kit::writeFile(data() + "/platform.properties", "standin.ads_filled=false\n"));
-    }
-    // The app on the season's clock with a script; `extra` adds flags (--autoplay, --set-store ...).
-    kit::RunResult play(const std::string& name, const std::string& script,
-                        const std::vector<std::string>& extra = {}) {
-        const std::string file = dir.path() + "/" + name + ".txt";
-        EXPECT_TRUE(kit::writeFile(file, script));
-        std::vector<std::string> args = {"--headless",
-                                         "--seed",
-                                         "7",
-                                         "--clock",
-                                         kInSeason,
-                                         "--data-dir",
-                                         data(),
-                                         "--script",
-                                         file,
-                                         "--log",
-                                         "trace",
-                                         "--set-store",
-                                         "toturialGuided=bool:true"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        kit::RunOptions o;
-        o.env = {"ASAN_OPTIONS=detect_leaks=0"};
-        return kit::run(kit::appBinary(), args, o);
-    }
-    std::string dump() {
-        const kit::RunResult d = kit::run(kit::appBinary(), {"--data-dir", data(), "--dump-store"});
-        EXPECT_TRUE(d.exitedWith(0)) << d.describe();
-        return d.out;
-    }
-    std::string data() const { return dir.path() + "/data"; }
-
-    kit::TempDir dir{"corvanta-activity-run"};
-};
+using ActivityRun = activity_run::SeasonRun;
 
 // From home to the level map, on the day's first visit: the season's preview opens by itself and
 // its play button leads to the map. Later the same day: the home screen's event button.

@@ -9,27 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "support/kit/BuildPaths.h"
-#include "support/kit/Files.h"
-#include "support/kit/Process.h"
-#include "support/kit/TempDir.h"
+#include "ActivityRunSupport.h"
 
 namespace {
 
-constexpr const char* kInSeason = "1770724800";  // 2026-02-10, season 5 (the winter levels)
-constexpr const char* kLevelKey = "activity_level_5";
-constexpr const char* kSnapshotKey = "game_activity_infos_5";
+using activity_run::kInSeason;
+using activity_run::kLevelKey;
+using activity_run::kSnapshotKey;
+using activity_run::storedValue;
 // Level 2 of the winter levels collects five gems of picture 4.
 constexpr const char* kGemKey = "player_activity_target_4";
-
-// The value of a key as --dump-store prints it ("key<TAB>type<TAB>value"), or "(absent)".
-std::string storedValue(const std::string& dump, const std::string& key) {
-    std::istringstream lines(dump);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(key + "\t", 0) == 0)
-            return line.substr(line.find('\t', key.size() + 1) + 1);
-    return "(absent)";
-}
 
 int storedInt(const std::string& dump, const std::string& key) {
     const std::string v = storedValue(dump, key);
@@ -46,49 +35,7 @@ const std::string kToTheLevel =
     "press btn_play\n"
     "expect-node ActivityGameLayer 10\n";
 
-class LevelTopBarRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (kit::builtAssetsDir().empty())
-            GTEST_SKIP() << "no built asset pack";
-        kit::makeDirs(shots);
-        // No interstitial before a result: the stand-in would close it in wall time.
-        kit::makeDirs(data());
-        ASSERT_TRUE(kit::writeFile(data() + "/platform.properties", "standin.ads_filled=false\n"));
-    }
-    kit::RunResult play(const std::string& name, const std::string& script,
-                        const std::vector<std::string>& extra = {}) {
-        const std::string file = dir.path() + "/" + name + ".txt";
-        EXPECT_TRUE(kit::writeFile(file, script));
-        std::vector<std::string> args = {"--headless",
-                                         "--seed",
-                                         "7",
-                                         "--clock",
-                                         kInSeason,
-                                         "--data-dir",
-                                         data(),
-                                         "--script",
-                                         file,
-                                         "--log",
-                                         "trace",
-                                         "--set-store",
-                                         "toturialGuided=bool:true"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        kit::RunOptions o;
-        o.env = {"ASAN_OPTIONS=detect_leaks=0"};
-        return kit::run(kit::appBinary(), args, o);
-    }
-    std::string dump() {
-        const kit::RunResult d = kit::run(kit::appBinary(), {"--data-dir", data(), "--dump-store"});
-        EXPECT_TRUE(d.exitedWith(0)) << d.describe();
-        return d.out;
-    }
-    std::string data() const { return dir.path() + "/data"; }
-    std::string shot(const std::string& name) const { return shots + "/" + name + ".png"; }
-
-    kit::TempDir dir{"corvanta-bars-run"};
-    std::string shots = "/tmp/shots-bars";
-};
+using LevelTopBarRun = activity_run::SeasonRun;
 
 TEST_F(LevelTopBarRun, TheBotCollectsLevelTwoAndTheResultFollowsTheLastGem) {
     // The first gem, then leave: the count is kept with the level in progress.

@@ -135,6 +135,16 @@ eng::SpriteFrame* getLanguageFrame(const std::string& prefix) {
     return frames.getSpriteFrameByName(languageFrameName(lang::fileName(0), prefix));
 }
 
+eng::SpriteFrame* loadLanguageFrame(const std::string& prefix) {
+    if (eng::SpriteFrame* f = getLanguageFrame(prefix))
+        return f;
+    const std::string sheet = getLanguagePlistFilePath();
+    eng::SpriteFrameCache& frames = eng::SpriteFrameCache::get();
+    if (!frames.isSpriteFramesWithFileLoaded(sheet))
+        frames.addSpriteFramesWithFile(sheet);
+    return getLanguageFrame(prefix);
+}
+
 eng::Sprite* createLanguageSprite(const std::string& prefix) {
     if (eng::SpriteFrame* f = getLanguageFrame(prefix))
         return eng::Sprite::createWithSpriteFrame(f);

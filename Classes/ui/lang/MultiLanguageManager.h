@@ -63,6 +63,9 @@ const std::string& getLocalString(const std::string& key);
 // "total_language/lan_<file>/<prefix><file>.png" for the current language, else for English; null
 // when neither frame is loaded.
 eng::SpriteFrame* getLanguageFrame(const std::string& prefix);
+// getLanguageFrame(prefix), loading the language's sheet first when the frame is not there yet (a
+// screen or dialog may open before the splash loaded it: tests, tools, a language switch).
+eng::SpriteFrame* loadLanguageFrame(const std::string& prefix);
 // A sprite of getLanguageFrame(prefix), or an empty sprite.
 eng::Sprite* createLanguageSprite(const std::string& prefix);
 // The current language's file name when the list offers it, else "english".
