@@ -347,6 +347,7 @@ void GameBoard::sweepLine(const std::vector<Pos>& entries, bool isRow, const Squ
     for (int i = last + 1; i < kSide; ++i)
         if (at(i, 0.03f * k, true))
             ++k;
+    refreshLightStencil();
 }
 
 void GameBoard::clearRow(const std::vector<Pos>& entries) {

@@ -179,6 +179,11 @@ protected:
     // `clear(r, c, lockArg, delay, outer)` clears one square and says whether it went.
     using SquareClear = std::function<bool(int r, int c, int lockArg, float delay, bool outer)>;
     void sweepLine(const std::vector<Pos>& entries, bool isRow, const SquareClear& clear);
+    // The idle light shows where the board's squares are: its stencil holds copies of them, made
+    // when a pass starts. A clear during a pass takes them again, so the light never shines on
+    // squares that have just gone.
+    void copyBoardIntoLightStencil();
+    void refreshLightStencil();
     // A cleared square's blast after `delay`: its effect, a shrink, then back to the pool.
     void blastSquare(Grid* square, float delay);
     // A move's points go to the score before the first revive and to the revive's sum after it.

@@ -489,19 +489,7 @@ void GameBoard::playLightAnimal() {
             return;
         }
         light->setPosition(start);
-        GameCache* pool = GameCache::getInstance();
-        for (auto& row : boardGirds) {
-            for (Grid* g : row) {
-                if (!g)
-                    continue;
-                Grid* copy = pool->getGrid(g->getFileNum(), g->getIsStarGrid(), 0, CELL_TYPE_NORMAL, 1);
-                if (!copy)
-                    continue;
-                copy->setPosition(g->getPosition());
-                lightStencil->addChild(copy);
-                lightGirds.push_back(copy);
-            }
-        }
+        copyBoardIntoLightStencil();
     });
     auto endSweep = eng::CallFunc::create([this]() {
         if (isStopLight) {
@@ -513,6 +501,32 @@ void GameBoard::playLightAnimal() {
     light->runAction(eng::RepeatForever::create(eng::Sequence::create(
         beginSweep, eng::MoveTo::create(2.f, eng::Vec2(size.width + 300.f, size.height / 2)), endSweep,
         eng::DelayTime::create(8.f))));
+}
+
+void GameBoard::copyBoardIntoLightStencil() {
+    if (!lightStencil)
+        return;
+    GameCache* pool = GameCache::getInstance();
+    for (auto& row : boardGirds) {
+        for (Grid* g : row) {
+            if (!g)
+                continue;
+            Grid* copy = pool->getGrid(g->getFileNum(), g->getIsStarGrid(), 0, CELL_TYPE_NORMAL, 1);
+            if (!copy)
+                continue;
+            copy->setPosition(g->getPosition());
+            lightStencil->addChild(copy);
+            lightGirds.push_back(copy);
+        }
+    }
+}
+
+void GameBoard::refreshLightStencil() {
+    // Only while a pass runs (its copies are out): between passes the next one copies anew.
+    if (!lightClipNode || lightGirds.empty())
+        return;
+    returnLightGirds();
+    copyBoardIntoLightStencil();
 }
 
 void GameBoard::stopLightAnimal() {

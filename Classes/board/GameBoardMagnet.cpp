@@ -49,6 +49,7 @@ void GameBoard::clearRow(int r) {
     for (int c = 0; c < kSide; ++c)
         if (clearSquare(r, c, c, kBlastStep * k))
             ++k;
+    refreshLightStencil();
     GameNotify::post(GameEvents::kRefreshCell);
 }
 

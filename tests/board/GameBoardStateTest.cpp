@@ -206,4 +206,19 @@ TEST_F(GameBoardStateTest, IdleLightHandsItsCopiesBackOnce) {
     EXPECT_EQ(board->getLightClipNode(), nullptr) << "no light on a finished game";
 }
 
+TEST_F(GameBoardStateTest, ALineClearedDuringALightPassLeavesTheLightWithTheSquaresThatStay) {
+    fillRowExcept(0, {9});
+    put(5, 5);
+    advance(5.1);
+    ASSERT_NE(board->getLightClipNode(), nullptr);
+    ASSERT_EQ(board->getLightGirds().size(), 10u);
+    advance(0.5);  // mid-pass
+    ASSERT_TRUE(drop(0, 0, 9)) << "the single square completes row 0";
+    advance(0.2);
+    EXPECT_EQ(board->getLightGirds().size(), 1u) << "only the square at (5, 5) is left to shine on";
+    EXPECT_EQ(board->getLightClipNode()->getStencil()->getChildrenCount(), 1u);
+    const auto& idle = GameCache::getInstance()->getIdleGirds();
+    EXPECT_EQ(std::set<Grid*>(idle.begin(), idle.end()).size(), idle.size()) << "each copy went back once";
+}
+
 }  // namespace
