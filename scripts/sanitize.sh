@@ -20,5 +20,17 @@ status=0
 ctest --output-on-failure -j "$(nproc)" --timeout 600 -LE integration || status=$?
 if [[ $status -ne 0 ]]; then
     bash "$root/scripts/ctest-failures.sh" "$root/build-asan" "$reports"
+    # LeakSanitizer's own stop-the-world tracer now and then crashes at a process's exit ("Tracer
+    # caught signal 11 ... LeakSanitizer has encountered a fatal error"), after the test has passed
+    # and before any leak is looked at: a fault of the sanitizer runtime, not of the test. Only when
+    # that is all that went wrong (every failing test printed its gtest PASSED line, and every report
+    # is that crash) are the failing tests run once more; anything else fails as it stands.
+    if bash "$root/scripts/lsan-tracer-crash.sh" "$root/build-asan" "$reports"; then
+        echo "sanitize: only LeakSanitizer's tracer crashed; running the failing tests once more"
+        rm -rf "$reports" && mkdir -p "$reports"
+        status=0
+        ctest --output-on-failure --timeout 600 -LE integration --rerun-failed || status=$?
+        [[ $status -ne 0 ]] && bash "$root/scripts/ctest-failures.sh" "$root/build-asan" "$reports"
+    fi
 fi
 exit $status
