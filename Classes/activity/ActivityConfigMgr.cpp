@@ -288,6 +288,14 @@ ActivityConfigMgr::LevelMap ActivityConfigMgr::parseLevelList(const std::string&
             "ActivityConfigMgr: %zu collection levels end in a target code without a count, "
             "which is ignored",
             oddTargets);
+    // The level files close every record with ';': text after the last one is a record cut short,
+    // most likely a file that was not written to its end. It is still read as far as it goes.
+    const size_t lastEnd = text.rfind(';');
+    if (!onlySpace(lastEnd == std::string::npos ? text : text.substr(lastEnd + 1)))
+        eng::logWarning(
+            "ActivityConfigMgr: the level list ends inside a record (no closing ';'); "
+            "the file may be cut short, %zu levels read",
+            out.size());
     return out;
 }
 

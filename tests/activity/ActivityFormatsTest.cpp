@@ -59,6 +59,17 @@ TEST_F(ActivityFormatsTest, LevelRecordsReadTheirFourFields) {
     const ActivityConfigMgr::LevelMap first = ActivityConfigMgr::parseLevelList("1|1|1200|31,42,50,05,0,-7;");
     EXPECT_EQ(first.at(1).boardFileNums, (std::vector<int>{3, 4, 5, 0, 0, 0}));
     EXPECT_EQ(first.at(1).boardActivityTypes, (std::vector<int>{1, 2, 0, 5, 0, -7}));
+    EXPECT_FALSE(logged("ends inside a record")) << "every text above closes its records";
+}
+
+TEST_F(ActivityFormatsTest, AListCutInsideARecordIsReadAsFarAsItGoesAndSaysSo) {
+    // A file that stopped being written halfway through level 3's layout.
+    const ActivityConfigMgr::LevelMap levels =
+        ActivityConfigMgr::parseLevelList("1|1|800|;\n2|2|45,5|31,0,41;\n3|2|55,15|41,51,0,0,5");
+    EXPECT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels.at(3).boardFileNums.size(), 5u) << "read as far as it goes";
+    EXPECT_TRUE(logged(
+        "the level list ends inside a record (no closing ';'); the file may be cut short, 3 levels read"));
 }
 
 TEST_F(ActivityFormatsTest, ALayoutLongerThanTheBoardKeepsItsFirstHundredSquares) {
