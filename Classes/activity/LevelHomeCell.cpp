@@ -52,6 +52,7 @@ bool LevelHomeCell::init() {
             if (!seg)
                 break;
             progress_.push_back(seg);
+            roads_.push_back(root_->getChildByName("road_" + std::to_string(k)));
         }
     }
     int index = 1;
@@ -87,6 +88,9 @@ void LevelHomeCell::showFor(int current) {
         for (size_t k = 0; k < progress_.size(); ++k) {
             const int level = first + static_cast<int>(k);
             progress_[k]->setVisible(level <= current && level <= levelCount_);
+            // The road into a level the season does not have would lead nowhere.
+            if (k < roads_.size() && roads_[k])
+                roads_[k]->setVisible(level <= levelCount_);
         }
         return;
     }

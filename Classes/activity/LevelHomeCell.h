@@ -57,4 +57,5 @@ private:
     eng::Node* progressBar_ = nullptr;
     std::vector<LevelItem*> items_;
     std::vector<eng::Node*> progress_;
+    std::vector<eng::Node*> roads_;  // the dim road into each item ("road_<k>"), or null
 };

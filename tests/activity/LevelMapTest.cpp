@@ -150,6 +150,14 @@ TEST_P(LevelMapShapeTest, CellsHoldEveryLevelAndTheMapEndsAfterTheLast) {
     EXPECT_EQ(last->getTargetItem(c.levels)->getName(), "level_item_" + std::to_string(c.levels));
     if (LevelItem* past = last->getTargetItem(c.levels + 1)) {
         EXPECT_FALSE(past->isVisible());
+        // Nor a road into it: the dim road into item k is "road_<k>" (vertical maps).
+        const int k = past->getTag();
+        eng::Node* root = last->getChildByName("cell_root");
+        eng::Node* intoPast = root->getChildByName("road_" + std::to_string(k));
+        eng::Node* intoLast = root->getChildByName("road_" + std::to_string(k - 1));
+        EXPECT_TRUE(intoPast == nullptr || !intoPast->isVisible())
+            << "a road leading nowhere past the last level";
+        EXPECT_TRUE(intoLast == nullptr || intoLast->isVisible()) << "the road into the last level stays";
     }
 }
 
