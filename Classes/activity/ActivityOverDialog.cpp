@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "platform/CPlatformDelegate.h"
 #include "ui/Base/ResourceHandler.h"
+#include "ui/lang/LocalText.h"
 #include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
 #include "ui/widgets/ScreenFit.h"
@@ -135,7 +136,8 @@ void ActivityOverDialog::initView() {
             initLoseLook();
         if (auto* desc = dynamic_cast<eng::ui::Text*>(getNodeByPath("lab_desc")))
             // A lost level is not "completed": it is named, and the restart button says the rest.
-            desc->setString(format1(isSuccess_ ? "Completed level %d" : "Level %d", shownLevel_));
+            desc->setString(fillLocalNumber(
+                getLocalString(isSuccess_ ? "activity_level_done" : "activity_level"), shownLevel_));
         if (const ActivityConfigInfo* info =
                 ActivityConfigMgr::getInstance()->getActivityConfigInfo(shownLevel_)) {
             if (info->levelType == ActivityConfigInfo::kCollectLevel)

@@ -28,6 +28,8 @@
 #include "platform/CPlatformDelegate.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
+#include "ui/lang/LocalText.h"
+#include "ui/lang/MultiLanguageManager.h"
 #include "ui/widgets/Audio.h"
 #include "ui/widgets/ScreenFit.h"
 #include "ui/widgets/SelectSwitcher.h"
@@ -386,7 +388,7 @@ eng::Node* GameTopBaseDialog::openBanner() {
         bannerPanel->setContentSize(win);
     adjustNodeWidthByScale(content->getChildByName("sp_bg"));
     if (auto* desc = dynamic_cast<eng::ui::Text*>(content->getChildByName("lab_desc")))
-        desc->setString(levelText("Level %d", levelInfo->level));
+        desc->setString(fillLocalNumber(getLocalString("activity_level"), levelInfo->level));
     bannerRest = content->getPosition();
     return content;
 }
