@@ -1,12 +1,11 @@
 #include "activity/ActivityOverDialog.h"
 
-#include <cstdio>
-
 #include "activity/ActivityConfigInfo.h"
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ProgressNode.h"
 #include "app/SceneManager.h"
 #include "data/GameData.h"
+#include "data/NumberText.h"
 #include "dialogs/ConfirmationLayout.h"
 #include "dialogs/DialogNames.h"
 #include "engine/Armature.h"
@@ -31,18 +30,6 @@ constexpr const char* kScoreDigits = "img/num_score.png";
 constexpr const char* kCountFont = "img/level_finish.fnt";
 constexpr const char* kLevelFont = "img/num_level_4.fnt";
 constexpr float kEntryStep = 180.f;
-
-std::string format1(const char* fmt, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-
-std::string format2(const char* fmt, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 
 bool hasFrame(const std::string& name) {
     return eng::SpriteFrameCache::get().getSpriteFrameByName(name) != nullptr;
@@ -252,16 +239,16 @@ void ActivityOverDialog::initCollectionGoal(const std::vector<int>& codes, const
         shadow->setScale(2.52f);
         shadow->setOpacity(100);
         holder->addChild(shadow);
-        eng::Sprite* gem = create_sprite(format1("cells/activity_cell/level_gem_%d.png", f));
+        eng::Sprite* gem = create_sprite(numberText("cells/activity_cell/level_gem_%d.png", f));
         gem->setPosition(x, 40.f);
         gem->setScale(1.2f);
         holder->addChild(gem, 1);
-        const int collected = store.getIntegerForKey(format1("player_activity_target_%d", f).c_str(), 0);
+        const int collected = store.getIntegerForKey(numberText("player_activity_target_%d", f).c_str(), 0);
         const int needed = i < static_cast<int>(counts.size()) ? counts[static_cast<size_t>(i)] : 0;
-        eng::Label* label = eng::Label::createWithBMFont(kCountFont, format2("%d/%d", collected, needed));
+        eng::Label* label = eng::Label::createWithBMFont(kCountFont, numberText("%d/%d", collected, needed));
         if (!label)
             continue;
-        label->setName(format1("lab_target_%d", f));
+        label->setName(numberText("lab_target_%d", f));
         label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         label->setPosition(x, -30.f);
         label->setScale(1.2f);
@@ -325,7 +312,7 @@ void ActivityOverDialog::setGameData(const std::map<int, int>& collected, const 
         auto c = collected.find(file);
         auto n = needed.find(file);
         label->setString(
-            format2("%d/%d", c == collected.end() ? 0 : c->second, n == needed.end() ? 0 : n->second));
+            numberText("%d/%d", c == collected.end() ? 0 : c->second, n == needed.end() ? 0 : n->second));
     }
 }
 

@@ -1,7 +1,5 @@
 #include "activity/GameTopBaseDialog.h"
 
-#include <cstdio>
-
 #include "activity/ActivityConfigInfo.h"
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityGameData.h"
@@ -11,6 +9,7 @@
 #include "app/GameNotify.h"
 #include "app/SceneManager.h"
 #include "data/GameData.h"
+#include "data/NumberText.h"
 #include "dialogs/DialogNames.h"
 #include "dialogs/RestartDialog.h"
 #include "engine/Actions.h"
@@ -41,12 +40,6 @@ constexpr const char* kNewRecord = "audio/newRecord.mp3";
 constexpr const char* kLevelUp = "particle/levelup.plist";
 // Tag of every menu animation, so a new tap stops the one still running.
 constexpr int kMenuActionTag = 3401;
-
-std::string levelText(const char* format, int level) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, level);
-    return buf;
-}
 
 void backToLevelHome() {
     CPlatformDelegate::doEventByName("game_back_activity");
@@ -319,7 +312,7 @@ void GameTopBaseDialog::sendSuccessEvents() {
     const int won = data->getCurActivityLevel(0) - 1;
     CPlatformDelegate::doEventVaule2Int("activity_level_success", "game_in_level", won, "game_duration",
                                         data->getCurGameUsedTime());
-    CPlatformDelegate::doEventByName(levelText("activity_level_success_%d", won));
+    CPlatformDelegate::doEventByName(numberText("activity_level_success_%d", won));
 }
 
 void GameTopBaseDialog::playCelebration() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "activity/ActivityConfigMgr.h"
 #include "activity/ActivityTheme.h"
@@ -12,6 +11,7 @@
 #include "app/SceneManager.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/NumberText.h"
 #include "dialogs/DialogNames.h"
 #include "engine/Actions.h"
 #include "engine/ClippingNode.h"
@@ -40,12 +40,6 @@ constexpr float kRiseHeight = 150.f;
 constexpr float kFlightSecondsPer100 = 0.1f;
 constexpr float kDimHold = 2.3f, kDimFade = 0.75f;
 constexpr int kSpecialLevelCap = 6;  // the lit stars of the plant looks
-
-std::string format(const char* fmt, int a) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
 
 bool pictureExists(const std::string& name) {
     return eng::SpriteFrameCache::get().getSpriteFrameByName(name) || eng::FileUtils::get().isFileExist(name);
@@ -104,7 +98,7 @@ void LevelHomeView::initView() {
     if (eng::Node* bg = getNodeByPath("bg"))
         bg->setScale(bg->getScale() * GameConfig::getInstance()->getBgScale());
     if (look_.theme <= 3) {
-        const std::string backdrop = format("img/activity_bg_%d.png", look_.theme);
+        const std::string backdrop = numberText("img/activity_bg_%d.png", look_.theme);
         if (auto* sprite = dynamic_cast<eng::Sprite*>(getNodeByPath("Sprite_2")))
             if (eng::FileUtils::get().isFileExist(backdrop))
                 sprite->setTexture(backdrop);
@@ -302,10 +296,10 @@ void LevelHomeView::updatePhase() {
         const bool ok = pictureExists(picture) && setLevelMapPicture(sprite, picture);
         sprite->setVisible(ok);
     };
-    show(getNodeByPath("table/flower"), format(look_.theme == 6 ? "flower_2_%d.png" : "f%d.png", d));
-    show(getNodeByPath("table/current_phase"), format("%d.png", d));
+    show(getNodeByPath("table/flower"), numberText(look_.theme == 6 ? "flower_2_%d.png" : "f%d.png", d));
+    show(getNodeByPath("table/current_phase"), numberText("%d.png", d));
     for (int k = 1; k <= kSpecialLevelCap; ++k)
-        if (eng::Node* star = getNodeByPath(format("table/star_%d", k)))
+        if (eng::Node* star = getNodeByPath(numberText("table/star_%d", k)))
             star->setVisible(k <= d);
 }
 
@@ -438,7 +432,7 @@ void LevelHomeView::playSpecialLevelAni() {
     picture->setName("reward");
     setLevelMapPicture(rays, "reward_light.png");
     setLevelMapPicture(glow, "level_light.png");
-    setLevelMapPicture(picture, format("reward_%d.png", reward));
+    setLevelMapPicture(picture, numberText("reward_%d.png", reward));
     holder->addChild(rays);
     holder->addChild(glow);
     holder->addChild(picture);
@@ -494,7 +488,7 @@ void LevelHomeView::onRewardLanded(LevelHomeCell* cell, LevelItem* item) {
         fillRoadToNext(cell, curLevel_ - 1);
     if (look_.horizontal) {
         const int d = ActivityConfigMgr::getInstance()->getSpecialRewardIdex(activityId_, curLevel_ - 1);
-        if (eng::Node* star = getNodeByPath(format("table/star_%d", d))) {
+        if (eng::Node* star = getNodeByPath(numberText("table/star_%d", d))) {
             star->setVisible(true);
             star->setScale(0.f);
             star->runAction(eng::EaseOut::create(eng::ScaleTo::create(0.4f, 1.f), 2.f));

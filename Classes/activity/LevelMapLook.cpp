@@ -1,14 +1,6 @@
 #include "activity/LevelMapLook.h"
 
-#include <cstdio>
-
-namespace {
-std::string format(const char* fmt, int a, int b = 0) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
-}  // namespace
+#include "data/NumberText.h"
 
 LevelMapLook LevelMapLook::forTheme(int theme, const eng::Size& screen) {
     LevelMapLook look;
@@ -23,13 +15,13 @@ LevelMapLook LevelMapLook::forTheme(int theme, const eng::Size& screen) {
         look.firstCellSize = eng::Size(706.f, 490.f);
         look.laterCellSize = eng::Size(706.f, 494.f);
     } else if (look.theme == 4) {
-        look.screenLayout = format(LevelMapFiles::kThemedScreen, 4);
+        look.screenLayout = numberText(LevelMapFiles::kThemedScreen, 4);
         look.firstLevels = 2;
         look.laterLevels = 5;
         look.firstCellSize = eng::Size(706.f, 524.5f);
         look.laterCellSize = eng::Size(706.f, 482.f);
     } else {
-        look.screenLayout = format(LevelMapFiles::kThemedScreen, 5);  // the lilies share the tulips' file
+        look.screenLayout = numberText(LevelMapFiles::kThemedScreen, 5);  // the lilies share the tulips' file
         look.horizontal = true;
         look.firstLevels = look.laterLevels = 4;
         look.firstCellSize = look.laterCellSize = eng::Size(screen.width, 0.11f * screen.height);
@@ -40,10 +32,10 @@ LevelMapLook LevelMapLook::forTheme(int theme, const eng::Size& screen) {
 std::string LevelMapLook::cellLayout(int cellType) const {
     const int type = cellType == 1 ? 1 : 2;
     if (theme <= 3)
-        return format(LevelMapFiles::kCommonCell, type);
+        return numberText(LevelMapFiles::kCommonCell, type);
     if (theme == 4)
-        return format(LevelMapFiles::kFlowerCell, 4, type);
-    return format(LevelMapFiles::kPlantCell, 5);
+        return numberText(LevelMapFiles::kFlowerCell, 4, type);
+    return numberText(LevelMapFiles::kPlantCell, 5);
 }
 
 std::vector<eng::Vec2> LevelMapLook::itemPositions(int cellType) const {

@@ -1,11 +1,10 @@
 #include "board/Grid.h"
 
-#include <cstdio>
-
 #include "app/GameEvents.h"
 #include "app/GameNotify.h"
 #include "board/GameCache.h"
 #include "data/GameData.h"
+#include "data/NumberText.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -25,12 +24,6 @@ const char* const kStarView = "mStarView";
 const char* const kLockState = "mLockState";
 const char* const kStoneCover = "mStoneDisableCover";
 const char* const kStarCover = "mStarDisableCover";
-
-std::string format(const char* fmt, int a, int b = 0) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 
 bool pictureExists(const std::string& path) {
     return eng::SpriteFrameCache::get().getSpriteFrameByName(path) != nullptr ||
@@ -132,7 +125,7 @@ std::string Grid::getResPath(CELL_TYPE kind) const {
             return "cells/guide.png";
         case CELL_TYPE_ACTIVITY:
             if (activityType_ == 5)
-                return format("cells/activity_cell/level_gem_%d.png", fileNum_);
+                return numberText("cells/activity_cell/level_gem_%d.png", fileNum_);
             return jewelPath(fileNum_);
     }
     return "";
@@ -174,7 +167,7 @@ void Grid::changeStarGridStatus(bool star) {
 
 void Grid::updateLockState() {
     if (retainTimes_ >= 1) {
-        const std::string path = format("cells/break_ice_%d.png", retainTimes_);
+        const std::string path = numberText("cells/break_ice_%d.png", retainTimes_);
         eng::Sprite* lock = ensureOverlay(kLockState, path, 10);
         showPicture(lock, path);
         lock->setVisible(true);
@@ -224,7 +217,7 @@ void Grid::changeActivityGrid(int fileNum) {
     activityType_ = 5;
     fileNum_ = fileNum;
     tempoFileNum_ = fileNum;
-    setPicture(format("cells/activity_cell/level_gem_%d.png", fileNum));
+    setPicture(numberText("cells/activity_cell/level_gem_%d.png", fileNum));
 }
 
 void Grid::changeTempoFileNum(int f) {
@@ -248,7 +241,7 @@ void Grid::setIsPlaceaAvailable(bool ok) {
             picture_->setGrey(!ok);
     } else {
         setPicture(ok ? jewelPath(tempoFileNum_)
-                      : format("cells/v%d/jewel_disable.png", GameData::getInstance()->getCellVersion()));
+                      : numberText("cells/v%d/jewel_disable.png", GameData::getInstance()->getCellVersion()));
     }
     if (auto* star = dynamic_cast<eng::Sprite*>(getChildByName(kStarView)))
         showPicture(star, starPath(!ok));
@@ -256,7 +249,7 @@ void Grid::setIsPlaceaAvailable(bool ok) {
 
 void Grid::setDisableStatus() {
     const int v = GameData::getInstance()->getCellVersion();
-    const std::string stone = format("cells/v%d/jewel_disable.png", v);
+    const std::string stone = numberText("cells/v%d/jewel_disable.png", v);
     auto* cover = dynamic_cast<eng::Sprite*>(getChildByName(kStoneCover));
     if (!cover) {
         cover = eng::Sprite::create(stone);
@@ -269,7 +262,7 @@ void Grid::setDisableStatus() {
     if (isStarGrid_) {
         auto* starCover = dynamic_cast<eng::Sprite*>(getChildByName(kStarCover));
         if (!starCover) {
-            starCover = eng::Sprite::create(format("cells/v%d/stars_disable.png", v));
+            starCover = eng::Sprite::create(numberText("cells/v%d/stars_disable.png", v));
             starCover->setPosition(kSquareSize / 2, kSquareSize / 2);
             addChild(starCover, 2, kStarCover);
         }
@@ -401,10 +394,10 @@ void Grid::scalePictureToFit() {
 }
 
 std::string Grid::jewelPath(int f) const {
-    return format("cells/v%d/jewel_%d.png", GameData::getInstance()->getCellVersion(), f);
+    return numberText("cells/v%d/jewel_%d.png", GameData::getInstance()->getCellVersion(), f);
 }
 
 std::string Grid::starPath(bool disabled) const {
-    return format(disabled ? "cells/v%d/stars_disable.png" : "cells/v%d/stars.png",
-                  GameData::getInstance()->getCellVersion());
+    return numberText(disabled ? "cells/v%d/stars_disable.png" : "cells/v%d/stars.png",
+                      GameData::getInstance()->getCellVersion());
 }

@@ -9,6 +9,7 @@
 #include "challenge/MonthPageView.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "data/NumberText.h"
 #include "engine/Actions.h"
 #include "engine/ClippingNode.h"
 #include "engine/LayoutLoader.h"
@@ -37,11 +38,6 @@ void setText(eng::Node* node, const std::string& text) {
         t->setString(text);
 }
 
-std::string format2(const char* fmt, int a, int b) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 }  // namespace
 
 ChallengeView* ChallengeView::create() {
@@ -172,10 +168,10 @@ void ChallengeView::updateView() {
     pageMonth_ = mn % 100;
     if (eng::Node* bg = getNodeByPath("bg"))
         bg->setScale(GameConfig::getInstance()->getBgScale());
-    setText(getNodeByPath("_root/date"), format2("%04d.%02d", pageYear_, pageMonth_));
+    setText(getNodeByPath("_root/date"), numberText("%04d.%02d", pageYear_, pageMonth_));
     const int days = DailyChallengeMgr::getDaysInMonth(pageYear_, pageMonth_);
     const int won = item->getFinishNum();
-    setText(getNodeByPath("_root/status"), format2("%d/%d", won, days));
+    setText(getNodeByPath("_root/status"), numberText("%d/%d", won, days));
     updateCupStatus(days > 0 ? static_cast<float>(won * 100 / days) : 0.f);
     updateBtnPlayState();
 }
@@ -219,7 +215,7 @@ void ChallengeView::nextValidTaskKey() {
 }
 
 void ChallengeView::updateCupStatus(float percent) {
-    std::string picture = format2("img/challenge/cup/cup%d/cup%d.png", pageYear_, pageMonth_);
+    std::string picture = numberText("img/challenge/cup/cup%d/cup%d.png", pageYear_, pageMonth_);
     if (!hasFrame(picture)) {
         CPlatformDelegate::doEventByName(picture);
         char buf[64];

@@ -7,6 +7,7 @@
 #include "app/SceneManager.h"
 #include "challenge/DailyChallengeMgr.h"
 #include "data/GameConfig.h"
+#include "data/NumberText.h"
 #include "dialogs/ConfirmationLayout.h"
 #include "dialogs/DialogNames.h"
 #include "engine/Director.h"
@@ -26,11 +27,6 @@ bool hasFrame(const std::string& name) {
     return eng::SpriteFrameCache::get().getSpriteFrameByName(name) != nullptr;
 }
 
-std::string format2(const char* fmt, int a, int b) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
 }  // namespace
 
 CupDisplayDialog* CupDisplayDialog::create() {
@@ -177,7 +173,7 @@ void CupDisplayDialog::updateView() {
 void CupDisplayDialog::setCupInfo(eng::Node* node, int year, int month, bool unlocked) {
     if (!node)
         return;
-    const std::string picture = format2("img/challenge/cup/cup%d/cup%d.png", year, month);
+    const std::string picture = numberText("img/challenge/cup/cup%d/cup%d.png", year, month);
     if (!hasFrame(picture))
         return;
     if (auto* icon = dynamic_cast<eng::ui::ImageView*>(node->getChildByName("icon"))) {
@@ -191,7 +187,7 @@ void CupDisplayDialog::setCupInfo(eng::Node* node, int year, int month, bool unl
         if (eng::Node* old = node->getChildByName("date_label"))
             old->removeFromParent();
         eng::Label* label = eng::Label::createWithBMFont(
-            unlocked ? "img/num_year.fnt" : "img/num_year_no.fnt", format2("%04d-%02d", year, month));
+            unlocked ? "img/num_year.fnt" : "img/num_year_no.fnt", numberText("%04d-%02d", year, month));
         if (label) {
             label->setName("date_label");
             label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
@@ -199,7 +195,7 @@ void CupDisplayDialog::setCupInfo(eng::Node* node, int year, int month, bool unl
             node->addChild(label, date->getLocalZOrder());
         }
     }
-    node->setName(format2("cup_%04d_%02d", year, month));
+    node->setName(numberText("cup_%04d_%02d", year, month));
     node->setVisible(true);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/GameData.h"
+#include "data/NumberText.h"
 #include "data/split.h"
 
 namespace {
@@ -31,5 +32,17 @@ INSTANTIATE_TEST_SUITE_P(Table, Split,
                                            SplitCase{"x\xe2\x95\x8fy", "\xe2\x95\x8f", {"x", "y"}},
                                            // an empty delimiter cannot split
                                            SplitCase{"abc", "", {"abc"}}));
+
+}  // namespace
+
+namespace {
+
+TEST(NumberTextTest, WritesItsNumbersIntoNamesOfAnyLength) {
+    EXPECT_EQ(numberText("reward_%d.png", 12), "reward_12.png");
+    EXPECT_EQ(numberText("%d/%d", -3, 40), "-3/40");
+    const std::string longName(200, 'x');
+    EXPECT_EQ(numberText((longName + "_%d").c_str(), 7), longName + "_7")
+        << "nothing is cut at a buffer's end";
+}
 
 }  // namespace
