@@ -4,7 +4,10 @@
 // rotate button), shows the "amazing" banner and the points, shakes the screen and saves the game.
 // Each iteration measures the 36 frames (0.6 s) from the drop on, every frame ticked and drawn on the
 // offscreen GL context (Mesa's software rasteriser) to completion (glFinish), and reports the worst
-// of them: its wall time as the iteration time, its main-thread CPU time as a counter.
+// of them: its wall time as the iteration time, its main-thread CPU time as a counter. As in the
+// window, the game's thread ticks and builds the draw list and a render thread draws it; the frame
+// waits for the drawing, so its wall time is the whole frame's, and the render thread's CPU time is
+// a counter of its own. CLEAR_FRAME_THREAD=0 draws on the game's thread instead.
 // CLEAR_FRAME_TRACE=1 prints every measured frame; CLEAR_FRAME_ITERATIONS=N sets the drops (40);
 // CLEAR_FRAME_DRAW=0 skips the GL drawing; CLEAR_FRAME_STORE=memory keeps the store off the disk.
 // For finding where a frame's time goes: CLEAR_FRAME_BATCHES=1 (with CLEAR_FRAME_DRAW=0) prints each
@@ -40,6 +43,7 @@
 #include "engine/Log.h"
 #include "engine/OffscreenView.h"
 #include "engine/Random.h"
+#include "engine/RenderThread.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Texture2D.h"
@@ -72,6 +76,10 @@ double threadCpuMs() {
 struct ClearScene {
     eng::Renderer renderer;
     bool gl = false;
+    // Frames are drawn on a render thread, as the window draws them (CLEAR_FRAME_THREAD=0: on this
+    // thread, as before the window had one).
+    eng::RenderThread renderThread;
+    eng::RenderQueue frameQueue;
     GameLayer* layer = nullptr;
     bool clearedThisFrame = false;
 
@@ -96,6 +104,11 @@ struct ClearScene {
         // CLEAR_FRAME_DRAW=0 builds the draw list only (the game's own work, for profiling).
         const char* draw = std::getenv("CLEAR_FRAME_DRAW");
         gl = !(draw && draw[0] == '0') && view && view->resize(kWidth, kHeight) && renderer.init();
+        const char* threaded = std::getenv("CLEAR_FRAME_THREAD");
+        if (gl && !(threaded && threaded[0] == '0')) {
+            view->releaseCurrent();
+            renderThread.start([view] { view->makeCurrent(); }, [view] { view->releaseCurrent(); });
+        }
         d->setFrameSize(eng::Size(kWidth, kHeight));
         GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));
         GameConfig::getInstance();
@@ -125,6 +138,14 @@ struct ClearScene {
 
     // One frame as the app runs it: the tick, then the drawing to completion.
     double lastTickCpu = 0;
+    double lastRenderCpu = 0;  // the render thread's CPU time for the frame
+    // GL work outside the frame (reading it back, profiling) runs where the context is current.
+    void withGL(const std::function<void()>& job) { renderThread.run(job); }
+    bool readFrame(std::vector<uint8_t>& rgba) {
+        bool ok = false;
+        withGL([&] { ok = renderer.readPixels(kWidth, kHeight, rgba); });
+        return ok;
+    }
     void frame(bool draw = true) {
         eng::Director* d = eng::Director::getInstance();
         const double c0 = threadCpuMs();
@@ -132,10 +153,22 @@ struct ClearScene {
         lastTickCpu = threadCpuMs() - c0;
         if (!draw)
             return;
-        if (gl) {
+        if (gl && renderThread.isRunning()) {
+            // The list is built here; the render thread draws it to completion. Waiting for it
+            // keeps the frame's wall time the whole frame's: tick, list and drawing.
+            const eng::Renderer::Target target = eng::Renderer::targetFor(kWidth, kHeight);
+            eng::Renderer::buildQueue(d->getRunningScene(), frameQueue);
+            renderThread.submit(frameQueue, [this, target](const eng::RenderQueue& q) {
+                renderer.draw(q, target);
+                glFinish();
+            });
+            renderThread.finish();
+            lastRenderCpu = renderThread.getLastFrameCpuMs();
+        } else if (gl) {
             eng::OffscreenView::shared()->makeCurrent();
             renderer.render(d->getRunningScene(), kWidth, kHeight);
             glFinish();
+            lastRenderCpu = 0;
         } else {
             eng::RenderQueue queue;
             eng::Renderer::buildQueue(d->getRunningScene(), queue);
@@ -174,13 +207,16 @@ struct ClearScene {
         eng::Director* d = eng::Director::getInstance();
         double best = 1e9;
         for (int rep = 0; rep < 5; ++rep) {
-            glFinish();
-            const auto t0 = std::chrono::steady_clock::now();
-            renderer.draw(q, kWidth, kHeight, eng::Rect(0, 0, kWidth, kHeight), d->getDesignResolutionSize());
-            glFinish();
-            best = std::min(
-                best,
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            withGL([&] {
+                glFinish();
+                const auto t0 = std::chrono::steady_clock::now();
+                renderer.draw(q, kWidth, kHeight, eng::Rect(0, 0, kWidth, kHeight),
+                              d->getDesignResolutionSize());
+                glFinish();
+                best = std::min(
+                    best,
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            });
         }
         return best;
     }
@@ -290,7 +326,7 @@ void BM_SixLineClearFrames(benchmark::State& state) {
     }
     // Per iteration: the worst frame's CPU time and the CPU time of the frame that resolves the move;
     // reported as their means over the iterations.
-    double worstCpuSum = 0, clearCpuSum = 0, sumWall = 0;
+    double worstCpuSum = 0, clearCpuSum = 0, sumWall = 0, worstRenderCpuSum = 0;
     long frames = 0, iterations = 0;
     double clearTickCpuSum = 0;
     for (auto _ : state) {
@@ -300,7 +336,7 @@ void BM_SixLineClearFrames(benchmark::State& state) {
             state.SkipWithError("the board refused the drop");
             return;
         }
-        double worstWall = 0, worstCpu = 0, clearCpu = 0;
+        double worstWall = 0, worstCpu = 0, clearCpu = 0, worstRenderCpu = 0;
         for (int i = 0; i < kMeasuredFrames; ++i) {
             s.clearedThisFrame = false;
             const double cpu0 = threadCpuMs();
@@ -311,6 +347,7 @@ void BM_SixLineClearFrames(benchmark::State& state) {
             const double cpu = threadCpuMs() - cpu0;
             worstWall = std::max(worstWall, wall);
             worstCpu = std::max(worstCpu, cpu);
+            worstRenderCpu = std::max(worstRenderCpu, s.lastRenderCpu);
             if (s.clearedThisFrame) {
                 clearCpu = std::max(clearCpu, cpu);
                 clearTickCpuSum += s.lastTickCpu;
@@ -320,8 +357,7 @@ void BM_SixLineClearFrames(benchmark::State& state) {
             // CLEAR_FRAME_SHOTS=PREFIX writes the first drop's frames 0, 13 and 26 as PREFIX<frame>.png.
             const char* shots = std::getenv("CLEAR_FRAME_SHOTS");
             std::vector<uint8_t> rgba;
-            if (shots && s.gl && iterations == 0 && i % 13 == 0 &&
-                s.renderer.readPixels(kWidth, kHeight, rgba))
+            if (shots && s.gl && iterations == 0 && i % 13 == 0 && s.readFrame(rgba))
                 eng::Image::writePng(std::string(shots) + std::to_string(i) + ".png", kWidth, kHeight, rgba);
             if (std::getenv("CLEAR_FRAME_PROFILE") && s.gl && (i == 0 || i == 26))
                 s.profileBatches(i);
@@ -333,6 +369,7 @@ void BM_SixLineClearFrames(benchmark::State& state) {
         }
         state.SetIterationTime(worstWall / 1e3);
         worstCpuSum += worstCpu;
+        worstRenderCpuSum += worstRenderCpu;
         clearCpuSum += clearCpu;
         ++iterations;
         // The stars land, the banner goes and the light sweep ends its pass before the next drop.
@@ -341,13 +378,14 @@ void BM_SixLineClearFrames(benchmark::State& state) {
             // Frames 60 and 80 of the first drop: the light sweeping over the board's squares.
             const char* shots = std::getenv("CLEAR_FRAME_SHOTS");
             std::vector<uint8_t> rgba;
-            if (shots && s.gl && iterations == 1 && (i == 24 || i == 44) &&
-                s.renderer.readPixels(kWidth, kHeight, rgba))
+            if (shots && s.gl && iterations == 1 && (i == 24 || i == 44) && s.readFrame(rgba))
                 eng::Image::writePng(std::string(shots) + std::to_string(i + kMeasuredFrames) + ".png",
                                      kWidth, kHeight, rgba);
         }
     }
     state.counters["worst_frame_cpu_ms"] = iterations ? worstCpuSum / iterations : 0;
+    state.counters["worst_frame_render_cpu_ms"] = iterations ? worstRenderCpuSum / iterations : 0;
+    state.counters["render_thread"] = s.renderThread.isRunning() ? 1 : 0;
     state.counters["clear_frame_cpu_ms"] = iterations ? clearCpuSum / iterations : 0;
     state.counters["mean_frame_ms"] = frames ? sumWall / frames : 0;
     state.counters["clear_tick_cpu_ms"] = iterations ? clearTickCpuSum / iterations : 0;

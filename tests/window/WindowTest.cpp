@@ -1,16 +1,19 @@
 // The desktop window on a real X display (run under xvfb-run): it opens with a stencil, the mouse
-// reaches touch listeners in design coordinates, window events reach the background hooks, and
-// the frame reads back letterboxed.
+// reaches touch listeners in design coordinates, window events reach the background hooks, the
+// frame reads back letterboxed, and frames are drawn on the window's render thread.
 
 #include <SDL.h>
 
 #include <cstdlib>
 
+#include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/InputListener.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/Touch.h"
 #include "engine/sdl/DesktopWindow.h"
 #include "support/TestEnv.h"
@@ -78,6 +81,30 @@ TEST_F(WindowTest, OpensLetterboxedWithAStencilAndReadsBack) {
     EXPECT_EQ(at(180, 75).b, 255);
     if (const char* dir = std::getenv("CORVANTA_RENDER_DUMP"))
         eng::Image::writePng(std::string(dir) + "/window.png", w, h, rgba);
+}
+
+// The game's thread builds each frame and the window's render thread draws and shows it; a picture
+// the game drops right after handing a frame over is still there when that frame is drawn.
+TEST_F(WindowTest, FramesDrawnOnTheRenderThreadKeepThePicturesTheGameDrops) {
+    scene()->addChild(eng::LayerColor::create(eng::Color4B(0, 128, 255, 255), 720, 1280));
+    for (int i = 0; i < 20; ++i) {
+        std::vector<uint8_t> px(64 * 64 * 4, 255);  // opaque white
+        eng::Sprite* sprite =
+            eng::Sprite::createWithTexture(eng::Texture2D::createWithPixels(64, 64, std::move(px)));
+        sprite->setPosition(360, 640);
+        scene()->addChild(sprite);
+        window_.present(scene());
+        sprite->removeFromParent();
+        eng::AutoreleasePool::get().drain();  // the picture's last reference but the frame's
+    }
+    window_.finishFrame();
+    EXPECT_EQ(window_.getRenderer().getLastQuadCount(), 2u) << "the backdrop and the sprite";
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window_.capture(scene(), rgba, w, h));
+    const uint8_t* middle = &rgba[(static_cast<size_t>(390) * w + 180) * 4];
+    EXPECT_EQ(middle[0], 0) << "the sprite is gone from the scene, so from the captured frame";
+    EXPECT_EQ(middle[2], 255);
 }
 
 TEST_F(WindowTest, AClickReachesATouchListenerAsTouchZeroInDesignCoordinates) {

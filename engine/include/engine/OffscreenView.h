@@ -19,6 +19,8 @@ public:
     // (Re)makes the framebuffer; binds it and makes the context current.
     bool resize(int width, int height);
     void makeCurrent();
+    // Leaves no context current on the calling thread (before another thread makes it current).
+    void releaseCurrent();
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
     bool readPixels(std::vector<uint8_t>& rgba) const;

@@ -35,6 +35,9 @@ struct DrawCommand {
     ShaderKind shader = ShaderKind::Normal;
     BlendMode blend = BlendMode::Alpha;
     bool stencilPass = false;  // quads that shape a clip instead of showing
+    // Every pixel of the texture is opaque (worked out while the list is built, so drawing it, on
+    // whichever thread, only reads the list).
+    bool textureOpaque = true;
     uint32_t firstQuad = 0, quadCount = 0;
     // Clip commands: the threshold and inversion of the clip, and for ClipEnd the index of its ClipBegin.
     float alphaThreshold = 1.f;

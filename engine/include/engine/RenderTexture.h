@@ -1,7 +1,8 @@
 #pragma once
 // A render target: draws a node's subtree into an offscreen picture of its own size, which a
 // sprite can then show (snapshots, effects baked once). The pixels are read back into an ordinary
-// texture, so the result also works for pixel checks. Needs a ready renderer (Renderer::current()).
+// texture, so the result also works for pixel checks. Needs a ready renderer (Renderer::current());
+// the drawing runs where the GL context is current (the render thread, when one is running).
 
 #include <vector>
 
@@ -11,6 +12,8 @@
 namespace eng {
 
 class Node;
+class RenderQueue;
+class Renderer;
 class Sprite;
 class Texture2D;
 
@@ -35,6 +38,9 @@ protected:
     ~RenderTexture() override;
 
 private:
+    bool drawInto(Renderer& renderer, const RenderQueue& queue, const Color4B& clear,
+                  std::vector<uint8_t>& pixels) const;
+
     int width_ = 0, height_ = 0;
     Texture2D* texture_ = nullptr;  // retained
 };

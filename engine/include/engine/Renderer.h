@@ -31,6 +31,16 @@ public:
 
     // Flattens `root` (normally the running scene) into `queue`, in design coordinates.
     static void buildQueue(Node* root, RenderQueue& queue);
+    // Where a frame goes: the framebuffer's size in pixels, and the letterboxed viewport in it
+    // (origin top-left) that shows the design area.
+    struct Target {
+        int width = 0, height = 0;
+        Rect viewport;
+        Size designSize;
+    };
+    // The director's current viewport scaled to a framebuffer of this size (read on the game's
+    // thread, where the director lives).
+    static Target targetFor(int framebufferWidth, int framebufferHeight);
     // Clears the bound framebuffer (framebufferWidth x framebufferHeight pixels), then draws `root`
     // into the director's letterboxed viewport.
     void render(Node* root, int framebufferWidth, int framebufferHeight);
@@ -38,6 +48,7 @@ public:
     // the design area `designSize`.
     void draw(const RenderQueue& queue, int framebufferWidth, int framebufferHeight, const Rect& viewport,
               const Size& designSize);
+    void draw(const RenderQueue& queue, const Target& target);
     // The bound framebuffer's pixels, RGBA8, rows from the top.
     static bool readPixels(int width, int height, std::vector<uint8_t>& rgba);
 

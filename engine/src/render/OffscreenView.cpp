@@ -115,6 +115,10 @@ void OffscreenView::makeCurrent() {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
+void OffscreenView::releaseCurrent() {
+    eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 void OffscreenView::destroyFramebuffer() {
     if (fbo_)
         glDeleteFramebuffers(1, &fbo_);

@@ -101,6 +101,7 @@ void RenderQueue::addQuad(Texture2D* texture, const QuadVertex corners[4], Shade
     cmd.shader = shader;
     cmd.blend = blend;
     cmd.stencilPass = inStencil_;
+    cmd.textureOpaque = !texture || texture->isOpaque();
     cmd.firstQuad = index;
     cmd.quadCount = 1;
     commands_.push_back(cmd);

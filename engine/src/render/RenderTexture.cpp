@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RenderQueue.h"
+#include "engine/RenderThread.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
@@ -33,6 +34,26 @@ bool RenderTexture::render(Node* node, const Color4B& clear) {
         logWarning("RenderTexture: no renderer, nothing drawn");
         return false;
     }
+    // The list is built here, on the game's thread; the GL work runs where the context is current.
+    RenderQueue queue;
+    Renderer::buildQueue(node, queue);
+    bool ok = false;
+    std::vector<uint8_t> pixels;
+    RenderThread::runWithContext([&] { ok = drawInto(*renderer, queue, clear, pixels); });
+    if (!ok)
+        return false;
+
+    Texture2D* tex = Texture2D::newWithPixels(width_, height_, std::move(pixels), "<render target>");
+    if (!tex)
+        return false;
+    if (texture_)
+        texture_->release();
+    texture_ = tex;
+    return true;
+}
+
+bool RenderTexture::drawInto(Renderer& renderer, const RenderQueue& queue, const Color4B& clear,
+                             std::vector<uint8_t>& pixels) const {
     // The caller's framebuffer and viewport are put back afterwards.
     GLint previousFbo = 0, previousViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
@@ -54,15 +75,12 @@ bool RenderTexture::render(Node* node, const Color4B& clear) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, stencil);
 
     bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    std::vector<uint8_t> pixels;
     if (ok) {
-        RenderQueue queue;
-        Renderer::buildQueue(node, queue);
-        Color4B saved = renderer->getClearColor();
-        renderer->setClearColor(clear);
+        Color4B saved = renderer.getClearColor();
+        renderer.setClearColor(clear);
         const Size size(static_cast<float>(width_), static_cast<float>(height_));
-        renderer->draw(queue, width_, height_, Rect(0, 0, size.width, size.height), size);
-        renderer->setClearColor(saved);
+        renderer.draw(queue, width_, height_, Rect(0, 0, size.width, size.height), size);
+        renderer.setClearColor(saved);
         ok = Renderer::readPixels(width_, height_, pixels);
     } else {
         logWarning("RenderTexture: the %dx%d framebuffer is incomplete", width_, height_);
@@ -72,16 +90,7 @@ bool RenderTexture::render(Node* node, const Color4B& clear) {
     glDeleteRenderbuffers(1, &stencil);
     glDeleteTextures(1, &color);
     glDeleteFramebuffers(1, &fbo);
-    if (!ok)
-        return false;
-
-    Texture2D* tex = Texture2D::newWithPixels(width_, height_, std::move(pixels), "<render target>");
-    if (!tex)
-        return false;
-    if (texture_)
-        texture_->release();
-    texture_ = tex;
-    return true;
+    return ok;
 }
 
 Sprite* RenderTexture::createSprite() const {

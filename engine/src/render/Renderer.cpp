@@ -220,18 +220,31 @@ unsigned Renderer::textureName(Texture2D* tex) {
     return name;
 }
 
-void Renderer::render(Node* root, int framebufferWidth, int framebufferHeight) {
+Renderer::Target Renderer::targetFor(int framebufferWidth, int framebufferHeight) {
     Director* d = Director::getInstance();
-    buildQueue(root, queue_);
-    Rect vp = d->getViewportInFrame();
+    Target t;
+    t.width = framebufferWidth;
+    t.height = framebufferHeight;
+    t.viewport = d->getViewportInFrame();
     // The frame may be a different size from the framebuffer (a high-density window): scale to it.
     const Size& frame = d->getFrameSize();
     if (frame.width > 0.f && frame.height > 0.f) {
         float sx = static_cast<float>(framebufferWidth) / frame.width;
         float sy = static_cast<float>(framebufferHeight) / frame.height;
-        vp = Rect(vp.origin.x * sx, vp.origin.y * sy, vp.size.width * sx, vp.size.height * sy);
+        t.viewport = Rect(t.viewport.origin.x * sx, t.viewport.origin.y * sy, t.viewport.size.width * sx,
+                          t.viewport.size.height * sy);
     }
-    draw(queue_, framebufferWidth, framebufferHeight, vp, d->getDesignResolutionSize());
+    t.designSize = d->getDesignResolutionSize();
+    return t;
+}
+
+void Renderer::render(Node* root, int framebufferWidth, int framebufferHeight) {
+    buildQueue(root, queue_);
+    draw(queue_, targetFor(framebufferWidth, framebufferHeight));
+}
+
+void Renderer::draw(const RenderQueue& queue, const Target& target) {
+    draw(queue, target.width, target.height, target.viewport, target.designSize);
 }
 
 void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const Rect& viewport,
@@ -497,8 +510,7 @@ void Renderer::drawBatch(const RenderQueue& queue, const DrawCommand& cmd, float
     glBindTexture(GL_TEXTURE_2D, textureName(cmd.texture));
     // Opaque quads over anything look the same unblended, and filling without blending is much
     // cheaper on a software rasteriser.
-    bool opaque =
-        cmd.blend == BlendMode::Alpha && !cmd.stencilPass && (!cmd.texture || cmd.texture->isOpaque());
+    bool opaque = cmd.blend == BlendMode::Alpha && !cmd.stencilPass && cmd.textureOpaque;
     if (opaque) {
         const std::vector<QuadVertex>& verts = queue.getVertices();
         for (size_t i = cmd.firstQuad * 4u, end = (cmd.firstQuad + cmd.quadCount) * 4u; i < end && opaque;

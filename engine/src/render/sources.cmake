@@ -9,6 +9,7 @@ list(APPEND ENGINE_SOURCES
   ${MODULE_DIR}/ProgressTimer.cpp
   ${MODULE_DIR}/RenderQueue.cpp
   ${MODULE_DIR}/RenderTexture.cpp
+  ${MODULE_DIR}/RenderThread.cpp
   ${MODULE_DIR}/Renderer.cpp
   ${MODULE_DIR}/Sprite.cpp
   ${MODULE_DIR}/SpriteFrame.cpp

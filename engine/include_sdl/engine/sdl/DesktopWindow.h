@@ -2,12 +2,16 @@
 // The desktop window (SDL2): a resizable window with a GL ES 2 context, drawn letterboxed (show-all);
 // the left mouse button is the single finger (touch 0), Escape and Backspace are the back key, and
 // minimising and restoring the window are the app going to the background and coming back.
+// Frames are drawn and shown on a render thread of the window's own (engine/RenderThread.h): the
+// caller builds the draw list, the driver's work overlaps the next frame's tick.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/RenderQueue.h"
+#include "engine/RenderThread.h"
 #include "engine/Renderer.h"
 
 struct SDL_Window;
@@ -38,8 +42,11 @@ public:
     void pollEvents();
     // Handles one event (tests push synthetic ones through SDL's queue and poll).
     void handleEvent(const SDL_Event& e);
-    // Draws the scene into the back buffer and shows it.
+    // Builds the scene's draw list and hands it to the render thread, which draws it into the back
+    // buffer and shows it (after the frame before is done).
     void present(Node* root);
+    // Waits until the frame handed over last has been drawn and shown.
+    void finishFrame();
     // Draws the scene again and reads it back before showing it: the frame as it would appear.
     bool capture(Node* root, std::vector<uint8_t>& rgba, int& width, int& height);
     // Whether the context paces swaps to the display (else the loop sleeps to 60 Hz).
@@ -49,6 +56,7 @@ public:
     std::function<void()> onEnterBackground;
     std::function<void()> onEnterForeground;
 
+    // The renderer draws on the render thread: read its figures after finishFrame().
     Renderer& getRenderer() { return renderer_; }
     uint32_t getWindowId() const;
 
@@ -59,6 +67,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     Renderer renderer_;
+    RenderQueue queue_;  // the list being built; swapped with the one the render thread drew
+    RenderThread renderThread_;
     bool vsync_ = false;
     bool minimized_ = false;
     bool mouseDown_ = false;

@@ -70,10 +70,18 @@ bool DesktopWindow::open(const std::string& title, int width, int height, const 
     syncFrameSize();
     logInfo("DesktopWindow: %dx%d window on the %s video driver, %d stencil bits%s", width, height,
             SDL_GetCurrentVideoDriver(), stencil, vsync_ ? ", vsync" : "");
+    // From here the context belongs to the render thread: frames are drawn and shown there.
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_Window* window = window_;
+    SDL_GLContext context = static_cast<SDL_GLContext>(context_);
+    renderThread_.start([window, context] { SDL_GL_MakeCurrent(window, context); },
+                        [window] { SDL_GL_MakeCurrent(window, nullptr); });
     return true;
 }
 
 void DesktopWindow::close() {
+    if (renderThread_.isRunning())
+        renderThread_.stop([this] { renderer_.shutdown(); });
     if (context_) {
         SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
         renderer_.shutdown();
@@ -183,16 +191,34 @@ void DesktopWindow::present(Node* root) {
         return;
     int w = 0, h = 0;
     drawableSize(w, h);
-    renderer_.render(root, w, h);
-    SDL_GL_SwapWindow(window_);
+    // The list and its target are made here, where the scene and the director live; the render
+    // thread draws and shows it while this thread goes on to the next frame.
+    const Renderer::Target target = Renderer::targetFor(w, h);
+    Renderer::buildQueue(root, queue_);
+    SDL_Window* window = window_;
+    renderThread_.submit(queue_, [this, window, target](const RenderQueue& frame) {
+        renderer_.draw(frame, target);
+        SDL_GL_SwapWindow(window);
+    });
 }
 
 bool DesktopWindow::capture(Node* root, std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!window_)
         return false;
     drawableSize(width, height);
-    renderer_.render(root, width, height);
-    return Renderer::readPixels(width, height, rgba);
+    const Renderer::Target target = Renderer::targetFor(width, height);
+    RenderQueue frame;
+    Renderer::buildQueue(root, frame);
+    bool ok = false;
+    renderThread_.run([&] {
+        renderer_.draw(frame, target);
+        ok = Renderer::readPixels(target.width, target.height, rgba);
+    });
+    return ok;
+}
+
+void DesktopWindow::finishFrame() {
+    renderThread_.finish();
 }
 
 }  // namespace eng
