@@ -7,7 +7,8 @@
 // of them: its wall time as the iteration time, its main-thread CPU time as a counter. As in the
 // window, the game's thread ticks and builds the draw list and a render thread draws it; the frame
 // waits for the drawing, so its wall time is the whole frame's, and the render thread's CPU time is
-// a counter of its own. CLEAR_FRAME_THREAD=0 draws on the game's thread instead.
+// a counter of its own. CLEAR_FRAME_THREAD=0 draws on the game's thread instead;
+// CLEAR_FRAME_EARLY_FLUSH=0 leaves out the renderer's flush part-way through a frame.
 // CLEAR_FRAME_TRACE=1 prints every measured frame; CLEAR_FRAME_ITERATIONS=N sets the drops (40);
 // CLEAR_FRAME_DRAW=0 skips the GL drawing; CLEAR_FRAME_STORE=memory keeps the store off the disk.
 // For finding where a frame's time goes: CLEAR_FRAME_BATCHES=1 (with CLEAR_FRAME_DRAW=0) prints each
@@ -104,6 +105,10 @@ struct ClearScene {
         // CLEAR_FRAME_DRAW=0 builds the draw list only (the game's own work, for profiling).
         const char* draw = std::getenv("CLEAR_FRAME_DRAW");
         gl = !(draw && draw[0] == '0') && view && view->resize(kWidth, kHeight) && renderer.init();
+        // CLEAR_FRAME_EARLY_FLUSH=0: the whole frame is handed to the rasteriser threads at its end.
+        const char* early = std::getenv("CLEAR_FRAME_EARLY_FLUSH");
+        if (gl && early && early[0] == '0')
+            renderer.setEarlyFlush(false);
         const char* threaded = std::getenv("CLEAR_FRAME_THREAD");
         if (gl && !(threaded && threaded[0] == '0')) {
             view->releaseCurrent();
@@ -138,7 +143,8 @@ struct ClearScene {
 
     // One frame as the app runs it: the tick, then the drawing to completion.
     double lastTickCpu = 0;
-    double lastRenderCpu = 0;  // the render thread's CPU time for the frame
+    double lastRenderCpu = 0;   // the render thread's CPU time for the frame
+    long earlyFlushFrames = 0;  // measured frames the renderer flushed part-way through
     // GL work outside the frame (reading it back, profiling) runs where the context is current.
     void withGL(const std::function<void()>& job) { renderThread.run(job); }
     bool readFrame(std::vector<uint8_t>& rgba) {
@@ -164,11 +170,13 @@ struct ClearScene {
             });
             renderThread.finish();
             lastRenderCpu = renderThread.getLastFrameCpuMs();
+            earlyFlushFrames += renderer.getLastEarlyFlushes();
         } else if (gl) {
             eng::OffscreenView::shared()->makeCurrent();
             renderer.render(d->getRunningScene(), kWidth, kHeight);
             glFinish();
             lastRenderCpu = 0;
+            earlyFlushFrames += renderer.getLastEarlyFlushes();
         } else {
             eng::RenderQueue queue;
             eng::Renderer::buildQueue(d->getRunningScene(), queue);
@@ -327,6 +335,7 @@ void BM_SixLineClearFrames(benchmark::State& state) {
     // Per iteration: the worst frame's CPU time and the CPU time of the frame that resolves the move;
     // reported as their means over the iterations.
     double worstCpuSum = 0, clearCpuSum = 0, sumWall = 0, worstRenderCpuSum = 0;
+    long measuredFlushes = 0;  // of the measured frames, those flushed part-way through
     long frames = 0, iterations = 0;
     double clearTickCpuSum = 0;
     for (auto _ : state) {
@@ -337,6 +346,7 @@ void BM_SixLineClearFrames(benchmark::State& state) {
             return;
         }
         double worstWall = 0, worstCpu = 0, clearCpu = 0, worstRenderCpu = 0;
+        const long flushesBefore = s.earlyFlushFrames;
         for (int i = 0; i < kMeasuredFrames; ++i) {
             s.clearedThisFrame = false;
             const double cpu0 = threadCpuMs();
@@ -370,6 +380,7 @@ void BM_SixLineClearFrames(benchmark::State& state) {
         state.SetIterationTime(worstWall / 1e3);
         worstCpuSum += worstCpu;
         worstRenderCpuSum += worstRenderCpu;
+        measuredFlushes += s.earlyFlushFrames - flushesBefore;
         clearCpuSum += clearCpu;
         ++iterations;
         // The stars land, the banner goes and the light sweep ends its pass before the next drop.
@@ -386,6 +397,8 @@ void BM_SixLineClearFrames(benchmark::State& state) {
     state.counters["worst_frame_cpu_ms"] = iterations ? worstCpuSum / iterations : 0;
     state.counters["worst_frame_render_cpu_ms"] = iterations ? worstRenderCpuSum / iterations : 0;
     state.counters["render_thread"] = s.renderThread.isRunning() ? 1 : 0;
+    // Of the 36 measured frames of a drop, those the renderer flushed part-way through.
+    state.counters["early_flush_frames"] = iterations ? static_cast<double>(measuredFlushes) / iterations : 0;
     state.counters["clear_frame_cpu_ms"] = iterations ? clearCpuSum / iterations : 0;
     state.counters["mean_frame_ms"] = frames ? sumWall / frames : 0;
     state.counters["clear_tick_cpu_ms"] = iterations ? clearTickCpuSum / iterations : 0;

@@ -117,5 +117,51 @@ TEST_F(RendererBatchTest, BatchesPastTheSixteenBitIndexListStillDrawTheirOwnQuad
     }
 }
 
+// On a software rasteriser the renderer hands the first batches to the rasteriser threads once they
+// hold enough fill and many quads are still to come. The frame must not change for it: blending
+// over the flushed part, the additive quads and the alternating pictures come out the same.
+TEST_F(RendererBatchTest, AFrameFlushedPartWayIsPixelForPixelTheFrameDrawnWhole) {
+    scene()->addChild(eng::LayerColor::create(eng::Color4B(40, 60, 90, 255), kWidth, kHeight));
+    scene()->addChild(eng::LayerColor::create(eng::Color4B(200, 100, 0, 128), kWidth, kHeight));
+    eng::Texture2D* a = solidTexture(6, 6, eng::Color4B(255, 255, 255, 160));
+    eng::Texture2D* b = solidTexture(6, 6, eng::Color4B(0, 200, 255, 200));
+    auto addSprites = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            eng::Sprite* sp = eng::Sprite::createWithTexture(i % 40 < 20 ? a : b);
+            sp->setAdditive(i % 3 == 0);
+            sp->setRotation(static_cast<float>(i * 7 % 90));
+            sp->setPosition(static_cast<float>(i * 13 % kWidth), static_cast<float>(i * 29 % kHeight));
+            scene()->addChild(sp);
+        }
+    };
+    const bool wasOn = renderer().getEarlyFlush();
+    auto frameWith = [&](bool early) {
+        renderer().setEarlyFlush(early);
+        renderFrame();
+        std::vector<eng::Color4B> px;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) px.push_back(pixel(x, y));
+        return px;
+    };
+    addSprites(300);
+    const std::vector<eng::Color4B> whole = frameWith(false);
+    EXPECT_EQ(renderer().getLastEarlyFlushes(), 0);
+    const std::vector<eng::Color4B> flushed = frameWith(true);
+    EXPECT_EQ(renderer().getLastEarlyFlushes(), 1) << "two screens of fill, then 300 quads";
+    ASSERT_EQ(whole.size(), flushed.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i) differing += whole[i] == flushed[i] ? 0 : 1;
+    EXPECT_EQ(differing, 0u);
+
+    // Few quads left after the fill: nothing is gained by starting early, so the frame goes whole.
+    scene()->removeAllChildren();
+    scene()->addChild(eng::LayerColor::create(eng::Color4B(40, 60, 90, 255), kWidth, kHeight));
+    scene()->addChild(eng::LayerColor::create(eng::Color4B(200, 100, 0, 128), kWidth, kHeight));
+    addSprites(100);
+    frameWith(true);
+    EXPECT_EQ(renderer().getLastEarlyFlushes(), 0);
+    renderer().setEarlyFlush(wasOn);
+}
+
 }  // namespace
 }  // namespace test

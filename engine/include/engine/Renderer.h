@@ -58,6 +58,12 @@ public:
     size_t getLastQuadCount() const { return lastQuads_; }
     const RenderQueue& getLastQueue() const { return queue_; }
     int getStencilBits() const { return stencilBits_; }
+    // Flushes the last frame made part-way through to start the rasterising early (0 or 1; only on
+    // Mesa's software rasterisers).
+    int getLastEarlyFlushes() const { return lastEarlyFlushes_; }
+    // Whether draw() may flush part-way (on by default on a software rasteriser; tests set it).
+    void setEarlyFlush(bool on) { earlyFlush_ = on; }
+    bool getEarlyFlush() const { return earlyFlush_; }
 
 private:
     struct Program {
@@ -77,6 +83,8 @@ private:
     size_t iboQuads_ = 0;
     size_t vboBytes_ = 0;  // storage of vbo_; a frame that fits refills it without re-allocating
     int stencilBits_ = 0;
+    bool earlyFlush_ = false;
+    int lastEarlyFlushes_ = 0;
     float projection_[16] = {};
     Color4B clear_{0, 0, 0, 255};
     size_t lastDrawCalls_ = 0, lastQuads_ = 0;

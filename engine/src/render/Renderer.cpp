@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 #include "engine/Director.h"
@@ -64,6 +65,11 @@ void main() {
 )";
 
 enum Attrib : GLuint { kPos = 0, kUv = 1, kColor = 2 };
+
+// The early flush (see Renderer::draw): after this many framebuffers of fill, when at least this
+// many quads are still to be set up. Measured on a six-line clear's frames (docs/BENCHMARKS.md).
+constexpr double kEarlyFlushFill = 1.5;
+constexpr size_t kEarlyFlushQuadsLeft = 256;
 
 Renderer* g_current = nullptr;
 std::mutex g_releasedMutex;
@@ -166,6 +172,10 @@ bool Renderer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits_);
+    // Mesa's software rasterisers bin the whole frame before filling any of it (see draw()).
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    earlyFlush_ =
+        rendererName && (std::strstr(rendererName, "llvmpipe") || std::strstr(rendererName, "softpipe"));
     Texture2D::setGLReleaseHook(&Renderer::releaseTextureName);
     ready_ = true;
     g_current = this;
@@ -395,6 +405,13 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
             }
         }
     }
+    // On a software rasteriser the frame's pixels are filled only once it is handed to the rasteriser
+    // threads, while setting up the quads before that takes this thread a good part of a busy
+    // frame. One early flush, once the first batches (the backdrop, the board) hold enough fill,
+    // lets the threads fill those while the rest (the particles) is set up.
+    bool flushPending = earlyFlush_;
+    double filled = 0.0;  // pixels of the quads drawn so far (their bounding boxes)
+    lastEarlyFlushes_ = 0;
     std::vector<Box> reaches;  // of the clips whose stencil is being drawn
     int ref = 0;               // stencil value inside every open clip
     const bool haveStencil = stencilBits_ > 0;
@@ -408,6 +425,25 @@ void Renderer::draw(const RenderQueue& queue, int fbWidth, int fbHeight, const R
                                                   : !clips.empty() && empty(clips.back().reach)))
                     break;
                 drawBatch(queue, c, threshold);
+                if (flushPending && clips.empty() && reaches.empty()) {
+                    for (uint32_t q = c.firstQuad; q < c.firstQuad + c.quadCount; ++q) {
+                        const QuadVertex* v = &verts[q * 4u];
+                        const float w = std::max({v[0].x, v[1].x, v[2].x, v[3].x}) -
+                                        std::min({v[0].x, v[1].x, v[2].x, v[3].x});
+                        const float h = std::max({v[0].y, v[1].y, v[2].y, v[3].y}) -
+                                        std::min({v[0].y, v[1].y, v[2].y, v[3].y});
+                        filled += static_cast<double>(w * sx) * (h * sy);
+                    }
+                    if (filled >= kEarlyFlushFill * fbWidth * fbHeight) {
+                        // Enough fill queued to keep the rasteriser threads busy while the rest is
+                        // set up: they start on it now instead of at the frame's end.
+                        flushPending = false;
+                        if (queue.getQuadCount() - (c.firstQuad + c.quadCount) >= kEarlyFlushQuadsLeft) {
+                            glFlush();
+                            ++lastEarlyFlushes_;
+                        }
+                    }
+                }
                 break;
             case DrawCommand::Kind::ClipBegin: {
                 threshold = c.alphaThreshold;
