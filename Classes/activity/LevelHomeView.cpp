@@ -14,7 +14,6 @@
 #include "data/NumberText.h"
 #include "dialogs/DialogNames.h"
 #include "engine/Actions.h"
-#include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/InputDispatcher.h"
@@ -155,19 +154,8 @@ void LevelHomeView::createTable() {
                                           : eng::ui::ListView::Direction::Vertical);
     table_->setFillBottomUp(!look_.horizontal);
     table_->setContentSize(panelTable_->getContentSize());
-    // The list's own clipping flag is not drawn: a stencil of the panel's rectangle keeps the rows
-    // that scroll past its edges from showing over the bars.
-    auto* stencil =
-        eng::LayerColor::create(eng::Color4B(255, 255, 255, 255), panelTable_->getContentSize().width,
-                                panelTable_->getContentSize().height);
-    auto* clip = stencil ? eng::ClippingNode::create(stencil) : nullptr;
-    if (clip) {
-        clip->setName("map_clip");
-        clip->addChild(table_);
-        panelTable_->addChild(clip);
-    } else {
-        panelTable_->addChild(table_);
-    }
+    // The list clips to its box, so rows scrolling past the panel's edges never show over the bars.
+    panelTable_->addChild(table_);
     eng::ui::ListView::DataSource source;
     source.count = [this] { return numberOfCellsInTableView(); };
     source.cellHeight = [this](int idx) {

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
+#include "engine/ui/Panel.h"
 
 using eng::Color4B;
 
@@ -179,6 +180,33 @@ TEST_F(RenderTextureTest, DrawsASubtreeIntoAPictureASpriteCanShow) {
     EXPECT_TRUE(near(pixel(38, 38), kRed)) << "transparent part shows the background";
     EXPECT_TRUE(near(pixel(38, 26), Color4B(0, 255, 0, 255)));
     EXPECT_TRUE(near(pixel(2, 2), kRed));
+}
+
+// A panel with clipping on (a list, a layout's "clip") shows its children inside its box only; off,
+// they spill over as any node's children do.
+class PanelClipTest : public RenderTest {};
+
+TEST_F(PanelClipTest, AClippingPanelShowsItsChildrenOnlyInsideItsBox) {
+    scene()->addChild(eng::LayerColor::create(kRed, kWidth, kHeight));
+    auto addPanel = [&](float x, bool clip) {
+        eng::ui::Panel* panel = eng::ui::Panel::create();
+        panel->setContentSize(eng::Size(16, 16));
+        panel->setPosition(x, 24);  // 24..40 high
+        panel->setClippingEnabled(clip);
+        eng::LayerColor* child = eng::LayerColor::create(Color4B(0, 0, 255, 255), 24, 40);
+        child->setPosition(-4, -12);  // overhangs the box on every side
+        panel->addChild(child);
+        scene()->addChild(panel);
+    };
+    addPanel(8, true);    // box 8..24
+    addPanel(40, false);  // box 40..56
+    renderFrame();
+    EXPECT_TRUE(near(pixel(16, 32), Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(near(pixel(6, 32), kRed)) << "left of the clipped box";
+    EXPECT_TRUE(near(pixel(16, 44), kRed)) << "above it";
+    EXPECT_TRUE(near(pixel(16, 20), kRed)) << "below it";
+    EXPECT_TRUE(near(pixel(38, 32), Color4B(0, 0, 255, 255))) << "the unclipped panel's child spills over";
+    EXPECT_TRUE(near(pixel(48, 18), Color4B(0, 0, 255, 255)));
 }
 
 }  // namespace

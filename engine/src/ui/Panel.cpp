@@ -33,6 +33,22 @@ void Panel::draw(RenderQueue& queue, const AffineTransform& nodeToWorld) {
     queue.addColorQuad(nodeToWorld, Rect(0.f, 0.f, s.width, s.height), c);
 }
 
+void Panel::visit(RenderQueue& queue, const AffineTransform& parentToWorld) {
+    if (!clipping_ || !isVisible()) {
+        Widget::visit(queue, parentToWorld);
+        return;
+    }
+    // The box is the clip's shape, as a clipping node's stencil would be: the renderer scissors
+    // both to it, so a box that shows nothing costs nothing.
+    const Size& s = getContentSize();
+    queue.beginClip(1.f, false);
+    queue.addColorQuad(parentToWorld.concat(getNodeToParentTransform()), Rect(0.f, 0.f, s.width, s.height),
+                       Color4B(255, 255, 255, 255));
+    queue.beginClipContent();
+    Widget::visit(queue, parentToWorld);
+    queue.endClip();
+}
+
 void Panel::copySpecialProperties(const Widget* from) {
     auto* p = dynamic_cast<const Panel*>(from);
     if (!p)

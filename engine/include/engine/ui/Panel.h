@@ -1,6 +1,6 @@
 #pragma once
-// A container widget with an optional solid background colour; with clipping on, children are
-// meant to show only inside its box (the flag is kept for the renderer's clipping node).
+// A container widget with an optional solid background colour; with clipping on, its children show
+// only inside its box (a list's rows scrolled half out of view end at its edges).
 
 #include "engine/ui/Widget.h"
 
@@ -19,6 +19,7 @@ public:
     void setClippingEnabled(bool on) { clipping_ = on; }
     bool isClippingEnabled() const { return clipping_; }
     void draw(RenderQueue& queue, const AffineTransform& nodeToWorld) override;
+    void visit(RenderQueue& queue, const AffineTransform& parentToWorld) override;
 
     Panel() = default;
 
