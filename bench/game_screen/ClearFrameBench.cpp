@@ -112,7 +112,8 @@ struct ClearScene {
         const char* threaded = std::getenv("CLEAR_FRAME_THREAD");
         if (gl && !(threaded && threaded[0] == '0')) {
             view->releaseCurrent();
-            renderThread.start([view] { view->makeCurrent(); }, [view] { view->releaseCurrent(); });
+            if (!renderThread.start([view] { view->makeCurrent(); }, [view] { view->releaseCurrent(); }))
+                view->makeCurrent();
         }
         d->setFrameSize(eng::Size(kWidth, kHeight));
         GameConfig::setDesignDeviceSize(eng::Size(720.f, 1280.f));

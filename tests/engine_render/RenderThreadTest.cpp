@@ -33,7 +33,7 @@ protected:
             return;
         view_ = eng::OffscreenView::shared();
         view_->releaseCurrent();
-        thread_.start([this] { view_->makeCurrent(); }, [this] { view_->releaseCurrent(); });
+        ASSERT_TRUE(thread_.start([this] { view_->makeCurrent(); }, [this] { view_->releaseCurrent(); }));
     }
     void TearDown() override {
         thread_.stop();
@@ -116,11 +116,15 @@ TEST_F(RenderThreadTest, StoppingWithAFrameInFlightLetsItsPicturesGo) {
     thread_.stop();
     EXPECT_EQ(blue->getReferenceCount(), mine);
     EXPECT_FALSE(thread_.isRunning());
-    // Stopped, the thread runs nothing: run() does the work here (the context is current again).
+    // Stopped (as when no thread could be had), the work is done here, where the context is current
+    // again: a handed-over frame is drawn at once.
     view_->makeCurrent();
     bool ran = false;
     thread_.run([&] { ran = true; });
     EXPECT_TRUE(ran);
+    scene()->addChild(eng::LayerColor::create(kBlue, kWidth, kHeight));
+    submitScene();
+    EXPECT_TRUE(near(readBack(10, 10), kBlue));
 }
 
 }  // namespace

@@ -33,8 +33,10 @@ public:
     RenderThread& operator=(const RenderThread&) = delete;
 
     // Starts the thread; `bind` makes the context current on it, `unbind` releases it there at the
-    // end. The caller must have released the context on its own thread first.
-    void start(std::function<void()> bind, std::function<void()> unbind);
+    // end. The caller must have released the context on its own thread first. False (and a log
+    // line) when no thread can be had: the caller keeps the context, and submit() and run() then
+    // do their work on the calling thread.
+    bool start(std::function<void()> bind, std::function<void()> unbind);
     // Waits for the frame in flight, runs `last` on the thread (freeing GL objects, say) with the
     // context still current, unbinds it, joins, and releases the textures still held.
     void stop(const std::function<void()>& last = nullptr);
@@ -42,7 +44,7 @@ public:
 
     // Takes `queue` for drawing (it is swapped with the list drawn before, so the caller gets back a
     // list to clear and refill) and has `draw` draw it on the thread. Waits first until the frame
-    // before has been drawn.
+    // before has been drawn. Not running, it draws `queue` here, at once.
     void submit(RenderQueue& queue, std::function<void(const RenderQueue&)> draw);
     // Runs `job` on the thread once the frame in flight is drawn, and waits for it.
     void run(const std::function<void()>& job);

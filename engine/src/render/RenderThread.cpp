@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <utility>
 
+#include "engine/Log.h"
 #include "engine/Texture2D.h"
 
 namespace eng {
@@ -27,17 +29,24 @@ RenderThread::~RenderThread() {
     stop();
 }
 
-void RenderThread::start(std::function<void()> bind, std::function<void()> unbind) {
+bool RenderThread::start(std::function<void()> bind, std::function<void()> unbind) {
     if (thread_.joinable())
-        return;
+        return true;
     stopping_ = false;
     busy_ = true;  // until the context is bound there
-    thread_ = std::thread(&RenderThread::loop, this, std::move(bind), std::move(unbind));
+    try {
+        thread_ = std::thread(&RenderThread::loop, this, std::move(bind), std::move(unbind));
+    } catch (const std::system_error& e) {
+        busy_ = false;
+        logWarning("RenderThread: no thread to draw on (%s); frames are drawn by the caller", e.what());
+        return false;
+    }
     {
         std::unique_lock<std::mutex> lock(mutex_);
         waitIdle(lock);
     }
     g_running.store(this);
+    return true;
 }
 
 void RenderThread::loop(std::function<void()> bind, std::function<void()> unbind) {
@@ -94,8 +103,11 @@ void RenderThread::stop(const std::function<void()>& last) {
 }
 
 void RenderThread::submit(RenderQueue& queue, std::function<void(const RenderQueue&)> draw) {
-    if (!thread_.joinable())
+    if (!thread_.joinable()) {
+        // Not running (never started, or no thread could be had): the caller holds the context.
+        draw(queue);
         return;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     waitIdle(lock);
     releaseDrawnTextures();

@@ -74,8 +74,9 @@ bool DesktopWindow::open(const std::string& title, int width, int height, const 
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_Window* window = window_;
     SDL_GLContext context = static_cast<SDL_GLContext>(context_);
-    renderThread_.start([window, context] { SDL_GL_MakeCurrent(window, context); },
-                        [window] { SDL_GL_MakeCurrent(window, nullptr); });
+    if (!renderThread_.start([window, context] { SDL_GL_MakeCurrent(window, context); },
+                             [window] { SDL_GL_MakeCurrent(window, nullptr); }))
+        SDL_GL_MakeCurrent(window_, context);  // frames are drawn here instead
     return true;
 }
 
