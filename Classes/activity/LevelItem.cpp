@@ -76,6 +76,15 @@ void LevelItem::setItemLevelAndRefreshUI(int level, int current, int count) {
     refreshUIByLevel(current, count);
 }
 
+LevelItem::Look LevelItem::specialLook(const char* shadow) const {
+    Look look;
+    look.icon = "reward_" + std::to_string(rewardId_) + ".png";
+    look.bg = shadow;
+    look.hover = state_ == State::Current;
+    look.grey = state_ != State::Won;
+    return look;
+}
+
 bool LevelItem::beginRefresh(int current, int count) {
     special_ = false;
     rewardId_ = 0;

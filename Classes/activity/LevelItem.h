@@ -73,6 +73,9 @@ protected:
     };
     // Hides everything for a level outside 1..count; else works out the state and the reward.
     bool beginRefresh(int current, int count);
+    // A special level's look in every map: its reward's picture over `shadow`, hovering while it is
+    // the current level, grey until won.
+    Look specialLook(const char* shadow) const;
     void apply(const Look& look);
 
     int level_ = 0;

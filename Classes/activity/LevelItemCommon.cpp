@@ -2,12 +2,6 @@
 
 #include "engine/Ref.h"
 
-namespace {
-std::string rewardPicture(int id) {
-    return "reward_" + std::to_string(id) + ".png";
-}
-}  // namespace
-
 LevelItemCommon* LevelItemCommon::create() {
     return eng::makeAutoreleased<LevelItemCommon>();
 }
@@ -17,10 +11,7 @@ void LevelItemCommon::refreshUIByLevel(int current, int count) {
         return;
     Look look;
     if (special_) {
-        look.icon = rewardPicture(rewardId_);
-        look.bg = "badge_stage_shadow.png";
-        look.hover = state_ == State::Current;
-        look.grey = state_ != State::Won;
+        look = specialLook("badge_stage_shadow.png");
     } else if (state_ == State::Won) {
         look.icon = "level_btn_1.png";
         look.numberFont = "img/num_level_1.fnt";

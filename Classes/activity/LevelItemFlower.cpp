@@ -5,9 +5,6 @@
 #include "engine/Sprite.h"
 
 namespace {
-std::string rewardPicture(int id) {
-    return "reward_" + std::to_string(id) + ".png";
-}
 // The garden's three blossoms take turns beside the won levels.
 const char* flowerPicture(int level) {
     static const char* const kFlowers[] = {"flower_flower.png", "flower_flower_2.png", "flower_flower_3.png"};
@@ -40,10 +37,7 @@ void LevelItemFlower::refreshUIByLevel(int current, int count) {
     }
     Look look;
     if (special_) {
-        look.icon = rewardPicture(rewardId_);
-        look.bg = "reward_shadow.png";
-        look.hover = state_ == State::Current;
-        look.grey = state_ != State::Won;
+        look = specialLook("reward_shadow.png");
     } else if (state_ == State::Won) {
         look.icon = "flower_btn_2.png";
         look.numberFont = "img/sz_guanka_1.fnt";

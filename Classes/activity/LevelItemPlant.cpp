@@ -3,12 +3,6 @@
 #include "engine/Label.h"
 #include "engine/Ref.h"
 
-namespace {
-std::string rewardPicture(int id) {
-    return "reward_" + std::to_string(id) + ".png";
-}
-}  // namespace
-
 LevelItemPlant* LevelItemPlant::create() {
     return eng::makeAutoreleased<LevelItemPlant>();
 }
@@ -18,10 +12,7 @@ void LevelItemPlant::refreshUIByLevel(int current, int count) {
         return;
     Look look;
     if (special_) {
-        look.icon = rewardPicture(rewardId_);
-        look.bg = "reward_shadow.png";
-        look.hover = state_ == State::Current;
-        look.grey = state_ != State::Won;
+        look = specialLook("reward_shadow.png");
     } else {
         look.bg = "reward_bg.png";
         look.icon = state_ == State::Won       ? "level_1.png"

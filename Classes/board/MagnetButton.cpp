@@ -89,13 +89,8 @@ bool MagnetButton::init() {
     GameNotify::observe(this, GameEvents::kTouchBegin, [this](eng::Ref* p) { closeHighRiskTips(p); });
     GameNotify::observe(this, GameEvents::kOver, [this](eng::Ref* p) { onGameOverNotified(p); });
     GameNotify::observe(this, GameEvents::kRevive, [this](eng::Ref* p) { onGameReviveNotified(p); });
-    listener_ = eng::TouchListener::create();
+    listener_ = eng::TouchListener::createSwallowingFor(this);
     listener_->retain();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](eng::Touch* t, eng::InputEvent*) { return onTouchBegan(t); };
-    listener_->onTouchMoved = [this](eng::Touch* t, eng::InputEvent*) { onTouchMoved(t); };
-    listener_->onTouchEnded = [this](eng::Touch* t, eng::InputEvent*) { onTouchEnded(t); };
-    listener_->onTouchCancelled = [this](eng::Touch* t, eng::InputEvent*) { onTouchCancelled(t); };
     initView();
     return true;
 }

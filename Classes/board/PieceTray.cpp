@@ -46,13 +46,8 @@ bool PieceTray::init() {
 }
 
 void PieceTray::initListener() {
-    listener_ = eng::TouchListener::create();
+    listener_ = eng::TouchListener::createSwallowingFor(this);
     listener_->retain();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](eng::Touch* t, eng::InputEvent*) { return onTouchBegan(t); };
-    listener_->onTouchMoved = [this](eng::Touch* t, eng::InputEvent*) { onTouchMoved(t); };
-    listener_->onTouchEnded = [this](eng::Touch* t, eng::InputEvent*) { onTouchEnded(t); };
-    listener_->onTouchCancelled = [this](eng::Touch* t, eng::InputEvent*) { onTouchCancelled(t); };
 }
 
 void PieceTray::initData() {

@@ -9,20 +9,17 @@
 #include "app/Screens.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/InputDispatcher.h"
 #include "engine/KeyValueStore.h"
 #include "engine/OffscreenView.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 #include "engine/WallClock.h"
 #include "game/GameLayerData.h"
 #include "home/HomeView.h"
 #include "support/kit/Files.h"
 #include "ui/Base/BasicLayer.h"
-#include "ui/Base/DataDecode.h"
 #include "ui/Base/DialogFactory.h"
 
 namespace activitydialogs {
@@ -43,17 +40,7 @@ void ActivityDialogScreen::SetUp() {
     if (!renderer)
         view = nullptr;
     // As the app starts: the window, then the design size fitted to it (720 x 1560 here).
-    director()->setFrameSize(eng::Size(kWidth, kHeight));
-    GameConfig::destroyInstance();
-    GameConfig::getInstance();
-    GameConfig::adpativeScreen();
-    eng::FileUtils& files = eng::FileUtils::get();
-    files.setDecodeHook(vok_DataDecodeFun);  // the pictures are stored scrambled
-    files.enableDecode("png", assetDecodeKey());
-    files.enableDecode("jpg", assetDecodeKey());
-    eng::TextureCache::get().removeAllTextures();
-    DialogFactory::reset();
-    registerGameDialogs();
+    startAsTheAppIn(kWidth, kHeight);
     // The map and the level screen as named stand-ins (they have tests of their own): the dialogs'
     // buttons lead there, and the map's notes whether it was asked for the reward show (the real
     // map consumes that flag as it is built).

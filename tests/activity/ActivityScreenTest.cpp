@@ -108,20 +108,7 @@ protected:
     }
     // Drags the tray piece of `slot` so its head square lands on (row, col), as a finger does.
     bool place(int slot, int row, int col) {
-        ActivityTouchBoard* tray = play()->getActivityTouchBoard();
-        eng::Vec2 from, to;
-        if (!tray || !tray->getSlotTouchPoint(slot, from) || !tray->getDropTouchPoint(slot, row, col, to))
-            return false;
-        eng::InputDispatcher& input = director()->getInputDispatcher();
-        input.touchBegan(3, from);
-        advance(0.15);
-        for (int k = 1; k <= 4; ++k) {
-            input.touchMoved(3, from + (to - from) * (k / 4.f));
-            frames(1);
-        }
-        input.touchEnded(3, to);
-        advance(0.5);
-        return true;
+        return dragTrayPiece(play()->getActivityTouchBoard(), slot, row, col);
     }
     std::string analytics() const {
         return kit::readFile(dataDir() + "/" + CPlatformStandIn::kAnalyticsFileName);

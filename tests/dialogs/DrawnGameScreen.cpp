@@ -4,14 +4,11 @@
 
 #include "app/Screens.h"
 #include "data/GameConfig.h"
-#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/KeyValueStore.h"
 #include "engine/OffscreenView.h"
 #include "engine/Renderer.h"
-#include "engine/TextureCache.h"
 #include "game/GameLayerData.h"
-#include "ui/Base/DataDecode.h"
 #include "ui/Base/DialogFactory.h"
 
 namespace screentest {
@@ -30,18 +27,7 @@ void DrawnGameScreen::SetUp() {
     }
     renderer = &r;
     // As the app starts: the window, then the design size fitted to it (720 x 1560 here).
-    director()->setFrameSize(eng::Size(kWidth, kHeight));
-    GameConfig::destroyInstance();
-    GameConfig::getInstance();
-    GameConfig::adpativeScreen();
-    eng::FileUtils& files = eng::FileUtils::get();
-    files.setDecodeHook(vok_DataDecodeFun);  // the pictures are stored scrambled
-    files.enableDecode("png", assetDecodeKey());
-    files.enableDecode("jpg", assetDecodeKey());
-    // The loading view asked for its backdrop before the pictures could be decoded.
-    eng::TextureCache::get().removeAllTextures();
-    DialogFactory::reset();
-    registerGameDialogs();
+    startAsTheAppIn(kWidth, kHeight);
 
     GameLayerData::getIntance()->setIsToturialGuided(true);
     eng::KeyValueStore::get().setStringForKey("gameInfo", savedGame());

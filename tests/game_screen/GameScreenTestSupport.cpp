@@ -17,6 +17,8 @@
 #include "game/GameLayerData.h"
 #include "platform/CPlatformSetup.h"
 #include "platform/CPlatformStandIn.h"
+#include "ui/Base/DataDecode.h"
+#include "ui/Base/DialogFactory.h"
 #include "ui/Base/DialogMgr.h"
 #include "ui/Base/ResourceHandler.h"
 
@@ -54,9 +56,27 @@ std::string GameScreenTest::savedText() const {
     return eng::KeyValueStore::get().getStringForKey("gameInfo", "");
 }
 
+void GameScreenTest::startAsTheAppIn(int frameWidth, int frameHeight) {
+    director()->setFrameSize(eng::Size(static_cast<float>(frameWidth), static_cast<float>(frameHeight)));
+    GameConfig::destroyInstance();
+    GameConfig::getInstance();
+    GameConfig::adpativeScreen();
+    eng::FileUtils& files = eng::FileUtils::get();
+    files.setDecodeHook(vok_DataDecodeFun);  // the pictures are stored scrambled
+    files.enableDecode("png", assetDecodeKey());
+    files.enableDecode("jpg", assetDecodeKey());
+    // The loading view asked for its backdrop before the pictures could be decoded.
+    eng::TextureCache::get().removeAllTextures();
+    DialogFactory::reset();
+    registerGameDialogs();
+}
+
 bool GameScreenTest::placePiece(int slot, int row, int col) {
     GameLayer* layer = gameLayer();
-    TouchBoard* tray = layer ? layer->getTouchBoard() : nullptr;
+    return dragTrayPiece(layer ? layer->getTouchBoard() : nullptr, slot, row, col);
+}
+
+bool GameScreenTest::dragTrayPiece(PieceTray* tray, int slot, int row, int col) {
     eng::Vec2 from, to;
     if (!tray || !tray->getSlotTouchPoint(slot, from) || !tray->getDropTouchPoint(slot, row, col, to))
         return false;

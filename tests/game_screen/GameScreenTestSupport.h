@@ -8,6 +8,8 @@
 #include "app/SceneManager.h"
 #include "support/TestEnv.h"
 
+class PieceTray;
+
 class GameLayer;
 
 namespace screentest {
@@ -26,6 +28,11 @@ protected:
     // Drags the tray piece of `slot` onto the board as a finger does, so its head square lands on
     // (row, col), and lets the move resolve (0.5 s). False when the tray has no such piece.
     bool placePiece(int slot, int row, int col);
+    // The same drag on any tray (the activity level's too).
+    bool dragTrayPiece(PieceTray* tray, int slot, int row, int col);
+    // As the app starts in a window of this size: the design size fitted to it, the pack's scrambled
+    // pictures decoded (pictures already loaded undecoded are dropped), the dialogs registered.
+    void startAsTheAppIn(int frameWidth, int frameHeight);
 };
 
 // A saved text with `score`, the listed board cells holding colour 3 and an empty tray.

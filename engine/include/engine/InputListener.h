@@ -27,6 +27,18 @@ class TouchListener : public Ref {
 public:
     static TouchListener* create();
     bool init() { return true; }
+    // A swallowing listener that hands each touch to `owner`'s onTouchBegan (its answer claims the
+    // touch), onTouchMoved, onTouchEnded and onTouchCancelled, each taking the Touch*.
+    template <class Owner>
+    static TouchListener* createSwallowingFor(Owner* owner) {
+        TouchListener* l = create();
+        l->setSwallowTouches(true);
+        l->onTouchBegan = [owner](Touch* t, InputEvent*) { return owner->onTouchBegan(t); };
+        l->onTouchMoved = [owner](Touch* t, InputEvent*) { owner->onTouchMoved(t); };
+        l->onTouchEnded = [owner](Touch* t, InputEvent*) { owner->onTouchEnded(t); };
+        l->onTouchCancelled = [owner](Touch* t, InputEvent*) { owner->onTouchCancelled(t); };
+        return l;
+    }
 
     // Returning true claims the touch: moved/ended/cancelled then reach this listener.
     std::function<bool(Touch*, InputEvent*)> onTouchBegan;
